@@ -1,0 +1,22 @@
+// What a worker needs of the front end that runs it (the window or the command line).
+// The front end installs it once, before it starts any worker.
+#pragma once
+
+#include <functional>
+#include <string>
+
+namespace hxf {
+
+struct FrontEnd {
+    // Runs `fn` on the user-interface thread and returns when it has returned.
+    std::function<void(const std::function<void()>& fn)> synchronize;
+    // Shows one status line; called only through `synchronize`.
+    std::function<void(const std::string& line)> statusLog;
+    // Shows a message and waits until it is dismissed; called only through `synchronize`.
+    std::function<void(const std::string& text, const std::string& caption)> messageBox;
+};
+
+void installFrontEnd(FrontEnd frontEnd);
+const FrontEnd& frontEnd();
+
+}  // namespace hxf

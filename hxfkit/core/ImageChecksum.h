@@ -1,0 +1,23 @@
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <span>
+
+namespace hxf {
+
+// The image checksum: the sum modulo 2^32 of the little-endian 32-bit words of the body
+// (from offset 64 on); 1 to 3 trailing bytes that do not fill a word are left out.
+// Fed incrementally, in pieces of any size, as the body's bytes pass by.
+class ImageChecksum {
+public:
+    void update(std::span<const std::uint8_t> bytes);
+    std::uint32_t value() const { return m_sum; }
+
+private:
+    std::uint32_t m_sum = 0;
+    std::uint8_t m_partial[4] = {};
+    std::size_t m_partialSize = 0;
+};
+
+}  // namespace hxf

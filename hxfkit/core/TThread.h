@@ -1,0 +1,46 @@
+// A worker thread: created suspended, started once by Resume, its body Execute run on its
+// own thread. Synchronize runs a function on the user-interface thread through the
+// installed front end and blocks until it has returned.
+#pragma once
+
+#include <atomic>
+#include <exception>
+#include <functional>
+#include <thread>
+
+namespace hxf {
+
+class TThread {
+public:
+    TThread() = default;
+    // Waits for a running body to end (never from the worker's own thread).
+    virtual ~TThread();
+    TThread(const TThread&) = delete;
+    TThread& operator=(const TThread&) = delete;
+
+    // Starts the body; only the first call has an effect.
+    void Resume();
+    // Blocks until the body has returned (at once if it never started).
+    void WaitFor();
+    bool Finished() const { return m_finished.load(); }
+    // The exception that ended the body, if one did.
+    std::exception_ptr FatalException() const { return m_fatal; }
+    // Called on the worker's thread once the body has ended; set before Resume.
+    void setOnFinished(std::function<void()> onFinished) { m_onFinished = std::move(onFinished); }
+
+protected:
+    virtual void Execute() = 0;
+    // Runs `fn` on the user-interface thread and re-raises here anything it raised.
+    void Synchronize(const std::function<void()>& fn);
+
+private:
+    void run();
+
+    std::thread m_thread;
+    std::atomic<bool> m_started{false};
+    std::atomic<bool> m_finished{false};
+    std::exception_ptr m_fatal;
+    std::function<void()> m_onFinished;
+};
+
+}  // namespace hxf
