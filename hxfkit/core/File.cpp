@@ -67,7 +67,9 @@ File File::open(const std::string& path, int flags, const char* verb) {
     return File(fd, path);
 }
 
-File File::openRead(const std::string& path) { return open(path, O_RDONLY, "open"); }
+File File::openRead(const std::string& path) {
+    return open(path, O_RDONLY, "open");
+}
 
 File File::openReadWrite(const std::string& path) {
     return open(path, O_RDWR | O_CREAT, "create");
@@ -102,9 +104,8 @@ std::int64_t File::size() const {
 std::size_t File::readAt(void* buffer, std::size_t size, std::int64_t offset) const {
     std::size_t done = 0;
     while (done < size) {
-        const ssize_t got =
-            ::pread(m_fd, static_cast<char*>(buffer) + done, size - done,
-                    static_cast<off_t>(offset + static_cast<std::int64_t>(done)));
+        const ssize_t got = ::pread(m_fd, static_cast<char*>(buffer) + done, size - done,
+                                    static_cast<off_t>(offset + static_cast<std::int64_t>(done)));
         if (got < 0) {
             if (errno == EINTR) {
                 continue;
@@ -225,8 +226,12 @@ void File::close() {
     }
 }
 
-void File::failWritesAfter(std::int64_t bytes) { g_writeBudget.store(bytes); }
+void File::failWritesAfter(std::int64_t bytes) {
+    g_writeBudget.store(bytes);
+}
 
-void File::clearWriteFault() { g_writeBudget.store(-1); }
+void File::clearWriteFault() {
+    g_writeBudget.store(-1);
+}
 
 }  // namespace hxf

@@ -11,13 +11,13 @@ namespace {
 // Until a front end is installed, lines go to standard output one at a time.
 FrontEnd defaultFrontEnd() {
     auto lock = std::make_shared<std::mutex>();
-    return FrontEnd{
-        [lock](const std::function<void()>& fn) {
-            std::lock_guard guard(*lock);
-            fn();
-        },
-        [](const std::string& line) { std::cout << line << '\n'; },
-        [](const std::string& text, const std::string&) { std::cerr << text << '\n'; }};
+    return FrontEnd{[lock](const std::function<void()>& fn) {
+                        std::lock_guard guard(*lock);
+                        fn();
+                    },
+                    [](const std::string& line) { std::cout << line << '\n'; },
+                    [](const std::string& text, const std::string&) { std::cerr << text << '\n'; },
+                    {}};
 }
 
 FrontEnd& installed() {
@@ -27,8 +27,12 @@ FrontEnd& installed() {
 
 }  // namespace
 
-void installFrontEnd(FrontEnd frontEnd) { installed() = std::move(frontEnd); }
+void installFrontEnd(FrontEnd frontEnd) {
+    installed() = std::move(frontEnd);
+}
 
-const FrontEnd& frontEnd() { return installed(); }
+const FrontEnd& frontEnd() {
+    return installed();
+}
 
 }  // namespace hxf

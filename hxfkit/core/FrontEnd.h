@@ -2,6 +2,7 @@
 // The front end installs it once, before it starts any worker.
 #pragma once
 
+#include <cstdint>
 #include <functional>
 #include <string>
 
@@ -14,6 +15,8 @@ struct FrontEnd {
     std::function<void(const std::string& line)> statusLog;
     // Shows a message and waits until it is dismissed; called only through `synchronize`.
     std::function<void(const std::string& text, const std::string& caption)> messageBox;
+    // Optional: how far a job has come, in bytes; called on the worker's own thread, often.
+    std::function<void(std::int64_t done, std::int64_t total)> progress;
 };
 
 void installFrontEnd(FrontEnd frontEnd);

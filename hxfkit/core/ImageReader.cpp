@@ -85,7 +85,8 @@ ImageReader::CopyResult ImageReader::copyTo(File& out, std::uint64_t size) {
             if (buffered() == 0 && !refill()) {
                 break;
             }
-            const std::size_t take = static_cast<std::size_t>(std::min<std::uint64_t>(left, buffered()));
+            const std::size_t take =
+                static_cast<std::size_t>(std::min<std::uint64_t>(left, buffered()));
             const std::uint8_t* chunk = m_buffer.data() + m_pos;
             m_pos += take;
             result.consumed += take;

@@ -54,8 +54,12 @@ void TExtract::Execute() {
         if (image.isOpen()) {
             m_imageEnd = image.size();
             ImageReader reader(image, kHeaderSize, m_imageEnd, kCopyBufferSize);
+            const auto& progress = frontEnd().progress;
             while (reader.position() < m_imageEnd && !reader.atEnd()) {
                 ExtractEntry(reader, outputFolder);
+                if (progress) {
+                    progress(reader.position(), m_imageEnd);
+                }
             }
             if (const auto& error = reader.readError()) {
                 fail(text::imageReadFailed(m_imagePath, error->reason()));
@@ -164,7 +168,9 @@ void TExtract::makeFolder(const std::string& path) {
     }
 }
 
-void TExtract::ShowStatus() { frontEnd().statusLog(Status); }
+void TExtract::ShowStatus() {
+    frontEnd().statusLog(Status);
+}
 
 void TExtract::publish(std::string line) {
     Status = std::move(line);

@@ -1,0 +1,35 @@
+#include "CommandLine.h"
+#include "TExtract.h"
+#include "Verbs.h"
+#include "WorkerRun.h"
+
+namespace hxf {
+
+namespace {
+
+int unpack(const std::string& image, VerbContext& context) {
+    installStreams(context.out, context.err);
+    TExtract worker;
+    worker.FileName = image;
+    const bool ended = runWorker(worker, context.err);
+    context.out.flush();
+    if (ended && !worker.openError().empty()) {
+        context.err << "hxfkit: " << worker.openError() << '\n';
+    }
+    return ended && worker.succeeded() ? kExitOk : kExitFailed;
+}
+
+}  // namespace
+
+void addUnpackVerb(CLI::App& app, VerbContext& context) {
+    auto image = std::make_shared<std::string>();
+    CLI::App* verb =
+        app.add_subcommand("unpack", "Write every file of IMAGE into the folder out_hxf beside it.");
+    verb->add_option("IMAGE", *image, "the HXF image to unpack")->required();
+    verb->footer(
+        "Example: hxfkit unpack firmware/update.hxf   (writes firmware/out_hxf/...)\n"
+        "Exit status: 0 when every file was written and the image ended cleanly; 1 otherwise.");
+    verb->callback([image, &context] { context.status = unpack(*image, context); });
+}
+
+}  // namespace hxf

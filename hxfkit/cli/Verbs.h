@@ -1,0 +1,18 @@
+// Each verb of the command line adds its subcommand to the application; when the verb is
+// chosen, its callback runs the job and leaves its exit status in `status`.
+#pragma once
+
+#include <CLI/CLI.hpp>
+#include <ostream>
+
+namespace hxf {
+
+struct VerbContext {
+    std::ostream& out;
+    std::ostream& err;
+    int status = 0;
+};
+
+void addUnpackVerb(CLI::App& app, VerbContext& context);
+
+}  // namespace hxf

@@ -1,0 +1,17 @@
+// Running a worker to its end on the command line.
+#pragma once
+
+#include <ostream>
+
+#include "TThread.h"
+
+namespace hxf {
+
+// Lines go to `out` in publishing order, each written before its worker goes on; a
+// message box becomes its text on `err`.
+void installStreams(std::ostream& out, std::ostream& err);
+
+// Starts the worker and waits for it; false (after a line on `err`) when an exception ended it.
+bool runWorker(TThread& worker, std::ostream& err);
+
+}  // namespace hxf
