@@ -23,8 +23,8 @@ int unpack(const std::string& image, VerbContext& context) {
 
 void addUnpackVerb(CLI::App& app, VerbContext& context) {
     auto image = std::make_shared<std::string>();
-    CLI::App* verb =
-        app.add_subcommand("unpack", "Write every file of IMAGE into the folder out_hxf beside it.");
+    CLI::App* verb = app.add_subcommand(
+        "unpack", "Write every file of IMAGE into the folder out_hxf beside it.");
     verb->add_option("IMAGE", *image, "the HXF image to unpack")->required();
     verb->footer(
         "Example: hxfkit unpack firmware/update.hxf   (writes firmware/out_hxf/...)\n"

@@ -9,14 +9,14 @@ namespace hxf {
 
 void installStreams(std::ostream& out, std::ostream& err) {
     auto lock = std::make_shared<std::mutex>();
-    installFrontEnd(FrontEnd{
-        [lock](const std::function<void()>& fn) {
-            std::lock_guard guard(*lock);
-            fn();
-        },
-        [&out](const std::string& line) { out << line << '\n'; },
-        [&err](const std::string& text, const std::string&) { err << text << '\n'; },
-        {}});
+    installFrontEnd(
+        FrontEnd{[lock](const std::function<void()>& fn) {
+                     std::lock_guard guard(*lock);
+                     fn();
+                 },
+                 [&out](const std::string& line) { out << line << '\n'; },
+                 [&err](const std::string& text, const std::string&) { err << text << '\n'; },
+                 {}});
 }
 
 bool runWorker(TThread& worker, std::ostream& err) {

@@ -1,0 +1,253 @@
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <filesystem>
+#include <random>
+
+#include "File.h"
+#include "HxfLayout.h"
+#include "StatusText.h"
+#include "TExtract.h"
+#include "TestSupport.h"
+
+namespace hxf {
+namespace {
+
+namespace fs = std::filesystem;
+using test::entryBytes;
+using test::imageBody;
+using test::imageWithHeader;
+using test::le32;
+using test::readFile;
+using test::writeFile;
+
+const std::string kBad(text::kBadNameLength);
+const std::string kDone(text::kUnpackDone);
+
+std::string randomBytes(std::size_t size, unsigned seed) {
+    std::mt19937 random(seed);
+    std::string bytes(size, '\0');
+    for (char& c : bytes) {
+        c = static_cast<char>(random());
+    }
+    return bytes;
+}
+
+class TExtractTest : public ::testing::Test {
+protected:
+    void TearDown() override { File::clearWriteFault(); }
+
+    std::string image() const { return dir / "image.hxf"; }
+    fs::path out() const { return dir.path() / "out_hxf"; }
+    std::string outPath(const std::string& relative) const { return (out() / relative).string(); }
+
+    bool unpack(const std::string& path) {
+        TExtract worker;
+        worker.FileName = path;
+        worker.Resume();
+        worker.WaitFor();
+        EXPECT_EQ(worker.FatalException(), nullptr);
+        return worker.succeeded();
+    }
+    bool unpackBytes(const std::string& bytes) {
+        writeFile(image(), bytes);
+        return unpack(image());
+    }
+
+    test::TempDir dir;
+    test::RecordingFrontEnd log;
+};
+
+TEST_F(TExtractTest, WorkedExample) {
+    const std::string bytes = imageWithHeader(imageBody({{"a", "xyz"}}));
+    ASSERT_EQ(bytes.size(), 81u);
+    EXPECT_TRUE(unpackBytes(bytes));
+    EXPECT_EQ(readFile(outPath("a")), "xyz");
+    EXPECT_EQ(log.lines(), (std::vector<std::string>{outPath("a"), kBad, kDone}));
+    EXPECT_TRUE(log.messageBoxes().empty());
+}
+
+TEST_F(TExtractTest, ImagesOf64BytesOrLessHoldNoEntry) {
+    for (const std::size_t size : {0u, 1u, 63u, 64u}) {
+        fs::remove_all(out());
+        test::RecordingFrontEnd sizeLog;
+        EXPECT_TRUE(unpackBytes(std::string(size, 'H'))) << size;
+        EXPECT_EQ(sizeLog.lines(), std::vector<std::string>{kDone}) << size;
+        EXPECT_TRUE(fs::is_directory(out()));
+        EXPECT_TRUE(fs::is_empty(out()));
+    }
+}
+
+TEST_F(TExtractTest, TheHeaderIsNeverExamined) {
+    const std::string body = imageBody({{"A", "first"}, {"B", "second"}});
+    EXPECT_TRUE(unpackBytes(randomBytes(kHeaderSize, 7) + body));
+    EXPECT_EQ(log.lines(), (std::vector<std::string>{outPath("A"), outPath("B"), kBad, kDone}));
+    EXPECT_EQ(readFile(outPath("B")), "second");
+}
+
+TEST_F(TExtractTest, NameLengthLimit) {
+    // 400 bytes: valid (in two folders' worth, as one file name may hold at most 255).
+    const std::string name400 = std::string(200, 'a') + "\\" + std::string(199, 'b');
+    EXPECT_TRUE(unpackBytes(imageWithHeader(imageBody({{name400, "ok"}}))));
+    EXPECT_EQ(readFile(outPath(std::string(200, 'a') + "/" + std::string(199, 'b'))), "ok");
+
+    // 401: a bad length; the next name length is read 4 bytes later.
+    test::RecordingFrontEnd longLog;
+    const std::string body = le32(kNameLimit + 1) + imageBody({{"x", "1"}});
+    EXPECT_FALSE(unpackBytes(std::string(kHeaderSize, '\0') + body));
+    EXPECT_EQ(longLog.lines(), (std::vector<std::string>{kBad, outPath("x"), kBad, kDone}));
+    EXPECT_EQ(readFile(outPath("x")), "1");
+}
+
+TEST_F(TExtractTest, FoldersComeFromBackslashesOnly) {
+    EXPECT_FALSE(unpackBytes(imageWithHeader(imageBody({
+        {"sub\\deeper\\file.bin", "deep"},
+        {"slash/file.bin", "no folder"},
+        {"dir\\", "names a folder"},
+        {"after", "still read"},
+    }))));
+    EXPECT_EQ(readFile(outPath("sub/deeper/file.bin")), "deep");
+    EXPECT_FALSE(fs::exists(out() / "slash"));
+    EXPECT_TRUE(fs::is_directory(out() / "dir"));
+    EXPECT_EQ(readFile(outPath("after")), "still read");
+    const auto lines = log.lines();
+    ASSERT_EQ(lines.size(), 8u);
+    EXPECT_EQ(lines[1], outPath("slash/file.bin"));
+    EXPECT_EQ(lines[2].rfind("文件创建失败:" + outPath("slash/file.bin") + ":", 0), 0u) << lines[2];
+    EXPECT_EQ(lines[3], outPath("dir/"));
+    EXPECT_EQ(lines[4].rfind("文件创建失败:" + outPath("dir/") + ":", 0), 0u) << lines[4];
+    EXPECT_EQ(lines[5], outPath("after"));
+}
+
+TEST_F(TExtractTest, ReplacesFilesAndLeavesOthersAlone) {
+    fs::create_directories(out());
+    writeFile(outPath("same"), "an older and longer content");
+    writeFile(outPath("other"), "untouched");
+    EXPECT_TRUE(unpackBytes(imageWithHeader(imageBody({
+        {"same", "first"},
+        {"same", "later"},
+        {"empty", ""},
+        {std::string("cut\0here", 8), "zero byte"},
+        {"next", "aligned"},
+    }))));
+    EXPECT_EQ(readFile(outPath("same")), "later");
+    EXPECT_EQ(readFile(outPath("other")), "untouched");
+    EXPECT_EQ(readFile(outPath("empty")), "");
+    EXPECT_EQ(readFile(outPath("cut")), "zero byte");
+    EXPECT_EQ(readFile(outPath("next")), "aligned");
+}
+
+TEST_F(TExtractTest, GbkNamesBecomeUtf8Paths) {
+    EXPECT_TRUE(unpackBytes(imageWithHeader(imageBody({
+        {"\xD6\xD0\\\x95\x5C.bin", "gbk"},  // 中\昞.bin: the 0x5C of 昞 makes no folder
+        {"\xFF\\raw", "not gbk"},
+    }))));
+    EXPECT_EQ(readFile(outPath("中/昞.bin")), "gbk");
+    EXPECT_EQ(readFile(outPath("\xFF/raw")), "not gbk");
+    EXPECT_EQ(log.lines()[0], outPath("中/昞.bin"));
+}
+
+TEST_F(TExtractTest, NamesThatWouldLeaveTheOutputFolderAreRefused) {
+    fs::create_directories(dir.path() / "inside");
+    const std::vector<std::string> escaping = {
+        "..\\evil",     "sub\\..\\..\\evil",
+        "\\abs",        "/tmp/abs-" + dir.path().filename().string(),
+        "a/../../evil", "..",
+    };
+    std::vector<std::pair<std::string, std::string>> entries;
+    for (const std::string& name : escaping) {
+        entries.emplace_back(name, "payload");
+    }
+    entries.emplace_back("ok", "kept");
+    EXPECT_FALSE(unpackBytes(imageWithHeader(imageBody(entries))));
+
+    EXPECT_EQ(test::listFiles(dir.path()), (std::vector<std::string>{"image.hxf", "out_hxf/ok"}));
+    EXPECT_FALSE(fs::exists("/tmp/abs-" + dir.path().filename().string()));
+    const auto lines = log.lines();
+    ASSERT_EQ(lines.size(), escaping.size() + 3);
+    for (std::size_t i = 0; i < escaping.size(); ++i) {
+        EXPECT_EQ(lines[i], text::nameRefused(escaping[i]));
+    }
+    EXPECT_EQ(lines[escaping.size()], outPath("ok"));
+}
+
+TEST_F(TExtractTest, DataLargerThanTheCopyBufferArriveWhole) {
+    const std::string big = randomBytes(2'500'000, 1);
+    EXPECT_TRUE(unpackBytes(imageWithHeader(imageBody({{"big", big}, {"small", "s"}}))));
+    EXPECT_EQ(readFile(outPath("big")), big);
+    EXPECT_EQ(readFile(outPath("small")), "s");
+}
+
+TEST_F(TExtractTest, AnImageThatEndsInsideAnEntry) {
+    const std::string body = entryBytes("first", "1111") + entryBytes("sub\\second", "222222");
+    const std::size_t second = 4 + 5 + 1 + 4 + 4;  // where the second entry starts
+    struct Case {
+        std::size_t cut;          // bytes of the body kept
+        std::string lastLine;     // the line before "解包完成"
+        std::string secondBytes;  // what the second file holds, if it exists
+    };
+    const std::string ends = text::imageEndsInEntry("");
+    const Case cases[] = {
+        {second + 2, ends, ""},                           // in its name length
+        {second + 4 + 3, ends, ""},                       // in its name
+        {second + 4 + 10, "incomplete", ""},              // in its spacer byte and data length
+        {second + 4 + 10 + 5 + 4, "incomplete", "2222"},  // in its data
+    };
+    for (const Case& c : cases) {
+        fs::remove_all(out());
+        test::RecordingFrontEnd cutLog;
+        EXPECT_FALSE(unpackBytes(std::string(kHeaderSize, '\0') + body.substr(0, c.cut)));
+        const auto lines = cutLog.lines();
+        ASSERT_GE(lines.size(), 3u) << c.cut;
+        EXPECT_EQ(lines.back(), kDone);
+        EXPECT_EQ(readFile(outPath("first")), "1111");
+        const std::string& last = lines[lines.size() - 2];
+        if (c.lastLine == "incomplete") {
+            EXPECT_EQ(last, text::fileIncomplete(outPath("sub/second"))) << c.cut;
+            EXPECT_EQ(readFile(outPath("sub/second")), c.secondBytes);
+        } else {
+            EXPECT_EQ(last, text::imageEndsInEntry(image())) << c.cut;
+            EXPECT_FALSE(fs::exists(outPath("sub/second")));
+        }
+    }
+}
+
+TEST_F(TExtractTest, AFailedWriteIsReportedAndTheNextEntryFollows) {
+    // Larger than the copy buffer, so that its end goes through the kernel copy.
+    const std::string big = randomBytes(2'500'000, 2);
+    for (const std::int64_t budget : {std::int64_t{2}, std::int64_t{3 + 1'500'000}}) {
+        fs::remove_all(out());
+        test::RecordingFrontEnd faultLog;
+        File::failWritesAfter(budget);
+        EXPECT_FALSE(unpackBytes(imageWithHeader(imageBody({{"a", "xyz"}, {"b", big}}))));
+        File::clearWriteFault();
+        const auto lines = faultLog.lines();
+        const std::string failed = budget == 2 ? "a" : "b";
+        const std::string expected = text::writeFailed(outPath(failed), std::strerror(ENOSPC));
+        EXPECT_NE(std::find(lines.begin(), lines.end(), expected), lines.end()) << budget;
+        EXPECT_FALSE(fs::exists(outPath(failed))) << "no half-written file is left";
+        EXPECT_EQ(lines.back(), kDone);
+    }
+}
+
+TEST_F(TExtractTest, AnImageThatCannotBeOpenedShowsTheMessageBox) {
+    EXPECT_FALSE(unpack(dir / "missing.hxf"));
+    EXPECT_TRUE(log.lines().empty());
+    EXPECT_EQ(log.messageBoxes(),
+              (std::vector<std::pair<std::string, std::string>>{{"文件打开的失败", "出错"}}));
+    EXPECT_TRUE(fs::is_directory(out()));
+}
+
+TEST_F(TExtractTest, AnImageHeldByAnotherJobCannotBeOpened) {
+    writeFile(image(), imageWithHeader(imageBody({{"a", "xyz"}})));
+    File holder = File::openRead(image());
+    ASSERT_TRUE(holder.tryLockExclusive());
+    EXPECT_FALSE(unpack(image()));
+    EXPECT_EQ(log.messageBoxes().size(), 1u);
+    EXPECT_FALSE(fs::exists(outPath("a")));
+    holder.close();
+    EXPECT_TRUE(unpack(image()));
+}
+
+}  // namespace
+}  // namespace hxf

@@ -1,0 +1,135 @@
+#include "TestSupport.h"
+
+#include <gtest/gtest.h>
+#include <stdlib.h>
+
+#include <algorithm>
+#include <fstream>
+#include <iterator>
+#include <stdexcept>
+
+#include "FrontEnd.h"
+#include "HxfLayout.h"
+#include "ImageChecksum.h"
+
+namespace hxf::test {
+
+TempDir::TempDir() {
+    std::string pattern = (std::filesystem::temp_directory_path() / "hxfkit-test-XXXXXX").string();
+    if (::mkdtemp(pattern.data()) == nullptr) {
+        throw std::runtime_error("cannot make a temporary folder");
+    }
+    m_path = pattern;
+}
+
+TempDir::~TempDir() {
+    std::error_code ignored;
+    // Tests may leave folders without write permission behind.
+    for (auto it = std::filesystem::recursive_directory_iterator(m_path, ignored);
+         it != std::filesystem::recursive_directory_iterator(); it.increment(ignored)) {
+        if (it->is_directory(ignored) && !it->is_symlink(ignored)) {
+            std::filesystem::permissions(it->path(), std::filesystem::perms::owner_all,
+                                         std::filesystem::perm_options::add, ignored);
+        }
+    }
+    std::filesystem::remove_all(m_path, ignored);
+}
+
+void writeFile(const std::filesystem::path& path, const std::string& bytes) {
+    std::ofstream out(path, std::ios::binary | std::ios::trunc);
+    out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+    if (!out) {
+        throw std::runtime_error("cannot write " + path.string());
+    }
+}
+
+std::string readFile(const std::filesystem::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    if (!in) {
+        throw std::runtime_error("cannot read " + path.string());
+    }
+    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+std::vector<std::string> listFiles(const std::filesystem::path& root) {
+    std::vector<std::string> files;
+    std::error_code ignored;
+    for (auto it = std::filesystem::recursive_directory_iterator(root, ignored);
+         it != std::filesystem::recursive_directory_iterator(); it.increment(ignored)) {
+        if (it->is_regular_file()) {
+            files.push_back(std::filesystem::relative(it->path(), root).string());
+        }
+    }
+    std::sort(files.begin(), files.end());
+    return files;
+}
+
+std::string le32(std::uint32_t value) {
+    std::string bytes(4, '\0');
+    writeLe32(reinterpret_cast<std::uint8_t*>(bytes.data()), value);
+    return bytes;
+}
+
+std::string entryBytes(const std::string& name, const std::string& data) {
+    return le32(static_cast<std::uint32_t>(name.size())) + name + ' ' +
+           le32(static_cast<std::uint32_t>(data.size())) + data;
+}
+
+std::string imageBody(const std::vector<std::pair<std::string, std::string>>& entries) {
+    std::string body;
+    for (const auto& [name, data] : entries) {
+        body += entryBytes(name, data);
+    }
+    return body + le32(kEndMarker);
+}
+
+std::string imageWithHeader(const std::string& body) {
+    std::string header(kHeaderSize, '\0');
+    header.replace(kMagicOffset, kHeaderMagic.size(), kHeaderMagic);
+    header.replace(kImageSizeOffset, 4,
+                   le32(static_cast<std::uint32_t>(kHeaderSize + body.size())));
+    ImageChecksum checksum;
+    checksum.update({reinterpret_cast<const std::uint8_t*>(body.data()), body.size()});
+    header.replace(kChecksumOffset, 4, le32(checksum.value()));
+    header.replace(kTitleOffset, kHeaderTitle.size(), kHeaderTitle);
+    return header + body;
+}
+
+namespace {
+
+FrontEnd& savedFrontEnd() {
+    static FrontEnd saved;
+    return saved;
+}
+
+}  // namespace
+
+RecordingFrontEnd::RecordingFrontEnd() {
+    savedFrontEnd() = frontEnd();
+    installFrontEnd(FrontEnd{[this](const std::function<void()>& fn) {
+                                 std::lock_guard guard(m_mutex);
+                                 fn();
+                             },
+                             // Called inside synchronize, so the mutex is held already.
+                             [this](const std::string& line) { m_lines.push_back(line); },
+                             [this](const std::string& text, const std::string& caption) {
+                                 m_boxes.emplace_back(text, caption);
+                             },
+                             {}});
+}
+
+RecordingFrontEnd::~RecordingFrontEnd() {
+    installFrontEnd(savedFrontEnd());
+}
+
+std::vector<std::string> RecordingFrontEnd::lines() const {
+    std::lock_guard guard(m_mutex);
+    return m_lines;
+}
+
+std::vector<std::pair<std::string, std::string>> RecordingFrontEnd::messageBoxes() const {
+    std::lock_guard guard(m_mutex);
+    return m_boxes;
+}
+
+}  // namespace hxf::test

@@ -1,0 +1,60 @@
+// Fixtures for hxfkit's tests: temporary folders, image bytes, and a front end that
+// records what the workers publish.
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+#include <mutex>
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace hxf::test {
+
+// A fresh folder below the system's temporary folder, removed with all it holds.
+class TempDir {
+public:
+    TempDir();
+    ~TempDir();
+    TempDir(const TempDir&) = delete;
+    TempDir& operator=(const TempDir&) = delete;
+
+    const std::filesystem::path& path() const { return m_path; }
+    std::string operator/(const std::string& name) const { return (m_path / name).string(); }
+
+private:
+    std::filesystem::path m_path;
+};
+
+void writeFile(const std::filesystem::path& path, const std::string& bytes);
+std::string readFile(const std::filesystem::path& path);
+// Every regular file below `root`, as relative paths with '/', sorted.
+std::vector<std::string> listFiles(const std::filesystem::path& root);
+
+std::string le32(std::uint32_t value);
+// One entry: name length, name, spacer byte, data length, data.
+std::string entryBytes(const std::string& name, const std::string& data);
+// A body of entries and the end marker.
+std::string imageBody(const std::vector<std::pair<std::string, std::string>>& entries);
+// A whole image: a correct header (magic, size, checksum, title) in front of `body`.
+std::string imageWithHeader(const std::string& body);
+
+// Records the lines and message boxes of workers, in publishing order. Installed for its
+// lifetime; the previous front end comes back when it goes.
+class RecordingFrontEnd {
+public:
+    RecordingFrontEnd();
+    ~RecordingFrontEnd();
+    RecordingFrontEnd(const RecordingFrontEnd&) = delete;
+    RecordingFrontEnd& operator=(const RecordingFrontEnd&) = delete;
+
+    std::vector<std::string> lines() const;
+    std::vector<std::pair<std::string, std::string>> messageBoxes() const;
+
+private:
+    mutable std::mutex m_mutex;
+    std::vector<std::string> m_lines;
+    std::vector<std::pair<std::string, std::string>> m_boxes;
+};
+
+}  // namespace hxf::test
