@@ -14,5 +14,6 @@ struct VerbContext {
 };
 
 void addUnpackVerb(CLI::App& app, VerbContext& context);
+void addRepackVerb(CLI::App& app, VerbContext& context);
 
 }  // namespace hxf

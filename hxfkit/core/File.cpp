@@ -79,6 +79,10 @@ File File::create(const std::string& path) {
     return open(path, O_WRONLY | O_CREAT | O_TRUNC, "create");
 }
 
+File File::createNew(const std::string& path) {
+    return open(path, O_RDWR | O_CREAT | O_EXCL, "create");
+}
+
 bool File::tryLockExclusive() {
     int result;
     do {

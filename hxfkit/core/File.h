@@ -35,6 +35,10 @@ public:
     static File openReadWrite(const std::string& path);
     // Creates the file empty (replacing the content of an existing one), write only.
     static File create(const std::string& path);
+    // Creates the file for reading and writing; fails with EEXIST if it exists.
+    static File createNew(const std::string& path);
+    // Takes ownership of an open descriptor.
+    static File adopt(int fd, std::string path) { return File(fd, std::move(path)); }
 
     bool isOpen() const { return m_fd >= 0; }
     int fd() const { return m_fd; }

@@ -46,4 +46,12 @@ void ImageChecksum::update(std::span<const std::uint8_t> bytes) {
     std::memcpy(m_partial, p + 4 * words, m_partialSize);
 }
 
+void ImageChecksum::replace(std::int64_t bodyOffset, const std::uint8_t* before,
+                            const std::uint8_t* after) {
+    for (std::int64_t i = 0; i < 4; ++i) {
+        const auto shift = static_cast<unsigned>(8 * ((bodyOffset + i) % 4));
+        m_sum += (std::uint32_t{after[i]} << shift) - (std::uint32_t{before[i]} << shift);
+    }
+}
+
 }  // namespace hxf

@@ -13,6 +13,9 @@ class ImageChecksum {
 public:
     void update(std::span<const std::uint8_t> bytes);
     std::uint32_t value() const { return m_sum; }
+    // Accounts for 4 bytes at `bodyOffset`, already fed, that changed from `before` to
+    // `after`. They must lie within whole words: the sum is linear in each byte.
+    void replace(std::int64_t bodyOffset, const std::uint8_t* before, const std::uint8_t* after);
 
 private:
     std::uint32_t m_sum = 0;

@@ -46,4 +46,52 @@ inline std::string imageReadFailed(std::string_view image, std::string_view reas
     return joined({"映像读取失败:", image, ":", reason});
 }
 
+// Repacking
+inline constexpr std::string_view kAdding = "Adding";
+inline constexpr std::string_view kPack = "打包";
+inline constexpr std::string_view kPackingDone = "打包结束,开始计算校验和.";
+inline constexpr std::string_view kFileClosed = "文件关闭";
+inline constexpr std::string_view kFileError = "文件错误";
+
+// "Adding<name>打包"
+inline std::string adding(std::string_view name) {
+    return joined({kAdding, name, kPack});
+}
+// "文件错误:<path>:<reason>": a file that cannot be packed
+inline std::string fileError(std::string_view path, std::string_view reason) {
+    return joined({kFileError, ":", path, ":", reason});
+}
+// "file became shorter while it was read: <path>"
+inline std::string fileShrank(std::string_view path) {
+    return joined({"文件在读取时变短,只打包了读到的部分:", path});
+}
+// "folder cannot be read: <path>: <reason>"
+inline std::string folderUnreadable(std::string_view path, std::string_view reason) {
+    return joined({"文件夹无法读取:", path, ":", reason});
+}
+// "file of 2 GiB or more, no image written: <path>"
+inline std::string fileTooLarge(std::string_view path) {
+    return joined({"文件达到2GiB,未写入映像:", path});
+}
+// "the image would reach 2 GiB, not written: <image>"
+inline std::string imageTooLarge(std::string_view image) {
+    return joined({"映像将达到2GiB,未写入:", image});
+}
+// "the image is in use by another job: <image>"
+inline std::string imageInUse(std::string_view image) {
+    return joined({"映像正被另一个任务使用:", image});
+}
+// "the image cannot be created: <image>: <reason>"
+inline std::string imageCreateFailed(std::string_view image, std::string_view reason) {
+    return joined({"映像无法创建:", image, ":", reason});
+}
+// "writing the image failed, the old image is unchanged: <image>: <reason>"
+inline std::string imageWriteFailed(std::string_view image, std::string_view reason) {
+    return joined({"映像写入失败,原映像未改动:", image, ":", reason});
+}
+// "the job was stopped, the old image is unchanged: <image>"
+inline std::string jobStopped(std::string_view image) {
+    return joined({"任务已停止,原映像未改动:", image});
+}
+
 }  // namespace hxf::text

@@ -23,6 +23,9 @@ public:
     // Blocks until the body has returned (at once if it never started).
     void WaitFor();
     bool Finished() const { return m_finished.load(); }
+    // Asks the body to stop early; a body that can stop checks Terminated().
+    void Terminate() { m_terminated.store(true); }
+    bool Terminated() const { return m_terminated.load(); }
     // The exception that ended the body, if one did.
     std::exception_ptr FatalException() const { return m_fatal; }
     // Called on the worker's thread once the body has ended; set before Resume.
@@ -39,6 +42,7 @@ private:
     std::thread m_thread;
     std::atomic<bool> m_started{false};
     std::atomic<bool> m_finished{false};
+    std::atomic<bool> m_terminated{false};
     std::exception_ptr m_fatal;
     std::function<void()> m_onFinished;
 };

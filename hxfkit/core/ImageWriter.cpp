@@ -1,0 +1,209 @@
+#include "ImageWriter.h"
+
+#include <fcntl.h>
+#include <stdlib.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
+#include <random>
+
+#include "EntryName.h"
+#include "HxfLayout.h"
+
+namespace hxf {
+
+namespace {
+
+// Entries are gathered into writes of this size; file data are read straight into it.
+constexpr std::size_t kWriteBufferSize = 1 << 20;
+
+// A hidden name beside the target that nobody uses: ".NAME.XXXXXX".
+std::string hiddenPattern(const std::string& target) {
+    const std::string folder = folderOf(target);
+    return joinPath(folder, "." + target.substr(target.rfind('/') + 1) + ".XXXXXX");
+}
+
+// Runs `tryName(path)` with fresh hidden names until it does not fail with EEXIST.
+template <typename TryName>
+std::string takeHiddenName(const std::string& target, TryName tryName) {
+    std::random_device random;
+    static constexpr char kLetters[] = "abcdefghijklmnopqrstuvwxyz0123456789";
+    for (int attempt = 0; attempt < 100; ++attempt) {
+        std::string path = hiddenPattern(target);
+        for (std::size_t i = path.size() - 6; i < path.size(); ++i) {
+            path[i] = kLetters[random() % (sizeof kLetters - 1)];
+        }
+        if (tryName(path) == 0) {
+            return path;
+        }
+        if (errno != EEXIST) {
+            break;
+        }
+    }
+    throw FileError(errno, "create a new image beside", target);
+}
+
+}  // namespace
+
+ImageWriter::ImageWriter(std::string target)
+    : m_target(std::move(target)), m_folder(folderOf(m_target)) {
+    m_buffer.reserve(kWriteBufferSize);
+    lockTarget();
+    openTemporary();
+}
+
+ImageWriter::~ImageWriter() {
+    if (m_committed) {
+        return;
+    }
+    m_image = File();
+    if (!m_temporaryPath.empty()) {
+        ::unlink(m_temporaryPath.c_str());
+    }
+    if (m_madePlaceholder) {
+        ::unlink(m_target.c_str());  // still ours: the lock is held until here
+    }
+}
+
+void ImageWriter::lockTarget() {
+    try {
+        m_targetLock = File::createNew(m_target);
+        m_madePlaceholder = true;
+    } catch (const FileError& error) {
+        if (error.code().value() != EEXIST) {
+            throw;
+        }
+        // Read and write, as the new image will replace it: a read-only image stays.
+        m_targetLock = File::openReadWrite(m_target);
+    }
+    if (!m_targetLock.tryLockExclusive()) {
+        m_madePlaceholder = false;  // not ours to remove
+        throw InUse(m_target);
+    }
+}
+
+void ImageWriter::openTemporary() {
+    // An unnamed file vanishes by itself if the process dies; it gets a name only to be
+    // renamed over the target. Where the file system cannot, a hidden named file serves.
+    int fd = ::open(m_folder.c_str(), O_TMPFILE | O_RDWR | O_CLOEXEC, 0666);
+    if (fd >= 0) {
+        m_image = File::adopt(fd, m_target);
+    } else {
+        std::string pattern = hiddenPattern(m_target);
+        fd = ::mkostemp(pattern.data(), O_CLOEXEC);
+        if (fd < 0) {
+            throw FileError(errno, "create a new image beside", m_target);
+        }
+        m_temporaryPath = pattern;
+        m_image = File::adopt(fd, m_target);
+    }
+    struct stat old {};
+    if (!m_madePlaceholder && ::fstat(m_targetLock.fd(), &old) == 0) {
+        ::fchmod(m_image.fd(), old.st_mode & 07777);  // the new image keeps the old one's mode
+    }
+}
+
+void ImageWriter::flush() {
+    if (m_buffer.empty()) {
+        return;
+    }
+    // The header is filled in at the end; only the body counts for the checksum.
+    const std::int64_t bodyFrom =
+        std::max<std::int64_t>(0, static_cast<std::int64_t>(kHeaderSize) - m_flushed);
+    if (bodyFrom < static_cast<std::int64_t>(m_buffer.size())) {
+        m_checksum.update(std::span(m_buffer).subspan(static_cast<std::size_t>(bodyFrom)));
+    }
+    m_image.writeAll(m_buffer.data(), m_buffer.size());
+    m_flushed += static_cast<std::int64_t>(m_buffer.size());
+    m_buffer.clear();
+}
+
+void ImageWriter::append(const void* data, std::size_t size) {
+    const auto* bytes = static_cast<const std::uint8_t*>(data);
+    while (size > 0) {
+        if (m_buffer.size() == kWriteBufferSize) {
+            flush();
+        }
+        const std::size_t take = std::min(size, kWriteBufferSize - m_buffer.size());
+        m_buffer.insert(m_buffer.end(), bytes, bytes + take);
+        bytes += take;
+        size -= take;
+    }
+}
+
+void ImageWriter::appendLe32(std::uint32_t value) {
+    std::uint8_t bytes[kNumberSize];
+    writeLe32(bytes, value);
+    append(bytes, sizeof bytes);
+}
+
+std::uint64_t ImageWriter::appendFrom(File& source, std::uint64_t size) {
+    std::uint64_t done = 0;
+    while (done < size) {
+        if (m_buffer.size() == kWriteBufferSize) {
+            flush();
+        }
+        const std::size_t used = m_buffer.size();
+        const auto want =
+            static_cast<std::size_t>(std::min<std::uint64_t>(size - done, kWriteBufferSize - used));
+        m_buffer.resize(used + want);
+        std::size_t got = 0;
+        try {
+            got = source.read(m_buffer.data() + used, want);
+        } catch (...) {
+            m_buffer.resize(used);
+            throw;
+        }
+        m_buffer.resize(used + got);
+        done += got;
+        if (got < want) {
+            break;  // the source ended early
+        }
+    }
+    return done;
+}
+
+void ImageWriter::patchLe32(std::int64_t offset, std::uint32_t value) {
+    if (offset < m_flushed) {
+        flush();  // so the whole number lies on the disk, and in the checksum
+        std::uint8_t old[kNumberSize];
+        if (m_image.readAt(old, sizeof old, offset) != sizeof old) {
+            throw FileError(EIO, "read back", m_target);
+        }
+        std::uint8_t bytes[kNumberSize];
+        writeLe32(bytes, value);
+        m_image.writeAllAt(bytes, sizeof bytes, offset);
+        m_checksum.replace(offset - static_cast<std::int64_t>(kHeaderSize), old, bytes);
+    } else {
+        writeLe32(m_buffer.data() + (offset - m_flushed), value);
+    }
+}
+
+std::uint32_t ImageWriter::commit() {
+    flush();
+    std::uint8_t header[kHeaderSize] = {};
+    std::memcpy(header + kMagicOffset, kHeaderMagic.data(), kHeaderMagic.size());
+    writeLe32(header + kImageSizeOffset, static_cast<std::uint32_t>(m_flushed));
+    writeLe32(header + kChecksumOffset, m_checksum.value());
+    std::memcpy(header + kTitleOffset, kHeaderTitle.data(), kHeaderTitle.size());
+    m_image.writeAllAt(header, sizeof header, 0);
+
+    if (m_temporaryPath.empty()) {
+        // Give the unnamed image a hidden name beside the target, then rename it over.
+        const std::string procPath = "/proc/self/fd/" + std::to_string(m_image.fd());
+        m_temporaryPath = takeHiddenName(m_target, [&](const std::string& path) {
+            return ::linkat(AT_FDCWD, procPath.c_str(), AT_FDCWD, path.c_str(), AT_SYMLINK_FOLLOW);
+        });
+    }
+    if (::rename(m_temporaryPath.c_str(), m_target.c_str()) != 0) {
+        throw FileError(errno, "replace", m_target);
+    }
+    m_temporaryPath.clear();
+    m_committed = true;
+    m_image.close();
+    return m_checksum.value();
+}
+
+}  // namespace hxf
