@@ -99,5 +99,34 @@ TEST(EntryName, FolderOfAPath) {
     EXPECT_EQ(joinPath("/a", "out_hxf"), "/a/out_hxf");
 }
 
+TEST(EntryName, NameLessFoldsAsciiLettersOnly) {
+    struct Case {
+        std::string a;
+        std::string b;
+        bool less;
+    };
+    const Case cases[] = {
+        {"Boot.bin", "data", true},  // case-insensitive
+        {"data", "Boot.bin", false},
+        {"sys", "sys.bin", true},  // a prefix orders first
+        {"sys.bin", "sys", false},
+        {"_under", "Apple", true},  // 0x5F orders before every letter
+        {"_under", "apple", true},
+        {"Zeta", "_under", false},
+        {"9digit", "apple", true},
+        {".dot", "apple", true},
+        {"zeta", kZhong, true},  // bytes from 0x80 up order after ASCII
+        {kZhong, "zeta", false},
+        {"ABC", "abc", false},  // equal when folded: neither orders first
+        {"abc", "ABC", false},
+        {"", "a", true},
+        {"", "", false},
+        {"Á", "á", true},  // no folding above 0x7F
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(NameLess(c.a, c.b), c.less) << c.a << " < " << c.b;
+    }
+}
+
 }  // namespace
 }  // namespace hxf

@@ -83,6 +83,34 @@ std::string imageBody(const std::vector<std::pair<std::string, std::string>>& en
     return body + le32(kEndMarker);
 }
 
+std::vector<std::pair<std::string, std::string>> entriesOf(const std::string& image) {
+    std::vector<std::pair<std::string, std::string>> entries;
+    const auto number = [&](std::size_t at) {
+        return readLe32(reinterpret_cast<const std::uint8_t*>(image.data() + at));
+    };
+    std::size_t at = kHeaderSize;
+    while (at + 4 <= image.size()) {
+        const std::uint32_t nameLength = number(at);
+        if (nameLength == 0) {
+            EXPECT_EQ(at + 4, image.size()) << "bytes after the end marker";
+            return entries;
+        }
+        if (at + 4 + nameLength + 5 > image.size()) {
+            break;
+        }
+        std::string name = image.substr(at + 4, nameLength);
+        const std::uint32_t dataLength = number(at + 4 + nameLength + 1);
+        at += 4 + nameLength + 5;
+        if (at + dataLength > image.size()) {
+            break;
+        }
+        entries.emplace_back(std::move(name), image.substr(at, dataLength));
+        at += dataLength;
+    }
+    ADD_FAILURE() << "the image does not end with its end marker";
+    return entries;
+}
+
 std::string imageWithHeader(const std::string& body) {
     std::string header(kHeaderSize, '\0');
     header.replace(kMagicOffset, kHeaderMagic.size(), kHeaderMagic);

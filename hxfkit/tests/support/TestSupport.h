@@ -36,6 +36,9 @@ std::string le32(std::uint32_t value);
 std::string entryBytes(const std::string& name, const std::string& data);
 // A body of entries and the end marker.
 std::string imageBody(const std::vector<std::pair<std::string, std::string>>& entries);
+// The entries (stored name, data) of a well-formed image, in image order; the test fails
+// if the entries do not end with the end marker at the image's end.
+std::vector<std::pair<std::string, std::string>> entriesOf(const std::string& image);
 // A whole image: a correct header (magic, size, checksum, title) in front of `body`.
 std::string imageWithHeader(const std::string& body);
 
