@@ -67,8 +67,9 @@ File File::open(const std::string& path, int flags, const char* verb) {
     return File(fd, path);
 }
 
+// Non-blocking, so that a FIFO found where a file was expected cannot hang a job.
 File File::openRead(const std::string& path) {
-    return open(path, O_RDONLY, "open");
+    return open(path, O_RDONLY | O_NONBLOCK, "open");
 }
 
 File File::openReadWrite(const std::string& path) {

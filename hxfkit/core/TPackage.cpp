@@ -97,15 +97,19 @@ bool TPackage::listFolder(const std::string& folder, std::vector<Item>& items) {
             continue;  // also "." and "..", and everything below a hidden folder
         }
         bool isFolder = item->d_type == DT_DIR;
+        bool isRegular = item->d_type == DT_REG;
         if (item->d_type == DT_LNK || item->d_type == DT_UNKNOWN) {
             struct stat target {};
-            isFolder = ::stat((folder + name).c_str(), &target) == 0 && S_ISDIR(target.st_mode);
+            if (::stat((folder + name).c_str(), &target) == 0) {
+                isFolder = S_ISDIR(target.st_mode);
+                isRegular = S_ISREG(target.st_mode);
+            }
         }
         if (!isFolder) {
             publish(text::adding(name));
         }
         const std::optional<std::string> stored = encodeEntryName(name);
-        items.push_back({name, isFolder, stored.value_or(name)});
+        items.push_back({name, isFolder, isRegular, stored.value_or(name)});
     }
     return true;
 }
@@ -128,7 +132,7 @@ void TPackage::AddFolder(ImageWriter& image, const std::string& folder) {
             if (item.isFolder) {
                 AddFolder(image, folder + item.name + "/");
             } else {
-                addFile(image, folder + item.name);
+                addFile(image, folder + item.name, item.isRegular);
             }
         }
     }
@@ -138,19 +142,14 @@ void TPackage::AddFolder(ImageWriter& image, const std::string& folder) {
     }
 }
 
-void TPackage::addFile(ImageWriter& image, const std::string& path) {
+void TPackage::addFile(ImageWriter& image, const std::string& path, bool isRegular) {
     const std::optional<std::string> name = encodeEntryName(path.substr(m_rootLength));
     if (!name) {
         fail(text::fileError(path, "名称含有GBK无法表示的字符"));
         return;
     }
     // FIFOs, sockets and devices are never opened: opening them could block or act.
-    struct stat info {};
-    if (::stat(path.c_str(), &info) != 0) {
-        fail(text::fileError(path, std::strerror(errno)));
-        return;
-    }
-    if (!S_ISREG(info.st_mode)) {
+    if (!isRegular) {
         fail(text::fileError(path, "不是普通文件"));
         return;
     }

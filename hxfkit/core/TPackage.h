@@ -30,11 +30,12 @@ private:
     struct Item {
         std::string name;
         bool isFolder;
+        bool isRegular;   // a regular file, or a link to one
         std::string key;  // the name as the image stores it, for NameLess
     };
 
     void AddFolder(ImageWriter& image, const std::string& folder);
-    void addFile(ImageWriter& image, const std::string& path);
+    void addFile(ImageWriter& image, const std::string& path, bool isRegular);
     bool listFolder(const std::string& folder, std::vector<Item>& items);
     void ShowStatus();
     void publish(std::string line);
