@@ -4,12 +4,13 @@
 #include <vector>
 
 #include "CommandLine.h"
+#include "Window.h"
 
 int main(int argc, char** argv) {
-    std::ios::sync_with_stdio(false);
-    std::vector<std::string> args(argv + 1, argv + argc);
-    if (args.empty()) {
-        args.push_back("--help");
+    if (argc <= 1) {
+        return hxf::runWindow(argc, argv);
     }
+    std::ios::sync_with_stdio(false);
+    const std::vector<std::string> args(argv + 1, argv + argc);
     return hxf::runCommandLine(args, std::cout, std::cerr);
 }

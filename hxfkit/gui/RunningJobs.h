@@ -1,0 +1,44 @@
+// The workers the window has started. Each is freed on the window's thread once its body
+// has ended; nothing else stops or waits for a worker while the window is open.
+#pragma once
+
+#include <cstddef>
+#include <functional>
+#include <memory>
+#include <vector>
+
+#include "TThread.h"
+
+class QObject;
+
+namespace hxf {
+
+class RunningJobs {
+public:
+    // Workers are freed on the thread of `context`, which must outlive this object.
+    explicit RunningJobs(QObject* context) : m_context(context) {}
+    // Waits, serving the event loop, until every worker has ended.
+    ~RunningJobs();
+    RunningJobs(const RunningJobs&) = delete;
+    RunningJobs& operator=(const RunningJobs&) = delete;
+
+    // Takes the worker and resumes it. When its thread cannot be made, the worker is freed
+    // and the error is raised with the message "Thread creation error: <reason>".
+    void start(std::unique_ptr<TThread> worker);
+    std::size_t count() const { return m_workers.size(); }
+    // Called on the context's thread each time the last running worker has been freed.
+    void setOnAllFinished(std::function<void()> onAllFinished) {
+        m_onAllFinished = std::move(onAllFinished);
+    }
+    // Runs the event loop until no worker runs: their lines and boxes are served meanwhile.
+    void waitForAll();
+
+private:
+    void finish(TThread* worker);
+
+    QObject* m_context;
+    std::vector<std::unique_ptr<TThread>> m_workers;
+    std::function<void()> m_onAllFinished;
+};
+
+}  // namespace hxf

@@ -1,0 +1,37 @@
+#include "Window.h"
+
+#include <QApplication>
+#include <exception>
+#include <iostream>
+
+#include "ErrorBox.h"
+#include "Unit1.h"
+#include "WindowFrontEnd.h"
+
+namespace hxf {
+
+int runWindow(int argc, char** argv) {
+    try {
+        QApplication app(argc, argv);
+        return showMainWindow();
+    } catch (const std::exception& error) {
+        // Without an application there is no box to show it in.
+        std::cerr << "hxfkit: " << error.what() << '\n';
+    } catch (...) {
+        std::cerr << "hxfkit: the window could not start\n";
+    }
+    return 0;
+}
+
+int showMainWindow(std::unique_ptr<TCommonDialog_MS> cd1) {
+    runGuarded([&cd1] {
+        installWindowFrontEnd();
+        TForm1 form(std::move(cd1));
+        Form1 = &form;
+        form.show();
+        QApplication::exec();
+    });
+    return 0;
+}
+
+}  // namespace hxf

@@ -1,0 +1,18 @@
+// hxfkit started without arguments: the application, its main window and the event loop.
+#pragma once
+
+#include <memory>
+
+#include "CommonDialog.h"
+
+namespace hxf {
+
+// Creates the application and runs the window until it is closed. Returns 0.
+int runWindow(int argc, char** argv);
+
+// Within a running QApplication: creates the main window as Form1 (with `cd1` as its file
+// chooser, null for the real one), shows it and runs the event loop until it is closed.
+// An exception on the way is shown in the error box. Returns 0.
+int showMainWindow(std::unique_ptr<TCommonDialog_MS> cd1 = nullptr);
+
+}  // namespace hxf

@@ -1,0 +1,44 @@
+#include "WindowFrontEnd.h"
+
+#include <QCoreApplication>
+#include <QMessageBox>
+#include <QThread>
+#include <iostream>
+
+#include "FrontEnd.h"
+#include "Unit1.h"
+
+namespace hxf {
+
+void runOnWindowThread(const std::function<void()>& fn) {
+    QCoreApplication* app = QCoreApplication::instance();
+    if (QThread::currentThread() == app->thread()) {
+        fn();
+        return;
+    }
+    QMetaObject::invokeMethod(app, fn, Qt::BlockingQueuedConnection);
+}
+
+namespace {
+
+void showStatusLine(const std::string& line) {
+    if (Form1 == nullptr) {
+        std::cout << line << '\n';  // no window (it is never gone while jobs run): not lost
+        return;
+    }
+    Form1->showStatus(QString::fromStdString(line));
+}
+
+void showMessageBox(const std::string& text, const std::string& caption) {
+    QMessageBox box(QMessageBox::NoIcon, QString::fromStdString(caption),
+                    QString::fromStdString(text), QMessageBox::Ok, Form1);
+    box.exec();
+}
+
+}  // namespace
+
+void installWindowFrontEnd() {
+    installFrontEnd(FrontEnd{runOnWindowThread, showStatusLine, showMessageBox, {}});
+}
+
+}  // namespace hxf

@@ -1,0 +1,16 @@
+// How the workers reach the window: their calls run on the window's thread while they wait,
+// their lines go to Memo1 of Form1, their message boxes are owned by Form1.
+#pragma once
+
+#include <functional>
+
+namespace hxf {
+
+// Runs `fn` on the application's thread and returns when it has returned; at once when
+// called there. Needs a QApplication.
+void runOnWindowThread(const std::function<void()>& fn);
+
+// Installs the window as the workers' front end; before any job starts.
+void installWindowFrontEnd();
+
+}  // namespace hxf
