@@ -1,0 +1,71 @@
+#include "Ani1Writer.h"
+
+#include <algorithm>
+#include <bit>
+#include <cassert>
+#include <cstring>
+
+#include "PixelWord.h"
+
+namespace reelforge {
+
+namespace {
+
+void packRow(const std::uint32_t* pixels, std::uint8_t* out) {
+    std::uint16_t words[kFrameWidth];
+    for (std::size_t x = 0; x < kFrameWidth; ++x) {
+        words[x] = pixelWord(pixels[x]);
+    }
+    if constexpr (std::endian::native == std::endian::little) {
+        std::memcpy(out, words, sizeof words);
+    } else {
+        for (std::size_t x = 0; x < kFrameWidth; ++x) {
+            writeLe16(out + x * kPixelWordSize, words[x]);
+        }
+    }
+}
+
+}  // namespace
+
+std::array<std::uint8_t, kHeaderSize> ani1Header(std::uint32_t frameCount) {
+    std::array<std::uint8_t, kHeaderSize> header{};
+    std::copy(kMagic.begin(), kMagic.end(), header.begin() + kMagicOffset);
+    writeLe32(header.data() + kWidthOffset, kFrameWidth);
+    writeLe32(header.data() + kHeightOffset, kFrameHeight);
+    writeLe32(header.data() + kPixelDepthOffset, kPixelDepth);
+    writeLe32(header.data() + kHeaderWord16Offset, kHeaderWord16);
+    writeLe32(header.data() + kFrameCountOffset, frameCount);
+    std::copy(kTag.begin(), kTag.end(), header.begin() + kTagOffset);
+    return header;
+}
+
+void packFrameRecord(const Picture& picture, std::span<std::uint8_t, kFrameRecordSize> record) {
+    assert(picture.width == static_cast<int>(kFrameWidth));
+    assert(picture.height == static_cast<int>(kFrameHeight));
+    std::uint8_t* out = record.data();
+    writeLe32(out + kFrameWidthOffset, kFrameWidth);
+    writeLe32(out + kFrameHeightOffset, kFrameHeight);
+    writeLe32(out + kFrameWord8Offset, kFrameWord8);
+    writeLe32(out + kFrameWord12Offset, kFrameWord12);
+    out += kFrameHeaderSize;
+    for (std::uint32_t y = 0; y < kFrameHeight; ++y) {
+        packRow(picture.row(static_cast<int>(y)), out);
+        out += kFrameWidth * kPixelWordSize;
+    }
+}
+
+Ani1Writer::Ani1Writer(SaveFile& file) : m_file(file) {}
+
+void Ani1Writer::writeHeader(std::uint32_t frameCount) {
+    const auto header = ani1Header(frameCount);
+    m_file.write(header.data(), header.size());
+}
+
+void Ani1Writer::writeFrame(const Picture& picture) {
+    // Allocated with the first frame and reused for every later one.
+    m_record.resize(kFrameRecordSize);
+    packFrameRecord(picture, std::span<std::uint8_t, kFrameRecordSize>(m_record));
+    m_file.write(m_record.data(), m_record.size());
+}
+
+}  // namespace reelforge

@@ -1,0 +1,52 @@
+// Loads BMP files with Qt's BMP reader, one picture at a time. The loader keeps its buffers
+// from one picture to the next, so loading many frames allocates (and touches) new memory
+// only when the size or kind of picture changes.
+#pragma once
+
+#include <cstddef>
+#include <memory>
+#include <stdexcept>
+#include <string>
+
+#include "Picture.h"
+
+namespace reelforge {
+
+// A file that is missing, unreadable or not a BMP the reader accepts.
+class BitmapLoadError : public std::runtime_error {
+public:
+    BitmapLoadError(const std::string& path, const std::string& reason);
+
+    const std::string& path() const { return m_path; }
+    const std::string& reason() const { return m_reason; }
+
+private:
+    std::string m_path;
+    std::string m_reason;
+};
+
+class BmpLoader {
+public:
+    // Regular files up to this size are read whole with one read; larger ones (a BMP whose
+    // pixels start far into the file) and pipes are read as a stream.
+    static constexpr std::size_t kWholeFileLimit = std::size_t{4} << 20;
+
+    BmpLoader();
+    ~BmpLoader();
+    BmpLoader(const BmpLoader&) = delete;
+    BmpLoader& operator=(const BmpLoader&) = delete;
+
+    // Every BMP variant the reader decodes is accepted: 1, 4, 8, 16, 24 and 32 bits per
+    // pixel, RLE4 and RLE8, bit-field masks, top-down rows, the 12-byte OS/2 header. A
+    // zero-byte file is a picture of 0 × 0 pixels. Pixels that the file leaves out (skipped
+    // by RLE, or missing at the end of a truncated file) are 0: black, or the first palette
+    // colour. Alpha is ignored. The picture stays valid until the next load.
+    // Throws BitmapLoadError.
+    Picture load(const std::string& path);
+
+private:
+    struct Buffers;
+    std::unique_ptr<Buffers> m_buffers;
+};
+
+}  // namespace reelforge

@@ -1,0 +1,18 @@
+// The lines reelforge prints, without their line end.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+namespace reelforge {
+
+// `usage line`: the program file's full path, then what the arguments are.
+std::string usageLine(std::string_view programPath);
+// `load failure line`: `argument` is the command-line argument as given.
+std::string loadFailureLine(std::string_view argument);
+// `size failure line`
+std::string sizeFailureLine(std::string_view argument);
+// `error line`: the error's class name and its message.
+std::string errorLine(std::string_view className, std::string_view message);
+
+}  // namespace reelforge

@@ -1,0 +1,20 @@
+// The `pixel word`: a colour of three 8-bit channels as RGB565. The dropped low bits are
+// simply discarded (no rounding, no dithering), so every pixel converts on its own.
+#pragma once
+
+#include <cstdint>
+
+namespace reelforge {
+
+constexpr std::uint16_t pixelWord(std::uint8_t red, std::uint8_t green, std::uint8_t blue) {
+    return static_cast<std::uint16_t>((red >> 3) << 11 | (green >> 2) << 5 | blue >> 3);
+}
+
+// The same word for a pixel held as 0xffRRGGBB, in whole-word operations that pack many
+// pixels at once.
+constexpr std::uint16_t pixelWord(std::uint32_t pixel) {
+    return static_cast<std::uint16_t>((pixel >> 8 & 0xF800) | (pixel >> 5 & 0x07E0) |
+                                      (pixel >> 3 & 0x001F));
+}
+
+}  // namespace reelforge

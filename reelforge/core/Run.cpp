@@ -1,0 +1,93 @@
+#include "Run.h"
+
+#include <cerrno>
+#include <new>
+#include <optional>
+
+#include "Ani1Layout.h"
+#include "Ani1Writer.h"
+#include "BmpLoader.h"
+#include "EInOutError.h"
+#include "Messages.h"
+#include "RunningProgram.h"
+#include "SaveFile.h"
+
+namespace reelforge {
+
+namespace {
+
+void printLine(std::ostream& out, const std::string& line) {
+    errno = 0;
+    out << line << '\n' << std::flush;
+    if (!out) {
+        throw EInOutError(errno != 0 ? errno : EIO, "standard output");
+    }
+}
+
+// Every failure of the load itself is the same to the user: the file is no usable bitmap.
+std::optional<Picture> tryLoad(const LoadPicture& load, const std::string& path) {
+    try {
+        return load(path);
+    } catch (const std::exception&) {
+        return std::nullopt;
+    }
+}
+
+bool hasFrameSize(const Picture& picture) {
+    return picture.width == static_cast<int>(kFrameWidth) &&
+           picture.height == static_cast<int>(kFrameHeight);
+}
+
+int convert(const std::vector<std::string>& arguments, std::ostream& out, const LoadPicture& load) {
+    SaveFile file(arguments.front());
+    Ani1Writer writer(file);
+    writer.writeHeader(static_cast<std::uint32_t>(arguments.size() - 1));
+    for (auto bitmap = arguments.begin() + 1; bitmap != arguments.end(); ++bitmap) {
+        const std::optional<Picture> picture = tryLoad(load, *bitmap);
+        if (!picture) {
+            printLine(out, loadFailureLine(*bitmap));
+            return kExitFailure;
+        }
+        if (!hasFrameSize(*picture)) {
+            printLine(out, sizeFailureLine(*bitmap));
+            return kExitFailure;
+        }
+        writer.writeFrame(*picture);
+    }
+    file.commit();
+    return kExitSuccess;
+}
+
+int reportError(std::ostream& out, std::string_view className, std::string_view message) {
+    try {
+        printLine(out, errorLine(className, message));
+    } catch (const EInOutError&) {
+        // Standard output itself failed: the exit status is all that can still tell.
+    }
+    return kExitFailure;
+}
+
+}  // namespace
+
+int run(const std::vector<std::string>& arguments, std::ostream& out, const LoadPicture& load) {
+    try {
+        if (arguments.size() < 2) {
+            printLine(out, usageLine(runningProgramPath()));
+            return kExitUsage;
+        }
+        return convert(arguments, out, load);
+    } catch (const EInOutError& error) {
+        return reportError(out, "EInOutError", error.what());
+    } catch (const std::bad_alloc&) {
+        return reportError(out, "EOutOfMemory", "Out of memory");
+    } catch (const std::exception& error) {
+        return reportError(out, "Exception", error.what());
+    }
+}
+
+int run(const std::vector<std::string>& arguments, std::ostream& out) {
+    BmpLoader loader;
+    return run(arguments, out, [&loader](const std::string& path) { return loader.load(path); });
+}
+
+}  // namespace reelforge

@@ -1,0 +1,344 @@
+#include "BmpLoader.h"
+
+#include <gtest/gtest.h>
+#include <malloc.h>
+#include <sys/stat.h>
+
+#include <QImage>
+#include <array>
+#include <functional>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "BmpFixture.h"
+#include "Picture.h"
+#include "TestFiles.h"
+
+namespace reelforge {
+namespace {
+
+using test::BmpFormat;
+using test::Compression;
+using test::Rgb;
+using test::TestPicture;
+using Bytes = std::vector<std::uint8_t>;
+
+// How many top bits of red, green and blue a file keeps; only those can be compared.
+using Bits = std::array<int, 3>;
+constexpr Bits kAllBits{8, 8, 8};
+
+Rgb rgbOf(std::uint32_t pixel) {
+    return Rgb{redOf(pixel), greenOf(pixel), blueOf(pixel)};
+}
+
+bool sameTopBits(std::uint8_t a, std::uint8_t b, int bits) {
+    return (a >> (8 - bits)) == (b >> (8 - bits));
+}
+
+testing::AssertionResult hasPixels(const Picture& picture, const TestPicture& expected,
+                                   Bits bits = kAllBits) {
+    if (picture.width != expected.width || picture.height != expected.height) {
+        return testing::AssertionFailure()
+               << "size " << picture.width << "x" << picture.height << ", expected "
+               << expected.width << "x" << expected.height;
+    }
+    int wrong = 0;
+    testing::Message first;
+    for (int y = 0; y < expected.height; ++y) {
+        for (int x = 0; x < expected.width; ++x) {
+            const Rgb got = rgbOf(picture.row(y)[x]);
+            const Rgb want = expected.at(x, y);
+            if (!sameTopBits(got.red, want.red, bits[0]) ||
+                !sameTopBits(got.green, want.green, bits[1]) ||
+                !sameTopBits(got.blue, want.blue, bits[2])) {
+                if (wrong++ == 0) {
+                    first << "first at (" << x << "," << y << "): " << int{got.red} << ","
+                          << int{got.green} << "," << int{got.blue} << " instead of "
+                          << int{want.red} << "," << int{want.green} << "," << int{want.blue};
+                }
+            }
+        }
+    }
+    if (wrong > 0) {
+        return testing::AssertionFailure() << wrong << " pixels differ; " << first;
+    }
+    return testing::AssertionSuccess();
+}
+
+std::vector<Rgb> testPalette(int size) {
+    std::vector<Rgb> palette;
+    for (int i = 0; i < size; ++i) {
+        palette.push_back(Rgb{static_cast<std::uint8_t>(i * 37 + 11),
+                              static_cast<std::uint8_t>(255 - i * 53),
+                              static_cast<std::uint8_t>(i * 91 + 7)});
+    }
+    return palette;
+}
+
+// A palette picture: `index(x, y)` picks each pixel's entry.
+struct IndexedPicture {
+    std::vector<std::uint32_t> indices;
+    TestPicture expected;
+};
+
+IndexedPicture indexedPicture(int width, int height, const std::vector<Rgb>& palette,
+                              const std::function<int(int, int)>& index) {
+    IndexedPicture result{{}, TestPicture{width, height, {}}};
+    for (int y = 0; y < height; ++y) {
+        for (int x = 0; x < width; ++x) {
+            const auto i = static_cast<std::size_t>(index(x, y)) % palette.size();
+            result.indices.push_back(static_cast<std::uint32_t>(i));
+            result.expected.pixels.push_back(palette[i]);
+        }
+    }
+    return result;
+}
+
+std::vector<std::uint32_t> valuesOf(const TestPicture& picture,
+                                    const std::function<std::uint32_t(Rgb)>& value) {
+    std::vector<std::uint32_t> values;
+    for (const Rgb& colour : picture.pixels) {
+        values.push_back(value(colour));
+    }
+    return values;
+}
+
+struct VariantCase {
+    std::string name;
+    Bytes file;
+    TestPicture expected;
+    Bits bits = kAllBits;
+};
+
+VariantCase truecolourCase(const std::string& name, BmpFormat format,
+                           const std::function<std::uint32_t(Rgb)>& value, Bits bits = kAllBits) {
+    const TestPicture picture = test::patternPicture(13, 7, 1);
+    return {name, test::encodeBmp(13, 7, format, valuesOf(picture, value)), picture, bits};
+}
+
+VariantCase paletteCase(const std::string& name, BmpFormat format,
+                        const std::function<int(int, int)>& index) {
+    format.palette = testPalette(1 << format.bitsPerPixel);
+    const IndexedPicture picture = indexedPicture(13, 7, format.palette, index);
+    return {name, test::encodeBmp(13, 7, format, picture.indices), picture.expected};
+}
+
+BmpFormat formatOf(int bitsPerPixel, Compression compression = Compression::None,
+                   bool topDown = false) {
+    BmpFormat format;
+    format.bitsPerPixel = bitsPerPixel;
+    format.compression = compression;
+    format.topDown = topDown;
+    return format;
+}
+
+std::vector<VariantCase> variantCases() {
+    const auto rgb = test::rgbValue;
+    const auto bgr = [](Rgb c) { return std::uint32_t{c.blue} << 16 | c.green << 8 | c.red; };
+    const auto rgb565 = [](Rgb c) {
+        return std::uint32_t(c.red >> 3) << 11 | std::uint32_t(c.green >> 2) << 5 | c.blue >> 3;
+    };
+    const auto rgb555 = [](Rgb c) {
+        return std::uint32_t(c.red >> 3) << 10 | std::uint32_t(c.green >> 3) << 5 | c.blue >> 3;
+    };
+    BmpFormat blueHigh = formatOf(32, Compression::BitFields);
+    blueHigh.masks = {0x000000FF, 0x0000FF00, 0x00FF0000};
+    BmpFormat fields565 = formatOf(16, Compression::BitFields);
+    fields565.masks = {0xF800, 0x07E0, 0x001F};
+    BmpFormat core8 = formatOf(8);
+    core8.coreHeader = true;
+    BmpFormat core24 = formatOf(24);
+    core24.coreHeader = true;
+
+    const auto diagonal = [](int x, int y) { return x * 3 + y * 5; };
+    return {
+        truecolourCase("24 bits, bottom-up", formatOf(24), rgb),
+        truecolourCase("24 bits, top-down", formatOf(24, Compression::None, true), rgb),
+        truecolourCase("24 bits, OS/2 header", core24, rgb),
+        truecolourCase("32 bits", formatOf(32), rgb),
+        truecolourCase("32 bits, top-down", formatOf(32, Compression::None, true), rgb),
+        truecolourCase("32 bits, bit fields with blue high", blueHigh, bgr),
+        truecolourCase("16 bits, bit fields 5-6-5", fields565, rgb565, {5, 6, 5}),
+        truecolourCase("16 bits, 5-5-5", formatOf(16), rgb555, {5, 5, 5}),
+        paletteCase("8 bits", formatOf(8), diagonal),
+        paletteCase("8 bits, top-down", formatOf(8, Compression::None, true), diagonal),
+        paletteCase("8 bits, OS/2 header", core8, diagonal),
+        paletteCase("4 bits", formatOf(4), diagonal),
+        paletteCase("1 bit", formatOf(1), diagonal),
+        paletteCase("RLE8", formatOf(8, Compression::Rle8),
+                    [](int x, int y) { return x / 3 + y * 40; }),
+        paletteCase("RLE4", formatOf(4, Compression::Rle4),
+                    [](int x, int y) { return x / 2 + y * 3; }),
+    };
+}
+
+class BmpLoaderTest : public testing::Test {
+protected:
+    std::string write(const std::string& name, const Bytes& bytes) {
+        const std::string path = m_dir.file(name);
+        test::writeBytes(path, bytes);
+        return path;
+    }
+
+    test::TempDir m_dir;
+    BmpLoader m_loader;
+};
+
+// Uninitialised heap memory reads as 0x5A bytes instead of the zeros fresh pages have, so a
+// picture that kept uninitialised pixels shows them.
+class PoisonedHeap {
+public:
+    PoisonedHeap() { mallopt(M_PERTURB, 0xA5); }
+    ~PoisonedHeap() { mallopt(M_PERTURB, 0); }
+};
+
+TEST_F(BmpLoaderTest, DecodesEveryVariant) {
+    // One loader for all: each picture is right whatever size and kind came before it.
+    for (const VariantCase& c : variantCases()) {
+        SCOPED_TRACE(c.name);
+        const std::string path = write("variant.bmp", c.file);
+        EXPECT_TRUE(hasPixels(m_loader.load(path), c.expected, c.bits));
+    }
+}
+
+TEST_F(BmpLoaderTest, SixteenBitFieldsKeepTheirPixelWord) {
+    // A 5-6-5 file holds exactly the words of a frame: widening to 8 bits must not change them.
+    BmpFormat format = formatOf(16, Compression::BitFields);
+    format.masks = {0xF800, 0x07E0, 0x001F};
+    std::vector<std::uint32_t> words;
+    for (std::uint32_t i = 0; i < 320 * 240; ++i) {
+        words.push_back((i * 2654435761u) >> 16);
+    }
+    const Picture picture =
+        m_loader.load(write("565.bmp", test::encodeBmp(320, 240, format, words)));
+    ASSERT_EQ(picture.width, 320);
+    ASSERT_EQ(picture.height, 240);
+    int wrong = 0;
+    for (int y = 0; y < 240; ++y) {
+        for (int x = 0; x < 320; ++x) {
+            const std::uint32_t pixel = picture.row(y)[x];
+            const auto word = std::uint32_t(redOf(pixel) >> 3) << 11 |
+                              std::uint32_t(greenOf(pixel) >> 2) << 5 | blueOf(pixel) >> 3;
+            wrong += word != words[static_cast<std::size_t>(y * 320 + x)] ? 1 : 0;
+        }
+    }
+    EXPECT_EQ(wrong, 0);
+}
+
+TEST_F(BmpLoaderTest, TopDownAndBottomUpGiveTheSamePicture) {
+    const TestPicture picture = test::patternPicture(320, 240, 2);
+    EXPECT_TRUE(hasPixels(m_loader.load(write("up.bmp", test::bmp24(picture, false))), picture));
+    EXPECT_TRUE(hasPixels(m_loader.load(write("down.bmp", test::bmp24(picture, true))), picture));
+}
+
+TEST_F(BmpLoaderTest, PixelsAnRleFileSkipsTakeTheFirstPaletteColour) {
+    const PoisonedHeap poisoned;
+    BmpFormat format = formatOf(8, Compression::Rle8);
+    format.palette = testPalette(256);
+    // 8 × 3 pixels, bottom row first.
+    const Bytes stream{
+        3, 1,              // bottom row: three of colour 1
+        0, 3, 2, 3, 4, 0,  // then colours 2, 3, 4 as they are (padded to even)
+        0, 0,              // end of row: the last two pixels are skipped
+        0, 2, 2, 1,        // move 2 right and 1 up: the middle row is skipped
+        2, 5,              // top row, from column 2: two of colour 5
+        0, 1,              // end of the bitmap: the rest is skipped
+    };
+    const auto p = format.palette;
+    const Rgb o = p[0];
+    TestPicture expected{8, 3, {o,    o,    p[5], p[5], o,    o,    o, o,  //
+                                o,    o,    o,    o,    o,    o,    o, o,  //
+                                p[1], p[1], p[1], p[2], p[3], p[4], o, o}};
+    const std::string path = write("skips.bmp", test::encodeBmpData(8, 3, format, stream));
+    EXPECT_TRUE(hasPixels(m_loader.load(path), expected));
+}
+
+TEST_F(BmpLoaderTest, RowsMissingFromATruncatedFileAreBlack) {
+    const PoisonedHeap poisoned;
+    // A white picture of the same size and kind first: its pixels must not show through.
+    const TestPicture white = test::filledPicture(320, 240, Rgb{255, 255, 255});
+    ASSERT_TRUE(hasPixels(m_loader.load(write("white.bmp", test::bmp24(white))), white));
+
+    const TestPicture picture = test::patternPicture(320, 240, 3);
+    Bytes file = test::bmp24(picture);
+    constexpr int kRowsKept = 100;  // the bottom rows: the file stores them first
+    file.resize(file.size() - (240 - kRowsKept) * 960);
+    TestPicture expected = test::filledPicture(320, 240, Rgb{0, 0, 0});
+    for (int y = 240 - kRowsKept; y < 240; ++y) {
+        for (int x = 0; x < 320; ++x) {
+            expected.pixels[static_cast<std::size_t>(y * 320 + x)] = picture.at(x, y);
+        }
+    }
+    EXPECT_TRUE(hasPixels(m_loader.load(write("short.bmp", file)), expected));
+}
+
+TEST_F(BmpLoaderTest, ZeroByteFileIsAnEmptyPicture) {
+    const Picture picture = m_loader.load(write("empty.bmp", {}));
+    EXPECT_EQ(picture.width, 0);
+    EXPECT_EQ(picture.height, 0);
+}
+
+TEST_F(BmpLoaderTest, RefusesWhatIsNoBitmap) {
+    const Bytes bitmap = test::bmp24(test::patternPicture(320, 240));
+    std::filesystem::create_directory(m_dir.path() / "folder.bmp");
+    const std::string text = "Not a bitmap at all\n";
+    struct Case {
+        std::string name;
+        std::string path;
+    };
+    std::vector<Case> cases = {
+        {"missing file", m_dir.file("missing.bmp")},
+        {"text file", write("text.bmp", Bytes(text.begin(), text.end()))},
+        {"folder", m_dir.file("folder.bmp")},
+        {"BM and nothing else", write("bm.bmp", Bytes{'B', 'M'})},
+        {"cut inside the headers", write("cut.bmp", Bytes(bitmap.begin(), bitmap.begin() + 30))},
+    };
+    // Pictures Qt could read in other formats, named .bmp: PNG is built in, JPEG and ICO are
+    // plugins that may be missing.
+    QImage picture(320, 240, QImage::Format_RGB32);
+    picture.fill(0xFF336699);
+    for (const char* format : {"PNG", "JPEG", "ICO"}) {
+        const std::string path = m_dir.file(std::string(format) + ".bmp");
+        if (picture.save(QString::fromStdString(path), format)) {
+            cases.push_back({std::string(format) + " named .bmp", path});
+        }
+    }
+    ASSERT_GE(cases.size(), 6u);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_THROW(m_loader.load(c.path), BitmapLoadError);
+    }
+}
+
+TEST_F(BmpLoaderTest, ReportsTheSystemsReason) {
+    try {
+        m_loader.load(m_dir.file("missing.bmp"));
+        FAIL() << "no error";
+    } catch (const BitmapLoadError& error) {
+        EXPECT_EQ(error.path(), m_dir.file("missing.bmp"));
+        EXPECT_EQ(error.reason(), "No such file or directory");
+    }
+}
+
+TEST_F(BmpLoaderTest, ReadsLargeFilesAsAStream) {
+    const TestPicture picture = test::patternPicture(320, 240, 4);
+    BmpFormat format;
+    format.gap = BmpLoader::kWholeFileLimit;
+    const Bytes file = test::encodeBmp(320, 240, format, valuesOf(picture, test::rgbValue));
+    ASSERT_GT(file.size(), BmpLoader::kWholeFileLimit);
+    EXPECT_TRUE(hasPixels(m_loader.load(write("far.bmp", file)), picture));
+}
+
+TEST_F(BmpLoaderTest, ReadsAPipe) {
+    const TestPicture picture = test::patternPicture(320, 240, 5);
+    const std::string fifo = m_dir.file("fifo.bmp");
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+    std::thread writer([&] { test::writeBytes(fifo, test::bmp24(picture)); });
+    const Picture loaded = m_loader.load(fifo);
+    writer.join();
+    EXPECT_TRUE(hasPixels(loaded, picture));
+}
+
+}  // namespace
+}  // namespace reelforge

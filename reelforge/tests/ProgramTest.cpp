@@ -1,0 +1,140 @@
+// The reelforge program itself, run as a user runs it.
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/stat.h>
+
+#include <filesystem>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "BmpFixture.h"
+#include "ChildProcess.h"
+#include "TestFiles.h"
+
+namespace reelforge {
+namespace {
+
+namespace fs = std::filesystem;
+using Bytes = std::vector<std::uint8_t>;
+using Names = std::vector<std::string>;
+
+const std::string kProgram = REELFORGE_BINARY;
+const Bytes kOldContent{'o', 'l', 'd'};
+
+class ProgramTest : public testing::Test {
+protected:
+    std::string bitmap(const std::string& name, int width = 320, int height = 240) {
+        test::writeBytes(m_dir.file(name), test::bmp24(test::patternPicture(width, height)));
+        return m_dir.file(name);
+    }
+
+    std::string out() const { return m_dir.file("out.ani"); }
+
+    test::TempDir m_dir;
+};
+
+TEST_F(ProgramTest, UsageLineNamesTheProgramFileAndEndsInALineFeed) {
+    const std::string usage = "Usage: " + fs::canonical(kProgram).string() +
+                              " Outputfile.ani Image1.bmp [Image2.bmp]..[Image12.bmp]\n";
+    for (const std::vector<std::string>& arguments : {std::vector<std::string>{}, {out()}}) {
+        const test::ChildResult result = test::runChild(kProgram, arguments);
+        EXPECT_EQ(result.output, usage);
+        EXPECT_EQ(result.exitStatus, 2);
+    }
+    EXPECT_TRUE(m_dir.names().empty());
+}
+
+TEST_F(ProgramTest, ExitStatusTellsSuccessAndFailure) {
+    const std::string good = bitmap("good.bmp");
+    const std::string small = bitmap("small.bmp", 320, 200);
+    struct Case {
+        std::vector<std::string> arguments;
+        int exitStatus;
+        std::string output;
+    };
+    const Case cases[] = {
+        {{out(), good, good}, 0, ""},
+        {{out(), good, small},
+         1,
+         "Wrong image dimensions for " + small + ", image must be 320x240\n"},
+        {{out(), m_dir.file("none.bmp")},
+         1,
+         "Error Loading Image " + m_dir.file("none.bmp") + ", Image must be a bitmap !\n"},
+        {{m_dir.file("none/out.ani"), good},
+         1,
+         "EInOutError: " + m_dir.file("none/out.ani") + ": No such file or directory\n"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.arguments.back());
+        const test::ChildResult result = test::runChild(kProgram, c.arguments);
+        EXPECT_EQ(result.exitStatus, c.exitStatus);
+        EXPECT_EQ(result.output, c.output);
+    }
+    EXPECT_EQ(fs::file_size(out()), 307'264u);
+}
+
+TEST_F(ProgramTest, AFailedWriteKeepsTheOldOutput) {
+    const std::string good = bitmap("good.bmp");
+    test::writeBytes(out(), kOldContent);
+    test::ChildOptions options;
+    options.fileSizeLimit = 200'000;  // room for the header and one frame, not two
+    const test::ChildResult result = test::runChild(kProgram, {out(), good, good}, options);
+    EXPECT_EQ(result.exitStatus, 1);
+    EXPECT_EQ(result.output, "EInOutError: " + out() + ": File too large\n");
+    EXPECT_EQ(test::readBytes(out()), kOldContent);
+    EXPECT_EQ(m_dir.names(), (Names{"good.bmp", "out.ani"}));
+}
+
+TEST_F(ProgramTest, AStandardOutputThatCannotBeWrittenFails) {
+    const std::string small = bitmap("small.bmp", 320, 200);
+    test::ChildOptions options;
+    options.stdoutPath = "/dev/full";
+    EXPECT_EQ(test::runChild(kProgram, {}, options).exitStatus, 1);
+    EXPECT_EQ(test::runChild(kProgram, {out(), small}, options).exitStatus, 1);
+    EXPECT_EQ(m_dir.names(), Names{"small.bmp"});
+}
+
+TEST_F(ProgramTest, NewOutputGetsThePermissionsOfTheUmask) {
+    const std::string good = bitmap("good.bmp");
+    test::ChildOptions options;
+    options.umask = 027;
+    ASSERT_EQ(test::runChild(kProgram, {out(), good}, options).exitStatus, 0);
+    EXPECT_EQ(fs::status(out()).permissions(),
+              fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
+}
+
+TEST_F(ProgramTest, AnOutputPipeReceivesTheAnimation) {
+    const std::string good = bitmap("good.bmp");
+    const std::string fifo = m_dir.file("fifo.ani");
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+    Bytes received;
+    std::thread reader([&] { received = test::readBytes(fifo); });
+    const test::ChildResult result = test::runChild(kProgram, {fifo, good});
+    reader.join();
+    EXPECT_EQ(result.exitStatus, 0);
+    EXPECT_EQ(received.size(), 153'648u);
+    EXPECT_TRUE(fs::is_fifo(fifo));
+}
+
+TEST_F(ProgramTest, TerminationRemovesTheTemporaryFile) {
+    const std::string good = bitmap("good.bmp");
+    // Opening a FIFO with no writer blocks, which holds the run in the middle of its frames.
+    const std::string waiting = m_dir.file("waiting.bmp");
+    ASSERT_EQ(::mkfifo(waiting.c_str(), 0600), 0);
+    for (const int signal : {SIGTERM, SIGINT, SIGHUP}) {
+        SCOPED_TRACE(signal);
+        test::ChildProcess child(kProgram, {out(), good, waiting});
+        // Wait for the temporary file; ctest's timeout ends the test if it never comes.
+        while (m_dir.names().size() < 3) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        }
+        child.kill(signal);
+        const test::ChildResult result = child.finish();
+        EXPECT_EQ(result.signal, signal);
+        EXPECT_EQ(m_dir.names(), (Names{"good.bmp", "waiting.bmp"}));
+    }
+}
+
+}  // namespace
+}  // namespace reelforge

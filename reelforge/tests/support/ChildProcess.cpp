@@ -1,0 +1,119 @@
+#include "ChildProcess.h"
+
+#include <fcntl.h>
+#include <signal.h>
+#include <sys/resource.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <system_error>
+
+namespace reelforge::test {
+
+namespace {
+
+[[noreturn]] void throwErrno(const char* what) {
+    throw std::system_error(errno, std::generic_category(), what);
+}
+
+// Runs in the child between fork and exec: only async-signal-safe calls.
+[[noreturn]] void execChild(const std::string& program, std::vector<char*>& argv,
+                            const ChildOptions& options, int outputPipe) {
+    int out = outputPipe;
+    if (options.stdoutPath) {
+        out = ::open(options.stdoutPath->c_str(), O_WRONLY);
+    }
+    if (out < 0 || ::dup2(out, STDOUT_FILENO) < 0) {
+        ::_exit(126);
+    }
+    if (options.umask) {
+        ::umask(*options.umask);
+    }
+    if (options.fileSizeLimit) {
+        const rlimit limit{static_cast<rlim_t>(*options.fileSizeLimit),
+                           static_cast<rlim_t>(*options.fileSizeLimit)};
+        ::signal(SIGXFSZ, SIG_IGN);
+        ::setrlimit(RLIMIT_FSIZE, &limit);
+    }
+    ::execv(program.c_str(), argv.data());
+    ::_exit(127);
+}
+
+}  // namespace
+
+ChildProcess::ChildProcess(const std::string& program, const std::vector<std::string>& arguments,
+                           const ChildOptions& options) {
+    std::vector<std::string> strings{program};
+    strings.insert(strings.end(), arguments.begin(), arguments.end());
+    std::vector<char*> argv;
+    for (std::string& s : strings) {
+        argv.push_back(s.data());
+    }
+    argv.push_back(nullptr);
+
+    int fds[2];
+    if (::pipe2(fds, O_CLOEXEC) != 0) {
+        throwErrno("pipe2");
+    }
+    m_pid = ::fork();
+    if (m_pid < 0) {
+        throwErrno("fork");
+    }
+    if (m_pid == 0) {
+        execChild(program, argv, options, fds[1]);
+    }
+    ::close(fds[1]);
+    m_output = fds[0];
+}
+
+ChildProcess::~ChildProcess() {
+    if (m_output >= 0) {
+        ::close(m_output);
+    }
+    if (m_pid > 0) {
+        ::kill(m_pid, SIGKILL);
+        ::waitpid(m_pid, nullptr, 0);
+    }
+}
+
+void ChildProcess::kill(int signal) {
+    ::kill(m_pid, signal);
+}
+
+ChildResult ChildProcess::finish() {
+    ChildResult result;
+    char buffer[4096];
+    while (true) {
+        const ssize_t got = ::read(m_output, buffer, sizeof buffer);
+        if (got < 0 && errno == EINTR) {
+            continue;
+        }
+        if (got <= 0) {
+            break;
+        }
+        result.output.append(buffer, static_cast<std::size_t>(got));
+    }
+    int status = 0;
+    while (::waitpid(m_pid, &status, 0) < 0) {
+        if (errno != EINTR) {
+            throwErrno("waitpid");
+        }
+    }
+    m_pid = -1;
+    if (WIFEXITED(status)) {
+        result.exitStatus = WEXITSTATUS(status);
+    } else if (WIFSIGNALED(status)) {
+        result.signal = WTERMSIG(status);
+    }
+    return result;
+}
+
+ChildResult runChild(const std::string& program, const std::vector<std::string>& arguments,
+                     const ChildOptions& options) {
+    ChildProcess child(program, arguments, options);
+    return child.finish();
+}
+
+}  // namespace reelforge::test

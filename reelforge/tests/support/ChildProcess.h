@@ -1,0 +1,49 @@
+// Runs a program as a child process with its standard output captured, for tests of the
+// real reelforge binary and of tools such as ImageMagick.
+#pragma once
+
+#include <sys/types.h>
+
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace reelforge::test {
+
+struct ChildOptions {
+    // Standard output goes to this file (e.g. /dev/full) instead of being captured.
+    std::optional<std::string> stdoutPath;
+    std::optional<mode_t> umask;
+    // RLIMIT_FSIZE in bytes; SIGXFSZ is ignored so that a longer write fails with EFBIG.
+    std::optional<long> fileSizeLimit;
+};
+
+struct ChildResult {
+    std::string output;
+    // The exit status, or -1 when a signal ended the child.
+    int exitStatus = -1;
+    // The signal that ended the child, or 0.
+    int signal = 0;
+};
+
+class ChildProcess {
+public:
+    ChildProcess(const std::string& program, const std::vector<std::string>& arguments,
+                 const ChildOptions& options = {});
+    ~ChildProcess();
+    ChildProcess(const ChildProcess&) = delete;
+    ChildProcess& operator=(const ChildProcess&) = delete;
+
+    void kill(int signal);
+    // Reads the captured output to its end, then waits for the child.
+    ChildResult finish();
+
+private:
+    pid_t m_pid = -1;
+    int m_output = -1;
+};
+
+ChildResult runChild(const std::string& program, const std::vector<std::string>& arguments,
+                     const ChildOptions& options = {});
+
+}  // namespace reelforge::test
