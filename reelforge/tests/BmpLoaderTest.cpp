@@ -135,12 +135,16 @@ BmpFormat formatOf(int bitsPerPixel, Compression compression = Compression::None
 
 std::vector<VariantCase> variantCases() {
     const auto rgb = test::rgbValue;
-    const auto bgr = [](Rgb c) { return std::uint32_t{c.blue} << 16 | c.green << 8 | c.red; };
+    const auto bgr = [](Rgb c) {
+        return std::uint32_t{c.blue} << 16 | std::uint32_t{c.green} << 8 | std::uint32_t{c.red};
+    };
     const auto rgb565 = [](Rgb c) {
-        return std::uint32_t(c.red >> 3) << 11 | std::uint32_t(c.green >> 2) << 5 | c.blue >> 3;
+        return std::uint32_t(c.red >> 3) << 11 | std::uint32_t(c.green >> 2) << 5 |
+               std::uint32_t(c.blue >> 3);
     };
     const auto rgb555 = [](Rgb c) {
-        return std::uint32_t(c.red >> 3) << 10 | std::uint32_t(c.green >> 3) << 5 | c.blue >> 3;
+        return std::uint32_t(c.red >> 3) << 10 | std::uint32_t(c.green >> 3) << 5 |
+               std::uint32_t(c.blue >> 3);
     };
     BmpFormat blueHigh = formatOf(32, Compression::BitFields);
     blueHigh.masks = {0x000000FF, 0x0000FF00, 0x00FF0000};
@@ -219,7 +223,8 @@ TEST_F(BmpLoaderTest, SixteenBitFieldsKeepTheirPixelWord) {
         for (int x = 0; x < 320; ++x) {
             const std::uint32_t pixel = picture.row(y)[x];
             const auto word = std::uint32_t(redOf(pixel) >> 3) << 11 |
-                              std::uint32_t(greenOf(pixel) >> 2) << 5 | blueOf(pixel) >> 3;
+                              std::uint32_t(greenOf(pixel) >> 2) << 5 |
+                              std::uint32_t(blueOf(pixel) >> 3);
             wrong += word != words[static_cast<std::size_t>(y * 320 + x)] ? 1 : 0;
         }
     }
