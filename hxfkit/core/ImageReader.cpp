@@ -14,7 +14,12 @@ constexpr std::uint64_t kKernelCopyThreshold = 256 * 1024;
 
 ImageReader::ImageReader(const File& image, std::int64_t start, std::int64_t end,
                          std::size_t bufferSize)
-    : m_image(image), m_fetched(start), m_end(std::max(start, end)), m_buffer(bufferSize) {}
+    : m_image(image),
+      m_fetched(start),
+      m_end(std::max(start, end)),
+      // A small image needs no more than its own size.
+      m_buffer(static_cast<std::size_t>(
+          std::min<std::int64_t>(static_cast<std::int64_t>(bufferSize), m_end - start))) {}
 
 bool ImageReader::refill() {
     m_pos = 0;

@@ -2,6 +2,7 @@
 
 #include <cstring>
 #include <filesystem>
+#include <map>
 #include <random>
 
 #include "File.h"
@@ -208,6 +209,27 @@ TEST_F(TExtractTest, AnImageThatEndsInsideAnEntry) {
         } else {
             EXPECT_EQ(last, text::imageEndsInEntry(image())) << c.cut;
             EXPECT_FALSE(fs::exists(outPath("sub/second")));
+        }
+    }
+}
+
+TEST_F(TExtractTest, EveryTruncationPointEndsAndWritesOnlyBytesItHas) {
+    const std::string full =
+        imageWithHeader(imageBody({{"sub\\a.bin", "alpha"}, {"\xD6\xD0", "zz"}}));
+    const std::map<std::string, std::string> expected = {{"sub/a.bin", "alpha"}, {"中", "zz"}};
+    for (std::size_t cut = 0; cut <= full.size(); ++cut) {
+        fs::remove_all(out());
+        test::RecordingFrontEnd cutLog;
+        const bool succeeded = unpackBytes(full.substr(0, cut));
+        // Ending at the end marker, or right after a whole entry, is ending cleanly.
+        const bool clean = cut <= kHeaderSize || cut == kHeaderSize + 23 ||
+                           cut == full.size() - 4 || cut == full.size();
+        EXPECT_EQ(succeeded, clean) << "cut at " << cut;
+        EXPECT_EQ(cutLog.lines().back(), kDone) << "cut at " << cut;
+        for (const std::string& file : test::listFiles(out())) {
+            ASSERT_TRUE(expected.count(file)) << file << " made from a cut at " << cut;
+            const std::string bytes = readFile(out() / file);
+            EXPECT_EQ(bytes, expected.at(file).substr(0, bytes.size())) << "cut at " << cut;
         }
     }
 }
