@@ -85,7 +85,7 @@ void decode(QIODevice& device, QImage& image, const std::string& path) {
     if (image.size() != size || image.format() != format) {
         // Refuses what is beyond the reader's own allocation limit, as read() itself would.
         if (!QImageIOHandler::allocateImage(size, format, &image)) {
-            throw BitmapLoadError(path, "picture too large");
+            throw BitmapLoadError(path, "picture size refused: empty, or beyond the limit");
         }
     }
     // The reader writes only the pixels the file gives; RLE skips and truncated files would

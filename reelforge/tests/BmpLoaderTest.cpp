@@ -298,6 +298,8 @@ TEST_F(BmpLoaderTest, RefusesWhatIsNoBitmap) {
         {"folder", m_dir.file("folder.bmp")},
         {"BM and nothing else", write("bm.bmp", Bytes{'B', 'M'})},
         {"cut inside the headers", write("cut.bmp", Bytes(bitmap.begin(), bitmap.begin() + 30))},
+        // Headers that promise more than Qt lets a picture have, with no pixels behind them.
+        {"20000 x 20000", write("huge.bmp", test::encodeBmpData(20000, 20000, BmpFormat{}, {}))},
     };
     // Pictures Qt could read in other formats, named .bmp: PNG is built in, JPEG and ICO are
     // plugins that may be missing.
@@ -309,7 +311,7 @@ TEST_F(BmpLoaderTest, RefusesWhatIsNoBitmap) {
             cases.push_back({std::string(format) + " named .bmp", path});
         }
     }
-    ASSERT_GE(cases.size(), 6u);
+    ASSERT_GE(cases.size(), 7u);
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         EXPECT_THROW(m_loader.load(c.path), BitmapLoadError);
