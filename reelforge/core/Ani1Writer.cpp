@@ -11,11 +11,17 @@ namespace reelforge {
 
 namespace {
 
+// Packing is reelforge's own share of the work on every pixel. On x86-64 the loop also gets
+// an AVX2 copy, picked when the program loads on a machine that has AVX2.
+#if defined(__x86_64__) && defined(__GNUC__)
+__attribute__((target_clones("avx2", "default")))
+#endif
 void packRow(const std::uint32_t* pixels, std::uint8_t* out) {
     std::uint16_t words[kFrameWidth];
     for (std::size_t x = 0; x < kFrameWidth; ++x) {
         words[x] = pixelWord(pixels[x]);
     }
+    // On a little-endian machine the words already are the file's bytes.
     if constexpr (std::endian::native == std::endian::little) {
         std::memcpy(out, words, sizeof words);
     } else {
