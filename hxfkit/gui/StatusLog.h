@@ -1,5 +1,9 @@
-// The status log's one operation: a new line goes in as the first line.
+// The status log: each new line goes in as the first line. Workers wait for every line, so
+// a line must cost the same however long the log has grown, and painting must not be paid
+// once a line.
 #pragma once
+
+#include <QTimer>
 
 class QPlainTextEdit;
 class QString;
@@ -7,7 +11,26 @@ class QString;
 namespace hxf {
 
 // Puts `line` and a line break before the first character of `log`, so that every earlier
-// line moves down by one. Costs the same however long the log has grown.
+// line moves down by one. Leaves the user's cursor where it was.
 void insertFirstLine(QPlainTextEdit& log, const QString& line);
+
+// Inserts lines on top of a shown log and paints it at most every `kRepaintMs` while lines
+// stream in; the last line is painted at most that long after it went in.
+class StatusLog {
+public:
+    static constexpr int kRepaintMs = 40;
+
+    explicit StatusLog(QPlainTextEdit& log);
+    StatusLog(const StatusLog&) = delete;
+    StatusLog& operator=(const StatusLog&) = delete;
+
+    void insert(const QString& line);
+
+private:
+    void repaint();
+
+    QPlainTextEdit& m_log;
+    QTimer m_repaint;
+};
 
 }  // namespace hxf

@@ -92,6 +92,7 @@ void TForm1::buildControls() {
     Memo1->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     // The log's lines are published, not typed: Ctrl+Z must not take them out again.
     Memo1->setUndoRedoEnabled(false);
+    m_statusLog = std::make_unique<StatusLog>(*Memo1);
     Memo2 = makeMemo(client, QRect(16, 448, 297, 57));
     Memo2->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     Memo2->setPlainText(kCredits);
@@ -137,7 +138,7 @@ void TForm1::startJob(bool (TCommonDialog_MS::*showDialog)()) {
 }
 
 void TForm1::showStatus(const QString& line) {
-    insertFirstLine(*Memo1, line);
+    m_statusLog->insert(line);
 }
 
 void TForm1::closeEvent(QCloseEvent* event) {

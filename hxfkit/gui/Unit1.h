@@ -7,6 +7,7 @@
 
 #include "CommonDialog.h"
 #include "RunningJobs.h"
+#include "StatusLog.h"
 
 class QPlainTextEdit;
 class QPushButton;
@@ -52,6 +53,7 @@ private:
     bool askCloseWhenJobsEnd();
 
     QScrollArea* m_scrollArea = nullptr;
+    std::unique_ptr<StatusLog> m_statusLog;
     RunningJobs m_jobs{this};
     bool m_closeWhenJobsEnd = false;
     bool m_outerSizeFitted = false;

@@ -4,6 +4,8 @@
 
 #include <QApplication>
 #include <QPlainTextEdit>
+#include <QScrollBar>
+#include <QTextBlock>
 #include <QThread>
 #include <atomic>
 #include <thread>
@@ -47,6 +49,27 @@ TEST(InsertFirstLine, LeavesTheUsersCursorAndTheLogEditable) {
     insertFirstLine(log, QStringLiteral("new"));
     EXPECT_EQ(log.textCursor().position(), log.document()->characterCount() - 1);
     EXPECT_EQ(log.toPlainText(), "new\ntyped");
+}
+
+TEST(StatusLog, PaintsAgainAndSizesTheScrollBarForEveryLineOnceLinesStop) {
+    QPlainTextEdit memo;
+    memo.resize(297, 409);
+    memo.show();
+    StatusLog log(memo);
+    constexpr int kLines = 500;
+    for (int i = 0; i < kLines; ++i) {
+        log.insert(QString::number(i));
+    }
+    EXPECT_FALSE(memo.updatesEnabled());  // painting waits while lines stream in
+    waitUntil([&] { return memo.updatesEnabled(); });
+
+    EXPECT_EQ(lines(memo.toPlainText()).front(), std::to_string(kLines - 1));
+    // The scroll bar reaches the oldest line: its range counts every line.
+    const int visibleLines = memo.verticalScrollBar()->pageStep();
+    EXPECT_EQ(memo.verticalScrollBar()->maximum(), kLines + 1 - visibleLines);
+    memo.verticalScrollBar()->setValue(memo.verticalScrollBar()->maximum());
+    EXPECT_EQ(memo.cursorForPosition(QPoint(5, 5)).block().text(),
+              QString::number(kLines - 1 - memo.verticalScrollBar()->maximum()));
 }
 
 TEST(RunOnWindowThread, RunsOnTheWindowsThreadWhileTheCallerWaits) {
