@@ -30,8 +30,7 @@ constexpr QSize kOuterSize(333, 550);
 constexpr QSize kControlsExtent(313, 505);
 
 const QString kCredits = QStringLiteral(
-    "hxfkit takes HXF firmware images apart and builds them again. "
-    "Written in C++ with Qt; free to use and to change.");
+    "hxfkit takes HXF firmware images apart and builds them again. Made with C++ and Qt 6.");
 
 QPushButton* makeButton(QWidget* parent, const QString& caption, const QRect& geometry) {
     auto* button = new QPushButton(caption, parent);
