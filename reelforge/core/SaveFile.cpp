@@ -5,6 +5,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <array>
 #include <atomic>
 #include <cerrno>
@@ -180,10 +181,41 @@ SaveFile::~SaveFile() {
     unregisterPending(this);
 }
 
+namespace {
+
+// Bytes that may still be written before the seam fails; negative when no fault is set.
+std::atomic<long long> g_writeBudget{-1};
+
+// How many of `wanted` bytes the seam lets through; 0 means fail with ENOSPC.
+std::size_t allowedByFault(std::size_t wanted) {
+    long long budget = g_writeBudget.load();
+    while (budget >= 0) {
+        const long long allowed = std::min(budget, static_cast<long long>(wanted));
+        if (g_writeBudget.compare_exchange_weak(budget, budget - allowed)) {
+            return static_cast<std::size_t>(allowed);
+        }
+    }
+    return wanted;
+}
+
+}  // namespace
+
+void SaveFile::failWritesAfter(long long bytes) {
+    g_writeBudget.store(bytes);
+}
+
+void SaveFile::clearWriteFault() {
+    g_writeBudget.store(-1);
+}
+
 void SaveFile::write(const void* data, std::size_t size) {
     const char* p = static_cast<const char*>(data);
     while (size > 0) {
-        const ssize_t written = ::write(m_fd, p, size);
+        const std::size_t allowed = allowedByFault(size);
+        if (allowed == 0) {
+            throw EInOutError(ENOSPC, m_path);
+        }
+        const ssize_t written = ::write(m_fd, p, allowed);
         if (written < 0) {
             if (errno == EINTR) {
                 continue;

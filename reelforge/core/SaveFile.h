@@ -33,6 +33,10 @@ public:
     // before they end the process. For programs; call once at start-up.
     static void removeTemporaryOnSignals();
 
+    // The test seam: every write after `bytes` more bytes fails with ENOSPC.
+    static void failWritesAfter(long long bytes);
+    static void clearWriteFault();
+
 private:
     void openDirect();
     void createTemporary(mode_t permissions);

@@ -13,6 +13,7 @@
 #include "BmpFixture.h"
 #include "BmpLoader.h"
 #include "PixelWord.h"
+#include "SaveFile.h"
 #include "TestFiles.h"
 
 namespace reelforge {
@@ -201,6 +202,23 @@ TEST_F(RunTest, AFailureKeepsTheExistingOutputAndLeavesNoPartialFile) {
             EXPECT_EQ(test::readBytes(out()), kOldContent);
             EXPECT_EQ(m_dir.names(), (Names{"good.bmp", "out.ani", "small.bmp"}));
         }
+    }
+}
+
+TEST_F(RunTest, AFailedWriteIsReportedAndLeavesNoAnimation) {
+    const std::string good = bitmap("good.bmp", 1);
+    // In the header, inside the first frame, inside the second frame.
+    for (const long long budget : {10LL, 100'000LL, 200'000LL}) {
+        SCOPED_TRACE(budget);
+        test::writeBytes(out(), kOldContent);
+        m_out.str("");
+        SaveFile::failWritesAfter(budget);
+        const int status = runRecorded({out(), good, good});
+        SaveFile::clearWriteFault();
+        EXPECT_EQ(status, kExitFailure);
+        EXPECT_EQ(m_out.str(), "EInOutError: " + out() + ": No space left on device\n");
+        EXPECT_EQ(test::readBytes(out()), kOldContent);
+        EXPECT_EQ(m_dir.names(), (Names{"good.bmp", "out.ani"}));
     }
 }
 
