@@ -1,0 +1,36 @@
+// Whether an image is sound: its header agrees with the file and the body, the entries
+// reach the end marker with nothing after it, and unpacking would refuse no name. All of
+// it from one pass over the image.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "File.h"
+#include "ImageScan.h"
+
+namespace hxf {
+
+enum class CheckResult { Passed, Failed, NotRun };
+
+struct ImageCheck {
+    std::string name;
+    CheckResult result = CheckResult::NotRun;
+    std::string expected;
+    std::string found;
+    std::vector<std::string> details;  // one line each, e.g. the names that would escape
+};
+
+struct Verification {
+    ImageScan scan;
+    std::vector<ImageCheck> checks;
+
+    bool passed() const;
+};
+
+Verification verifyImage(const File& image, const ScanProgress& progress = {});
+
+// How the entries of a scanned image end, e.g. "the end marker at offset 77 after 1 entry".
+std::string describeEnd(const ImageScan& scan);
+
+}  // namespace hxf

@@ -1,0 +1,247 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "HxfLayout.h"
+#include "ImageChecksum.h"
+#include "ImageScan.h"
+#include "TestSupport.h"
+
+namespace hxf {
+namespace {
+
+struct Seen {
+    std::int64_t offset;
+    std::string name;
+    std::uint32_t length;
+    bool complete;
+
+    bool operator==(const Seen&) const = default;
+};
+
+void PrintTo(const Seen& seen, std::ostream* os) {
+    *os << "{" << seen.offset << ", \"" << seen.name << "\", " << seen.length << ", "
+        << (seen.complete ? "complete" : "incomplete") << "}";
+}
+
+struct ScanRun {
+    ImageScan scan;
+    std::vector<Seen> entries;
+};
+
+ScanRun scanFile(const std::string& path, const ScanOptions& options,
+                 const ScanProgress& progress = {}) {
+    const File image = File::openRead(path);
+    ScanRun run;
+    run.scan = scanImage(
+        image, options,
+        [&run](const ScannedEntry& entry) {
+            run.entries.push_back(
+                {entry.offset, std::string(entry.name), entry.dataLength, entry.complete});
+        },
+        progress);
+    return run;
+}
+
+// Small buffers split every field between reads; without the checksum, data are passed
+// over unread.
+std::vector<ScanOptions> everyWayOfReading() {
+    std::vector<ScanOptions> ways;
+    for (const std::size_t bufferSize : {1u, 2u, 3u, 5u, 7u, 64u, 256u * 1024u}) {
+        for (const bool checksum : {true, false}) {
+            ways.push_back({checksum, bufferSize});
+        }
+    }
+    return ways;
+}
+
+std::string describe(const ScanOptions& options) {
+    return "buffer " + std::to_string(options.bufferSize) +
+           (options.checksum ? " with checksum" : " without checksum");
+}
+
+std::uint32_t checksumOf(const std::string& body) {
+    ImageChecksum checksum;
+    checksum.update({reinterpret_cast<const std::uint8_t*>(body.data()), body.size()});
+    return checksum.value();
+}
+
+TEST(ImageScan, WorkedExample) {
+    test::TempDir dir;
+    test::writeFile(dir / "fw.hxf", test::imageWithHeader(test::imageBody({{"a", "xyz"}})));
+    for (const ScanOptions& options : everyWayOfReading()) {
+        SCOPED_TRACE(describe(options));
+        const ScanRun run = scanFile(dir / "fw.hxf", options);
+        const ImageScan& scan = run.scan;
+        EXPECT_TRUE(scan.header.complete);
+        EXPECT_EQ(scan.header.magic, kHeaderMagic);
+        EXPECT_EQ(scan.header.title, kHeaderTitle);
+        EXPECT_EQ(scan.header.imageSize, 81u);
+        EXPECT_EQ(scan.header.checksum, 0x797B20DCu);
+        EXPECT_EQ(scan.fileLength, 81);
+        EXPECT_EQ(scan.computedChecksum,
+                  options.checksum ? std::optional<std::uint32_t>(0x797B20DC) : std::nullopt);
+        EXPECT_EQ(run.entries, (std::vector<Seen>{{64, "a", 3, true}}));
+        EXPECT_EQ(scan.end, ScanEnd::EndMarker);
+        EXPECT_EQ(scan.endOffset, 77);
+        EXPECT_EQ(scan.trailingBytes, 0);
+        EXPECT_EQ(scan.entryCount, 1u);
+        EXPECT_EQ(scan.dataBytes, 3u);
+        EXPECT_FALSE(scan.readError);
+    }
+}
+
+TEST(ImageScan, HowTheEntriesEnd) {
+    // Offsets: the first entry takes bytes 64 to 76, the second 77 to 95.
+    const std::string first = test::entryBytes("a", "xyz");
+    const std::string second = test::entryBytes("sub\\b", "hello");
+    const std::string marker = test::le32(kEndMarker);
+    const std::string longName(kNameLimit, 'n');
+    const Seen a{64, "a", 3, true};
+    const Seen b{77, "sub\\b", 5, true};
+    struct Case {
+        const char* what;
+        std::string body;
+        ScanEnd end;
+        std::int64_t endOffset;
+        std::vector<Seen> entries;
+        std::int64_t trailingBytes = 0;
+    };
+    const Case cases[] = {
+        {"two entries and the end marker", first + second + marker, ScanEnd::EndMarker, 96, {a, b}},
+        {"a byte after the end marker",
+         first + second + marker + "\x01",
+         ScanEnd::EndMarker,
+         96,
+         {a, b},
+         1},
+        {"an entry after the end marker", first + marker + second, ScanEnd::EndMarker, 77, {a}, 19},
+        {"an empty body", "", ScanEnd::MissingEndMarker, 64, {}},
+        {"no end marker", first + second, ScanEnd::MissingEndMarker, 96, {a, b}},
+        {"an empty stored file",
+         test::entryBytes("e", "") + marker,
+         ScanEnd::EndMarker,
+         74,
+         {{64, "e", 0, true}}},
+        {"a name of the longest length",
+         test::entryBytes(longName, "") + marker,
+         ScanEnd::EndMarker,
+         64 + 4 + 400 + 5,
+         {{64, longName, 0, true}}},
+        {"a name length above the limit",
+         first + test::entryBytes(longName + "n", "") + marker,
+         ScanEnd::BadNameLength,
+         77,
+         {a}},
+        {"the image ends inside a name length", first + "\x05", ScanEnd::Truncated, 77, {a}},
+        {"the image ends inside a name", first + test::le32(5) + "su", ScanEnd::Truncated, 77, {a}},
+        {"the image ends inside a data length",
+         first + test::le32(1) + "b \x05",
+         ScanEnd::Truncated,
+         77,
+         {a, {77, "b", 0, false}}},
+        {"the image ends inside the data",
+         first + test::le32(1) + "b " + test::le32(10) + "12",
+         ScanEnd::Truncated,
+         77,
+         {a, {77, "b", 10, false}}},
+    };
+    test::TempDir dir;
+    for (const Case& c : cases) {
+        test::writeFile(dir / "fw.hxf", test::imageWithHeader(c.body));
+        for (const ScanOptions& options : everyWayOfReading()) {
+            SCOPED_TRACE(std::string(c.what) + ", " + describe(options));
+            const ScanRun run = scanFile(dir / "fw.hxf", options);
+            EXPECT_EQ(run.scan.end, c.end);
+            EXPECT_EQ(run.scan.endOffset, c.endOffset);
+            EXPECT_EQ(run.entries, c.entries);
+            EXPECT_EQ(run.scan.trailingBytes, c.trailingBytes);
+            std::uint64_t complete = 0;
+            std::uint64_t dataBytes = 0;
+            for (const Seen& seen : c.entries) {
+                complete += seen.complete ? 1 : 0;
+                dataBytes += seen.complete ? seen.length : 0;
+            }
+            EXPECT_EQ(run.scan.entryCount, complete);
+            EXPECT_EQ(run.scan.dataBytes, dataBytes);
+            if (options.checksum) {
+                EXPECT_EQ(run.scan.computedChecksum, checksumOf(c.body));
+            }
+        }
+    }
+}
+
+TEST(ImageScan, FilesShorterThanTheHeader) {
+    test::TempDir dir;
+    const std::string header = test::imageWithHeader("").substr(0, kHeaderSize);
+    for (const std::size_t length : {0u, 7u, 20u, 40u, 63u}) {
+        SCOPED_TRACE(length);
+        test::writeFile(dir / "short.hxf", header.substr(0, length));
+        const ScanRun run = scanFile(dir / "short.hxf", ScanOptions{});
+        EXPECT_FALSE(run.scan.header.complete);
+        EXPECT_EQ(run.scan.header.magic, header.substr(0, std::min<std::size_t>(length, 20)));
+        EXPECT_EQ(run.scan.header.title,
+                  length > 32 ? header.substr(32, std::min<std::size_t>(length - 32, 27)) : "");
+        EXPECT_EQ(run.scan.header.imageSize, 0u);
+        EXPECT_EQ(run.scan.fileLength, static_cast<std::int64_t>(length));
+        EXPECT_EQ(run.scan.end, ScanEnd::MissingEndMarker);
+        EXPECT_EQ(run.scan.endOffset, static_cast<std::int64_t>(length));
+        EXPECT_EQ(run.scan.computedChecksum, 0u);
+        EXPECT_TRUE(run.entries.empty());
+    }
+}
+
+TEST(ImageScan, AFailedReadEndsTheScanWithItsReason) {
+    test::TempDir dir;
+    // A folder opens for reading, but every read of it fails.
+    const ScanRun run = scanFile(dir.path().string(), ScanOptions{});
+    EXPECT_EQ(run.scan.end, ScanEnd::ReadFailed);
+    ASSERT_TRUE(run.scan.readError);
+    EXPECT_EQ(run.scan.readError->code(), std::errc::is_a_directory);
+    EXPECT_EQ(run.scan.readError->path(), dir.path().string());
+    EXPECT_FALSE(run.scan.computedChecksum);
+}
+
+TEST(ImageScan, ProgressRisesToTheFileLength) {
+    test::TempDir dir;
+    const std::string image =
+        test::imageWithHeader(test::imageBody({{"big", std::string(5000, 'x')}}));
+    test::writeFile(dir / "fw.hxf", image);
+    std::vector<std::int64_t> done;
+    scanFile(dir / "fw.hxf", ScanOptions{true, 1024},
+             [&done, &image](std::int64_t bytes, std::int64_t total) {
+                 EXPECT_EQ(total, static_cast<std::int64_t>(image.size()));
+                 done.push_back(bytes);
+             });
+    ASSERT_GE(done.size(), 5u);
+    EXPECT_TRUE(std::is_sorted(done.begin(), done.end()));
+    EXPECT_EQ(done.back(), static_cast<std::int64_t>(image.size()));
+}
+
+TEST(ImageScan, LeavesOutputFolderAsUnpackingDecides) {
+    const std::string bing = "\x95\x5C";  // 昞: its second byte is a backslash
+    const struct {
+        std::string name;
+        bool leaves;
+    } cases[] = {
+        {"a", false},
+        {"sub\\deeper\\file.bin", false},
+        {"sub\\..\\a", false},
+        {"..\\a", true},
+        {"sub\\..\\..\\a", true},
+        {"a/../../b", true},
+        {"\\abs", true},
+        {"/etc/passwd", true},
+        {std::string("a") + '\0' + "\\..\\..\\x", false},  // cut at the zero byte
+        {std::string("..") + '\0' + "x", true},
+        {bing + "..\\..", false},  // GBK: one part "昞..", then ".."
+        {"\xFF\\..\\..", true},    // not GBK: every 0x5C splits
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(leavesOutputFolder(c.name), c.leaves) << c.name;
+    }
+}
+
+}  // namespace
+}  // namespace hxf
