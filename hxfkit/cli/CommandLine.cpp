@@ -20,6 +20,8 @@ int runCommandLine(const std::vector<std::string>& args, std::ostream& out, std:
     VerbContext context{out, err};
     addUnpackVerb(app, context);
     addRepackVerb(app, context);
+    addListVerb(app, context);
+    addVerifyVerb(app, context);
 
     std::vector<std::string> reversed(args.rbegin(), args.rend());  // CLI11 takes them backwards
     try {

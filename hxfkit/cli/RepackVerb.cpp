@@ -1,4 +1,5 @@
 #include "CommandLine.h"
+#include "ProgressBar.h"
 #include "TPackage.h"
 #include "Verbs.h"
 #include "WorkerRun.h"
@@ -9,6 +10,7 @@ namespace {
 
 int repack(const std::string& target, VerbContext& context) {
     installStreams(context.out, context.err);
+    const WorkerProgress progress(context.out, context.err);
     TPackage worker;
     worker.FileName = target;
     const bool ended = runWorker(worker, context.err);

@@ -1,4 +1,5 @@
 #include "CommandLine.h"
+#include "ProgressBar.h"
 #include "TExtract.h"
 #include "Verbs.h"
 #include "WorkerRun.h"
@@ -9,6 +10,7 @@ namespace {
 
 int unpack(const std::string& image, VerbContext& context) {
     installStreams(context.out, context.err);
+    const WorkerProgress progress(context.out, context.err);
     TExtract worker;
     worker.FileName = image;
     const bool ended = runWorker(worker, context.err);

@@ -15,5 +15,7 @@ struct VerbContext {
 
 void addUnpackVerb(CLI::App& app, VerbContext& context);
 void addRepackVerb(CLI::App& app, VerbContext& context);
+void addListVerb(CLI::App& app, VerbContext& context);
+void addVerifyVerb(CLI::App& app, VerbContext& context);
 
 }  // namespace hxf

@@ -1,0 +1,121 @@
+#include "ProgressBar.h"
+
+#include <unistd.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <iostream>
+#include <iterator>
+#include <string>
+
+namespace hxf {
+
+namespace {
+
+constexpr auto kRedrawInterval = std::chrono::milliseconds(100);
+constexpr int kBarWidth = 24;
+// Back to the start of the line, and erase to its end.
+constexpr const char* kEraseLine = "\r\033[K";
+
+std::string barLine(std::int64_t done, std::int64_t total, double seconds) {
+    std::string line;
+    if (total > 0) {
+        const double fraction =
+            std::min(1.0, static_cast<double>(done) / static_cast<double>(total));
+        const auto filled = static_cast<int>(fraction * kBarWidth);
+        line = "[" + std::string(static_cast<std::size_t>(filled), '#') +
+               std::string(static_cast<std::size_t>(kBarWidth - filled), '-') + "] ";
+        char percent[8];
+        std::snprintf(percent, sizeof percent, "%3d%% ", static_cast<int>(fraction * 100));
+        line += percent;
+        line +=
+            byteCount(static_cast<double>(done)) + " of " + byteCount(static_cast<double>(total));
+    } else {
+        line = byteCount(static_cast<double>(done));
+    }
+    if (seconds > 0) {
+        line += "  " + byteCount(static_cast<double>(done) / seconds) + "/s";
+    }
+    return line;
+}
+
+}  // namespace
+
+ProgressBar::ProgressBar(std::ostream& err, Clock clock)
+    : m_err(err), m_clock(std::move(clock)), m_start(m_clock()), m_lastDraw(m_start) {}
+
+void ProgressBar::update(std::int64_t done, std::int64_t total) {
+    const auto now = m_clock();
+    std::lock_guard guard(m_mutex);
+    // Jobs that end within the first interval never show a bar at all.
+    if (now - m_lastDraw < kRedrawInterval) {
+        return;
+    }
+    m_lastDraw = now;
+    const double seconds = std::chrono::duration<double>(now - m_start).count();
+    m_err << kEraseLine << barLine(done, total, seconds) << std::flush;
+    m_shown = true;
+}
+
+void ProgressBar::clear() {
+    std::lock_guard guard(m_mutex);
+    if (m_shown) {
+        m_err << kEraseLine << std::flush;
+        m_shown = false;
+    }
+}
+
+bool isTerminal(const std::ostream& err) {
+    return &err == &std::cerr && ::isatty(STDERR_FILENO) == 1;
+}
+
+std::shared_ptr<ProgressBar> progressBarFor(std::ostream& err, bool errIsTerminal) {
+    return errIsTerminal ? std::make_shared<ProgressBar>(err) : nullptr;
+}
+
+std::string byteCount(double bytes) {
+    if (bytes < 1024) {
+        return std::to_string(static_cast<long long>(bytes)) + " B";
+    }
+    static constexpr const char* kUnits[] = {"KiB", "MiB", "GiB", "TiB"};
+    std::size_t unit = 0;
+    bytes /= 1024;
+    while (bytes >= 1023.95 && unit + 1 < std::size(kUnits)) {  // never "1024.0 MiB"
+        bytes /= 1024;
+        ++unit;
+    }
+    char text[32];
+    std::snprintf(text, sizeof text, "%.1f %s", bytes, kUnits[unit]);
+    return text;
+}
+
+WorkerProgress::WorkerProgress(std::ostream& out, std::ostream& err, bool errIsTerminal)
+    : m_previous(frontEnd()), m_bar(progressBarFor(err, errIsTerminal)) {
+    if (!m_bar) {
+        return;
+    }
+    FrontEnd withBar = m_previous;
+    withBar.progress = [bar = m_bar](std::int64_t done, std::int64_t total) {
+        bar->update(done, total);
+    };
+    withBar.statusLog = [bar = m_bar, log = m_previous.statusLog, &out](const std::string& line) {
+        bar->clear();
+        log(line);
+        out.flush();  // the line must stand before the bar is drawn again
+    };
+    withBar.messageBox = [bar = m_bar, box = m_previous.messageBox](const std::string& text,
+                                                                    const std::string& caption) {
+        bar->clear();
+        box(text, caption);
+    };
+    installFrontEnd(std::move(withBar));
+}
+
+WorkerProgress::~WorkerProgress() {
+    if (m_bar) {
+        m_bar->clear();
+        installFrontEnd(std::move(m_previous));
+    }
+}
+
+}  // namespace hxf

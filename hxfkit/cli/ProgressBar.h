@@ -1,0 +1,65 @@
+// A progress bar on standard error for long jobs: bytes done of the total and the rate,
+// redrawn in place at most ten times a second. Shown only when standard error is a
+// terminal, so that logs and pipes never receive it.
+#pragma once
+
+#include <chrono>
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <mutex>
+#include <ostream>
+#include <string>
+
+#include "FrontEnd.h"
+
+namespace hxf {
+
+class ProgressBar {
+public:
+    using Clock = std::function<std::chrono::steady_clock::time_point()>;
+
+    explicit ProgressBar(std::ostream& err, Clock clock = &std::chrono::steady_clock::now);
+
+    // `total` 0 means not known in advance: the bar shows bytes and rate only.
+    void update(std::int64_t done, std::int64_t total);
+    // Erases the bar, so that a line can be written where it stood; the next redraw
+    // brings it back.
+    void clear();
+
+private:
+    std::mutex m_mutex;
+    std::ostream& m_err;
+    Clock m_clock;
+    std::chrono::steady_clock::time_point m_start;
+    std::chrono::steady_clock::time_point m_lastDraw;
+    bool m_shown = false;
+};
+
+// Whether `err` is the process's standard error and that is a terminal.
+bool isTerminal(const std::ostream& err);
+
+// A bar on `err` when `errIsTerminal`; none otherwise.
+std::shared_ptr<ProgressBar> progressBarFor(std::ostream& err, bool errIsTerminal);
+
+// "512 B", "3.5 KiB", "640.0 MiB", "1.0 GiB".
+std::string byteCount(double bytes);
+
+// While it lives, the jobs of the installed front end draw their progress on `err` when
+// it is a terminal; their lines and messages first erase the bar, so that they never mix
+// with it. The front end before it comes back when it goes.
+class WorkerProgress {
+public:
+    WorkerProgress(std::ostream& out, std::ostream& err)
+        : WorkerProgress(out, err, isTerminal(err)) {}
+    WorkerProgress(std::ostream& out, std::ostream& err, bool errIsTerminal);
+    ~WorkerProgress();
+    WorkerProgress(const WorkerProgress&) = delete;
+    WorkerProgress& operator=(const WorkerProgress&) = delete;
+
+private:
+    FrontEnd m_previous;
+    std::shared_ptr<ProgressBar> m_bar;
+};
+
+}  // namespace hxf

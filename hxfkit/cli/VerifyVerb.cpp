@@ -1,0 +1,101 @@
+#include <cstdio>
+
+#include "CommandLine.h"
+#include "File.h"
+#include "ImageVerification.h"
+#include "ProgressBar.h"
+#include "Verbs.h"
+
+namespace hxf {
+
+namespace {
+
+const char* resultWord(CheckResult result) {
+    switch (result) {
+        case CheckResult::Passed:
+            return "ok";
+        case CheckResult::Failed:
+            return "FAILED";
+        case CheckResult::NotRun:
+            return "not run";
+    }
+    return "";
+}
+
+void printCheck(std::ostream& out, const ImageCheck& check) {
+    char columns[40];
+    std::snprintf(columns, sizeof columns, "%-8s %-15s ", resultWord(check.result),
+                  check.name.c_str());
+    out << columns << "expected " << check.expected << ", found " << check.found << '\n';
+    for (const std::string& detail : check.details) {
+        out << std::string(25, ' ') << detail << '\n';
+    }
+}
+
+std::string verdict(const std::vector<ImageCheck>& checks) {
+    std::size_t failed = 0;
+    std::size_t notRun = 0;
+    for (const ImageCheck& check : checks) {
+        failed += check.result == CheckResult::Failed ? 1 : 0;
+        notRun += check.result == CheckResult::NotRun ? 1 : 0;
+    }
+    const std::string total = std::to_string(checks.size());
+    if (failed == 0 && notRun == 0) {
+        return "all " + total + " checks passed";
+    }
+    std::string line = std::to_string(failed) + " of " + total + " checks failed";
+    if (notRun > 0) {
+        line += ", " + std::to_string(notRun) + " not run";
+    }
+    return line;
+}
+
+int verify(const std::string& path, VerbContext& context) {
+    File image;
+    try {
+        image = File::openRead(path);
+    } catch (const FileError& error) {
+        context.err << "hxfkit: " << error.what() << '\n';
+        return kExitFailed;
+    }
+    const std::shared_ptr<ProgressBar> bar = progressBarFor(context.err, isTerminal(context.err));
+    ScanProgress progress;
+    if (bar) {
+        progress = [&bar](std::int64_t done, std::int64_t total) { bar->update(done, total); };
+    }
+    const Verification verification = verifyImage(image, progress);
+    if (bar) {
+        bar->clear();
+    }
+    if (const auto& error = verification.scan.readError) {
+        context.err << "hxfkit: " << error->what() << '\n';
+        return kExitFailed;
+    }
+    context.out << path << " (" << verification.scan.fileLength << " bytes)\n";
+    for (const ImageCheck& check : verification.checks) {
+        printCheck(context.out, check);
+    }
+    context.out << verdict(verification.checks) << '\n';
+    context.out.flush();
+    return verification.passed() ? kExitOk : kExitFailed;
+}
+
+}  // namespace
+
+void addVerifyVerb(CLI::App& app, VerbContext& context) {
+    auto image = std::make_shared<std::string>();
+    CLI::App* verb = app.add_subcommand(
+        "verify", "Check that IMAGE is sound before it is flashed, and show each check.");
+    verb->add_option("IMAGE", *image, "the HXF image to check")->required();
+    verb->footer(
+        "Checks the header magic, the header title, the image size against the file's length,\n"
+        "the image checksum against the one computed from the body, that the entries reach\n"
+        "the end marker with nothing after it, and that unpacking would refuse no name (none\n"
+        "leads out of out_hxf). Each line shows the result, the expected and the found value.\n"
+        "Example: hxfkit verify firmware/update.hxf\n"
+        "Exit status: 0 when every check passes; 1 when one fails or the image cannot be\n"
+        "read; 2 for a usage error.");
+    verb->callback([image, &context] { context.status = verify(*image, context); });
+}
+
+}  // namespace hxf

@@ -1,0 +1,98 @@
+#include <gtest/gtest.h>
+
+#include <sstream>
+
+#include "FrontEnd.h"
+#include "ProgressBar.h"
+#include "WorkerRun.h"
+
+namespace hxf {
+namespace {
+
+using namespace std::chrono_literals;
+
+constexpr const char* kErase = "\r\033[K";
+
+class ProgressBarTest : public ::testing::Test {
+protected:
+    // Moves the fake clock on, then takes what the bar wrote meanwhile.
+    std::string after(std::chrono::milliseconds step, std::int64_t done, std::int64_t total) {
+        m_now += step;
+        m_err.str("");
+        m_bar.update(done, total);
+        return m_err.str();
+    }
+
+    std::chrono::steady_clock::time_point m_now{};
+    std::ostringstream m_err;
+    ProgressBar m_bar{m_err, [this] { return m_now; }};
+};
+
+TEST_F(ProgressBarTest, DrawsBytesOfTheTotalAndTheRateAtMostTenTimesASecond) {
+    EXPECT_EQ(after(50ms, 1024, 1 << 20), "");  // a short job never shows a bar
+    EXPECT_EQ(after(200ms, 512 * 1024, 1 << 20),
+              std::string(kErase) + "[############------------]  50% 512.0 KiB of 1.0 MiB  " +
+                  "2.0 MiB/s");
+    EXPECT_EQ(after(99ms, 600 * 1024, 1 << 20), "");
+    EXPECT_EQ(
+        after(1ms, 1 << 20, 1 << 20),
+        std::string(kErase) + "[########################] 100% 1.0 MiB of 1.0 MiB  " + "2.9 MiB/s");
+}
+
+TEST_F(ProgressBarTest, AnUnknownTotalShowsBytesAndRate) {
+    EXPECT_EQ(after(2s, 3 << 20, 0), std::string(kErase) + "3.0 MiB  1.5 MiB/s");
+}
+
+TEST_F(ProgressBarTest, ClearErasesAShownBarOnce) {
+    m_bar.clear();
+    EXPECT_EQ(m_err.str(), "");  // nothing shown, nothing to erase
+    after(1s, 10, 100);
+    m_err.str("");
+    m_bar.clear();
+    m_bar.clear();
+    EXPECT_EQ(m_err.str(), kErase);
+}
+
+TEST(ProgressBar, ByteCounts) {
+    const struct {
+        double bytes;
+        const char* text;
+    } cases[] = {
+        {0, "0 B"},
+        {1023, "1023 B"},
+        {1024, "1.0 KiB"},
+        {1536, "1.5 KiB"},
+        {1 << 20, "1.0 MiB"},
+        {(1 << 30) - 100, "1.0 GiB"},  // not "1024.0 MiB"
+        {1.5 * (1 << 30), "1.5 GiB"},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(byteCount(c.bytes), c.text);
+    }
+}
+
+TEST(ProgressBar, OnlyWhenStandardErrorIsATerminal) {
+    std::ostringstream out;
+    std::ostringstream err;
+    EXPECT_FALSE(isTerminal(err));
+    EXPECT_EQ(progressBarFor(err, false), nullptr);
+    EXPECT_NE(progressBarFor(err, true), nullptr);
+
+    installStreams(out, err);
+    {
+        const WorkerProgress progress(out, err, false);
+        EXPECT_FALSE(frontEnd().progress);
+        frontEnd().statusLog("a line");
+    }
+    {
+        const WorkerProgress progress(out, err, true);
+        EXPECT_TRUE(frontEnd().progress);
+        frontEnd().statusLog("another line");  // still reaches the log
+    }
+    EXPECT_FALSE(frontEnd().progress);  // the front end before it is back
+    EXPECT_EQ(out.str(), "a line\nanother line\n");
+    EXPECT_EQ(err.str(), "");
+}
+
+}  // namespace
+}  // namespace hxf

@@ -1,0 +1,105 @@
+#include <gtest/gtest.h>
+
+#include "CliRun.h"
+#include "HxfLayout.h"
+#include "TestSupport.h"
+
+namespace hxf {
+namespace {
+
+using test::runCli;
+
+TEST(VerifyVerb, ASoundImagePassesEveryCheck) {
+    test::TempDir dir;
+    const std::string image = dir / "fw.hxf";
+    test::writeFile(image, test::imageWithHeader(test::imageBody({{"a", "xyz"}})));
+    const test::CliRun run = runCli({"verify", image});
+    EXPECT_EQ(run.status, kExitOk);
+    EXPECT_EQ(run.out,
+              image +
+                  " (81 bytes)\n"
+                  "ok       header magic    expected \"WADF0100200801291107\", found "
+                  "\"WADF0100200801291107\"\n"
+                  "ok       header title    expected \"Chinachip PMP firmware V1.0\", found "
+                  "\"Chinachip PMP firmware V1.0\"\n"
+                  "ok       image size      expected 81 (the file's length), found 81\n"
+                  "ok       image checksum  expected 0x797B20DC (computed from the body), found "
+                  "0x797B20DC\n"
+                  "ok       entries         expected entries up to the end marker, found the end "
+                  "marker at offset 77 after 1 entry\n"
+                  "ok       end of image    expected 0 bytes after the end marker, found 0 bytes "
+                  "after the end marker\n"
+                  "ok       entry names     expected every name inside out_hxf, found all 1 "
+                  "inside\n"
+                  "all 7 checks passed\n");
+    // Standard error is no terminal here: no progress bar, nothing at all.
+    EXPECT_EQ(run.err, "");
+}
+
+TEST(VerifyVerb, FailedChecksShowWhatWasFound) {
+    test::TempDir dir;
+    const std::string image = dir / "fw.hxf";
+    std::string bytes = test::imageWithHeader(test::imageBody({{"..\\evil", "x"}}) + "\x01");
+    bytes.replace(kChecksumOffset, 4, test::le32(0));
+    test::writeFile(image, bytes);
+    const test::CliRun run = runCli({"verify", image});
+    EXPECT_EQ(run.status, kExitFailed);
+    for (const std::string line : {
+             "ok       image size      expected 86 (the file's length), found 86\n",
+             "FAILED   image checksum  expected 0x85C89824 (computed from the body), found "
+             "0x00000000\n",
+             "FAILED   end of image    expected 0 bytes after the end marker, found 1 byte after "
+             "the end marker\n",
+             "FAILED   entry names     expected every name inside out_hxf, found 1 of 1 outside\n"
+             "                         offset 64: ../evil\n",
+         }) {
+        EXPECT_NE(run.out.find(line), std::string::npos) << line;
+    }
+    EXPECT_EQ(run.out.substr(run.out.rfind('\n', run.out.size() - 2) + 1),
+              "3 of 7 checks failed\n");
+    EXPECT_EQ(run.err, "");
+}
+
+TEST(VerifyVerb, ChecksThatCannotRunAreSaid) {
+    test::TempDir dir;
+    const std::string image = dir / "fw.hxf";
+    test::writeFile(image, test::imageWithHeader(test::le32(kNameLimit + 1)));
+    const test::CliRun run = runCli({"verify", image});
+    EXPECT_EQ(run.status, kExitFailed);
+    EXPECT_NE(run.out.find("FAILED   entries         expected entries up to the end marker, "
+                           "found a name length of 401 at offset 64 (the limit is 400) after 0 "
+                           "entries\n"
+                           "not run  end of image    expected 0 bytes after the end marker, "
+                           "found no end marker\n"),
+              std::string::npos);
+    EXPECT_NE(run.out.find("\n1 of 7 checks failed, 1 not run\n"), std::string::npos);
+}
+
+TEST(VerifyVerb, ErrorsNameTheFileAndTheReason) {
+    test::TempDir dir;
+    const std::string missing = dir / "missing.hxf";
+    test::CliRun run = runCli({"verify", missing});
+    EXPECT_EQ(run.status, kExitFailed);
+    EXPECT_EQ(run.out, "");
+    EXPECT_EQ(run.err, "hxfkit: cannot open " + missing + ": No such file or directory\n");
+
+    run = runCli({"verify", dir.path().string()});
+    EXPECT_EQ(run.status, kExitFailed);
+    EXPECT_EQ(run.out, "");
+    EXPECT_EQ(run.err, "hxfkit: cannot read " + dir.path().string() + ": Is a directory\n");
+}
+
+TEST(VerifyVerb, UsageAndHelp) {
+    EXPECT_EQ(runCli({"verify"}).status, kExitUsage);
+    EXPECT_EQ(runCli({"verify", "a.hxf", "b.hxf"}).status, kExitUsage);
+    const test::CliRun help = runCli({"verify", "--help"});
+    EXPECT_EQ(help.status, kExitOk);
+    EXPECT_NE(help.out.find("Example: hxfkit verify firmware/update.hxf"), std::string::npos);
+    EXPECT_NE(help.out.find("Exit status: 0 when every check passes"), std::string::npos);
+    const test::CliRun all = runCli({"--help"});
+    EXPECT_NE(all.out.find("list"), std::string::npos);
+    EXPECT_NE(all.out.find("verify"), std::string::npos);
+}
+
+}  // namespace
+}  // namespace hxf
