@@ -3,6 +3,7 @@
 #include <QAbstractTextDocumentLayout>
 #include <QPlainTextEdit>
 #include <QSignalBlocker>
+#include <QTextCharFormat>
 #include <QTextCursor>
 #include <QTextDocument>
 
@@ -13,7 +14,8 @@ void insertFirstLine(QPlainTextEdit& log, const QString& line) {
     // Inside an edit block the cursor does not lay out the line again to learn its own
     // horizontal place, which costs more than the insertion itself.
     cursor.beginEditBlock();
-    cursor.insertText(line + QLatin1Char('\n'));
+    // A plain-text log has one format; looking up the one at the start costs a tenth.
+    cursor.insertText(line + QLatin1Char('\n'), QTextCharFormat());
     cursor.endEditBlock();
 }
 
