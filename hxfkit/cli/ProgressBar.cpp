@@ -23,8 +23,10 @@ std::string barLine(std::int64_t done, std::int64_t total, double seconds) {
         const double fraction =
             std::min(1.0, static_cast<double>(done) / static_cast<double>(total));
         const auto filled = static_cast<int>(fraction * kBarWidth);
-        line = "[" + std::string(static_cast<std::size_t>(filled), '#') +
-               std::string(static_cast<std::size_t>(kBarWidth - filled), '-') + "] ";
+        line = "[";
+        line.append(static_cast<std::size_t>(filled), '#');
+        line.append(static_cast<std::size_t>(kBarWidth - filled), '-');
+        line += "] ";
         char percent[8];
         std::snprintf(percent, sizeof percent, "%3d%% ", static_cast<int>(fraction * 100));
         line += percent;

@@ -10,15 +10,33 @@ namespace hxf {
 
 namespace {
 
-std::uint32_t sumWords(const std::uint8_t* p, std::size_t words) {
-    std::uint32_t sum = 0;
-    for (std::size_t i = 0; i < words; ++i) {
+std::uint32_t loadLe32(const std::uint8_t* p) {
+    if constexpr (std::endian::native == std::endian::little) {
         std::uint32_t word;
-        std::memcpy(&word, p + 4 * i, 4);  // the compiler turns this into plain loads
-        if constexpr (std::endian::native == std::endian::big) {
-            word = readLe32(p + 4 * i);
+        std::memcpy(&word, p, 4);  // the compiler turns this into a plain load
+        return word;
+    } else {
+        return readLe32(p);
+    }
+}
+
+std::uint32_t sumWords(const std::uint8_t* p, std::size_t words) {
+    // Independent lanes let the compiler add many words at once; the sum modulo 2^32
+    // does not depend on the order of the additions.
+    constexpr std::size_t kLanes = 16;
+    std::uint32_t lanes[kLanes] = {};
+    std::size_t i = 0;
+    for (; i + kLanes <= words; i += kLanes) {
+        for (std::size_t lane = 0; lane < kLanes; ++lane) {
+            lanes[lane] += loadLe32(p + 4 * (i + lane));
         }
-        sum += word;
+    }
+    std::uint32_t sum = 0;
+    for (; i < words; ++i) {
+        sum += loadLe32(p + 4 * i);
+    }
+    for (const std::uint32_t lane : lanes) {
+        sum += lane;
     }
     return sum;
 }

@@ -21,8 +21,10 @@ constexpr std::size_t kWriteBufferSize = 1 << 20;
 
 // A hidden name beside the target that nobody uses: ".NAME.XXXXXX".
 std::string hiddenPattern(const std::string& target) {
-    const std::string folder = folderOf(target);
-    return joinPath(folder, "." + target.substr(target.rfind('/') + 1) + ".XXXXXX");
+    std::string name = ".";
+    name += std::string_view(target).substr(target.rfind('/') + 1);
+    name += ".XXXXXX";
+    return joinPath(folderOf(target), name);
 }
 
 // Runs `tryName(path)` with fresh hidden names until it does not fail with EEXIST.
