@@ -8,6 +8,7 @@
 #include "ImageScan.h"
 #include "ImageText.h"
 #include "ImageVerification.h"
+#include "OpenImage.h"
 #include "Verbs.h"
 
 namespace hxf {
@@ -90,13 +91,11 @@ std::string summaryLine(const ImageScan& scan) {
 }
 
 int list(const std::string& path, bool asJson, VerbContext& context) {
-    File image;
-    try {
-        image = File::openRead(path);
-    } catch (const FileError& error) {
-        context.err << "hxfkit: " << error.what() << '\n';
+    std::optional<File> opened = openImageForReading(path, context.err);
+    if (!opened) {
         return kExitFailed;
     }
+    File& image = *opened;
     const ScanOptions options{.checksum = false};
     ImageScan scan;
     if (asJson) {

@@ -3,6 +3,7 @@
 #include "CommandLine.h"
 #include "File.h"
 #include "ImageVerification.h"
+#include "OpenImage.h"
 #include "ProgressBar.h"
 #include "Verbs.h"
 
@@ -51,13 +52,11 @@ std::string verdict(const std::vector<ImageCheck>& checks) {
 }
 
 int verify(const std::string& path, VerbContext& context) {
-    File image;
-    try {
-        image = File::openRead(path);
-    } catch (const FileError& error) {
-        context.err << "hxfkit: " << error.what() << '\n';
+    std::optional<File> opened = openImageForReading(path, context.err);
+    if (!opened) {
         return kExitFailed;
     }
+    File& image = *opened;
     const std::shared_ptr<ProgressBar> bar = progressBarFor(context.err, isTerminal(context.err));
     ScanProgress progress;
     if (bar) {

@@ -1,0 +1,22 @@
+// Opening an image that a verb only reads.
+#pragma once
+
+#include <optional>
+#include <ostream>
+#include <string>
+
+#include "File.h"
+
+namespace hxf {
+
+// The open image, or nothing after a line on `err` that names the file and the reason.
+inline std::optional<File> openImageForReading(const std::string& path, std::ostream& err) {
+    try {
+        return File::openRead(path);
+    } catch (const FileError& error) {
+        err << "hxfkit: " << error.what() << '\n';
+        return std::nullopt;
+    }
+}
+
+}  // namespace hxf
