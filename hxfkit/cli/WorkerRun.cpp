@@ -1,22 +1,11 @@
 #include "WorkerRun.h"
 
-#include <memory>
-#include <mutex>
-
 #include "FrontEnd.h"
 
 namespace hxf {
 
 void installStreams(std::ostream& out, std::ostream& err) {
-    auto lock = std::make_shared<std::mutex>();
-    installFrontEnd(
-        FrontEnd{[lock](const std::function<void()>& fn) {
-                     std::lock_guard guard(*lock);
-                     fn();
-                 },
-                 [&out](const std::string& line) { out << line << '\n'; },
-                 [&err](const std::string& text, const std::string&) { err << text << '\n'; },
-                 {}});
+    installFrontEnd(streamFrontEnd(out, err));
 }
 
 bool runWorker(TThread& worker, std::ostream& err) {

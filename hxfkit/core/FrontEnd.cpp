@@ -6,22 +6,21 @@
 
 namespace hxf {
 
-namespace {
-
-// Until a front end is installed, lines go to standard output one at a time.
-FrontEnd defaultFrontEnd() {
+FrontEnd streamFrontEnd(std::ostream& out, std::ostream& err) {
     auto lock = std::make_shared<std::mutex>();
     return FrontEnd{[lock](const std::function<void()>& fn) {
                         std::lock_guard guard(*lock);
                         fn();
                     },
-                    [](const std::string& line) { std::cout << line << '\n'; },
-                    [](const std::string& text, const std::string&) { std::cerr << text << '\n'; },
+                    [&out](const std::string& line) { out << line << '\n'; },
+                    [&err](const std::string& text, const std::string&) { err << text << '\n'; },
                     {}};
 }
 
+namespace {
+
 FrontEnd& installed() {
-    static FrontEnd frontEnd = defaultFrontEnd();
+    static FrontEnd frontEnd = streamFrontEnd(std::cout, std::cerr);
     return frontEnd;
 }
 

@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <ostream>
 #include <string>
 
 namespace hxf {
@@ -19,6 +20,11 @@ struct FrontEnd {
     // `total` is 0 when the job cannot know it in advance (repacking).
     std::function<void(std::int64_t done, std::int64_t total)> progress;
 };
+
+// Lines go to `out` in publishing order, each written before its worker goes on; a
+// message box becomes its text on `err`. Until another is installed, this one serves with
+// standard output and standard error.
+FrontEnd streamFrontEnd(std::ostream& out, std::ostream& err);
 
 void installFrontEnd(FrontEnd frontEnd);
 const FrontEnd& frontEnd();
