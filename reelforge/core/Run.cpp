@@ -10,6 +10,7 @@
 #include "EInOutError.h"
 #include "Messages.h"
 #include "Options.h"
+#include "OutputGuard.h"
 #include "RunningProgram.h"
 #include "SaveFile.h"
 
@@ -45,6 +46,11 @@ bool hasFrameSize(const Picture& picture) {
 }
 
 int convert(const std::vector<std::string>& arguments, std::ostream& out, const LoadPicture& load) {
+    const std::vector<std::string> bitmaps(arguments.begin() + 1, arguments.end());
+    if (const std::optional<Refusal> refusal = outputRefusal(arguments.front(), bitmaps)) {
+        printLine(out, refusalLine(arguments.front(), *refusal));
+        return kExitFailure;
+    }
     SaveFile file(arguments.front());
     Ani1Writer writer(file);
     writer.writeHeader(static_cast<std::uint32_t>(arguments.size() - 1));
