@@ -12,6 +12,7 @@
 #include "Messages.h"
 #include "Options.h"
 #include "OutputGuard.h"
+#include "QtMessages.h"
 #include "RunningProgram.h"
 #include "SaveFile.h"
 
@@ -126,7 +127,10 @@ int run(const std::vector<std::string>& arguments, std::ostream& out, const Load
 }
 
 int run(const std::vector<std::string>& arguments, std::ostream& out) {
+    routeQtMessages();
     BmpLoader loader;
+    // A picture of another size is told by its header and never decoded.
+    loader.requireSize(static_cast<int>(kFrameWidth), static_cast<int>(kFrameHeight));
     return run(arguments, out, [&loader](const std::string& path) { return loader.load(path); });
 }
 

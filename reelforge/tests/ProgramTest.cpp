@@ -123,6 +123,40 @@ TEST_F(ProgramTest, ExitStatusTellsSuccessAndFailure) {
     EXPECT_EQ(fs::file_size(out()), 307'264u);
 }
 
+TEST_F(ProgramTest, ABadBitmapGivesOneLineAndNothingOnStandardError) {
+    const std::string good = bitmap("good.bmp");
+    test::BmpFormat rle;
+    rle.bitsPerPixel = 8;
+    rle.compression = test::Compression::Rle8;
+    rle.palette = {test::Rgb{}, test::Rgb{255, 255, 255}};
+    Bytes cut = test::bmp24(test::patternPicture(320, 240));
+    cut.resize(50'000);
+    struct Case {
+        std::string name;
+        Bytes file;
+        std::string line;
+    };
+    const Case cases[] = {
+        // Decoded, these would take 1,000 MB and 128 MiB.
+        {"huge.bmp", test::encodeBmpData(16000, 16000, test::BmpFormat{}, {}),
+         "Wrong image dimensions for " + m_dir.file("huge.bmp") + ", image must be 320x240\n"},
+        {"rle.bmp", test::encodeBmpData(8192, 4096, rle, {0, 1}),
+         "Wrong image dimensions for " + m_dir.file("rle.bmp") + ", image must be 320x240\n"},
+        {"cut.bmp", cut,
+         "Error Loading Image " + m_dir.file("cut.bmp") + ", Image must be a bitmap !\n"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        test::writeBytes(m_dir.file(c.name), c.file);
+        const test::ChildResult result =
+            test::runChild(kProgram, {out(), good, m_dir.file(c.name)});
+        EXPECT_EQ(result.exitStatus, 1);
+        EXPECT_EQ(result.output, c.line);
+        EXPECT_EQ(result.errors, "");
+        EXPECT_FALSE(fs::exists(out()));
+    }
+}
+
 TEST_F(ProgramTest, AFailedWriteKeepsTheOldOutput) {
     const std::string good = bitmap("good.bmp");
     test::writeBytes(out(), kOldContent);
