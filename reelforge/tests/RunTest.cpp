@@ -281,6 +281,17 @@ TEST_F(RunTest, AStopRequestEndsTheRunAndLeavesNoPartialFile) {
     }
 }
 
+TEST_F(RunTest, AStoppedRunSaysThatADeviceWrittenDirectlyEndsEarly) {
+    const std::string good = bitmap("good.bmp", 1);
+    const int status = run({"/dev/null", good, good}, m_out, [&](const std::string& path) {
+        requestStop(SIGINT);
+        return m_loader.load(path);
+    });
+    clearStop();
+    EXPECT_EQ(status, kExitStopped + SIGINT);
+    EXPECT_EQ(m_out.str(), "Stopped by SIGINT; /dev/null was written directly and ends early\n");
+}
+
 TEST_F(RunTest, MessagesNameTheArgumentAsGiven) {
     fs::create_directory(m_dir.path() / "sub");
     const std::string relative = m_dir.file("sub/../missing.bmp");
