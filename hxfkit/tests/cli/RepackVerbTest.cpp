@@ -2,13 +2,18 @@
 #include <sys/stat.h>
 
 #include <filesystem>
+#include <functional>
 #include <sstream>
 
+#include "CliRun.h"
 #include "CommandLine.h"
+#include "StatusText.h"
 #include "TestSupport.h"
 
 namespace hxf {
 namespace {
+
+namespace fs = std::filesystem;
 
 TEST(RepackVerb, LinesOldestFirstAndTheExitStatus) {
     test::TempDir dir;
@@ -25,6 +30,40 @@ TEST(RepackVerb, LinesOldestFirstAndTheExitStatus) {
     ASSERT_EQ(::mkfifo((dir.path() / "in_hxf" / "pipe").c_str(), 0666), 0);
     EXPECT_EQ(runCommandLine({"repack", target}, out, err), kExitFailed);
     EXPECT_EQ(runCommandLine({"repack"}, out, err), kExitUsage);
+}
+
+TEST(RepackVerb, AJobThatWritesNoGoodImageFailsAndSaysSo) {
+    const struct {
+        const char* what;
+        std::function<void(const fs::path& in)> makeTree;
+        std::function<std::string(const std::string& target, const fs::path& in)> lastLine;
+    } cases[] = {
+        {"in_hxf missing", [](const fs::path&) {},
+         [](const std::string&, const fs::path& in) {
+             return text::nothingToPack(in.string(), true);
+         }},
+        {"a file that cannot be packed",
+         [](const fs::path& in) {
+             fs::create_directory(in);
+             test::writeFile(in / "a", "xyz");
+             fs::create_symlink("missing", in / "dangling");
+         },
+         [](const std::string& target, const fs::path&) {
+             return text::imageNotWritten(target, true);
+         }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        test::TempDir dir;
+        const std::string target = dir / "fw.hxf";
+        const std::string good = test::imageWithHeader(test::imageBody({{"a", "xyz"}}));
+        test::writeFile(target, good);
+        c.makeTree(dir.path() / "in_hxf");
+        const test::CliRun run = test::runCli({"repack", target});
+        EXPECT_EQ(run.status, kExitFailed);
+        EXPECT_TRUE(run.out.ends_with(c.lastLine(target, dir.path() / "in_hxf") + "\n")) << run.out;
+        EXPECT_EQ(test::readFile(target), good);
+    }
 }
 
 }  // namespace

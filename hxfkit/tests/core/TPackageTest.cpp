@@ -54,6 +54,21 @@ protected:
         EXPECT_EQ(worker.FatalException(), nullptr);
         return worker.succeeded();
     }
+    // Unpacks `image` as the target, then packs the unpacked tree in its place.
+    std::string unpackAndRepack(const std::string& image) {
+        fs::remove_all(dir.path() / "out_hxf");
+        fs::remove_all(in());
+        writeFile(target(), image);
+        TExtract unpack;
+        unpack.FileName = target();
+        unpack.Resume();
+        unpack.WaitFor();
+        EXPECT_TRUE(unpack.succeeded());
+        fs::rename(dir.path() / "out_hxf", in());
+        fs::remove(target());
+        EXPECT_TRUE(repack());
+        return readFile(target());
+    }
     // Nothing but these files lies beside in_hxf and in it.
     void expectFolderHolds(std::vector<std::string> expected) {
         std::sort(expected.begin(), expected.end());
@@ -156,16 +171,33 @@ TEST_F(TPackageTest, UnpackThenRepackGivesTheSameBytes) {
         {"\xD6\xD0.txt", "gbk"},
         {"\xFF\\raw", "not gbk: kept byte for byte"},
     }));
-    writeFile(target(), original);
-    TExtract unpack;
-    unpack.FileName = target();
-    unpack.Resume();
-    unpack.WaitFor();
-    ASSERT_TRUE(unpack.succeeded());
-    fs::rename(dir.path() / "out_hxf", in());
-    fs::remove(target());
-    EXPECT_TRUE(repack());
-    EXPECT_TRUE(readFile(target()) == original);
+    EXPECT_TRUE(unpackAndRepack(original) == original);
+}
+
+TEST_F(TPackageTest, ImagesFromElsewhereMayComeBackDifferent) {
+    const std::string reordered = imageWithHeader(imageBody({{"b", "2"}, {"a", "1"}}));
+    std::string otherHeader = imageWithHeader(imageBody({{"a", "1"}}));
+    otherHeader[60] = 'x';
+    const struct {
+        const char* what;
+        std::string original;
+        std::string repacked;
+    } cases[] = {
+        {"another entry order", reordered, imageWithHeader(imageBody({{"a", "1"}, {"b", "2"}}))},
+        {"other header bytes", otherHeader, imageWithHeader(imageBody({{"a", "1"}}))},
+        {"two entries with one name", imageWithHeader(imageBody({{"a", "1"}, {"a", "2"}})),
+         imageWithHeader(imageBody({{"a", "2"}}))},
+        {"a name beginning with a dot", imageWithHeader(imageBody({{".a", "1"}, {"b", "2"}})),
+         imageWithHeader(imageBody({{"b", "2"}}))},
+        {"bytes after a zero byte", imageWithHeader(imageBody({{std::string("a\0b", 3), "1"}})),
+         imageWithHeader(imageBody({{"a", "1"}}))},
+        {"UTF-8 that is not GBK", imageWithHeader(imageBody({{"\xE4\xB8\xAD", "1"}})),
+         imageWithHeader(imageBody({{"\xD6\xD0", "1"}}))},  // 中 as UTF-8, then as GBK
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        EXPECT_TRUE(unpackAndRepack(c.original) == c.repacked);
+    }
 }
 
 TEST_F(TPackageTest, LinksToFilesArePackedAsTheirContent) {
