@@ -15,6 +15,7 @@ int repack(const std::string& target, VerbContext& context) {
     worker.FileName = target;
     const bool ended = runWorker(worker, context.err);
     context.out.flush();
+    endIfStopped(context.out, context.err);
     return ended && worker.succeeded() ? kExitOk : kExitFailed;
 }
 

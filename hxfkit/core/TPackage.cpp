@@ -14,6 +14,7 @@
 #include "HxfLayout.h"
 #include "ImageWriter.h"
 #include "StatusText.h"
+#include "StopSignals.h"
 
 namespace hxf {
 
@@ -67,10 +68,12 @@ void TPackage::Execute() {
     try {
         pack(*image);
     } catch (const JobAborted& aborted) {
+        const StopSignalsBlocked blocked;  // a second signal must not cut the clean-up short
         image->discard();
         publish(aborted.line);
     } catch (const FileError& error) {
         // Only the image's own writes raise this far; the new image is discarded.
+        const StopSignalsBlocked blocked;
         image->discard();
         publish(text::imageWriteFailed(m_target, error.reason()));
     }
@@ -92,6 +95,7 @@ void TPackage::pack(ImageWriter& image) {
 }
 
 void TPackage::finish(ImageWriter& image, const std::string& root) {
+    checkTerminated();
     if (m_filesFailed) {
         image.discard();
         publish(text::imageNotWritten(m_target, m_targetExisted));
@@ -104,6 +108,7 @@ void TPackage::finish(ImageWriter& image, const std::string& root) {
         return;
     }
     publish(std::string(text::kPackingDone));
+    const StopSignalsBlocked blocked;  // from here the image is finished, not abandoned
     image.commit();
     publish(std::string(text::kFileClosed));
     if (m_entries == 0) {
@@ -212,7 +217,7 @@ void TPackage::reportProgress(std::int64_t done) const {
 }
 
 void TPackage::checkTerminated() const {
-    if (Terminated()) {
+    if (Terminated() || stopSignal() != 0) {
         throw JobAborted{text::jobStopped(m_target, m_targetExisted)};
     }
 }

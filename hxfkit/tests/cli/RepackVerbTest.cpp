@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
+#include <signal.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <functional>
@@ -8,6 +10,7 @@
 #include "CliRun.h"
 #include "CommandLine.h"
 #include "StatusText.h"
+#include "StopSignals.h"
 #include "TestSupport.h"
 
 namespace hxf {
@@ -64,6 +67,49 @@ TEST(RepackVerb, AJobThatWritesNoGoodImageFailsAndSaysSo) {
         EXPECT_TRUE(run.out.ends_with(c.lastLine(target, dir.path() / "in_hxf") + "\n")) << run.out;
         EXPECT_EQ(test::readFile(target), good);
     }
+}
+
+// Passes what it is given to standard error, and raises SIGINT at the end of the first
+// line, as a user who presses Ctrl-C while the job runs.
+class InterruptingBuffer : public std::streambuf {
+protected:
+    int overflow(int c) override {
+        if (c == traits_type::eof()) {
+            return 0;
+        }
+        const char byte = static_cast<char>(c);
+        if (::write(STDERR_FILENO, &byte, 1) != 1) {
+            return traits_type::eof();
+        }
+        if (byte == '\n' && !m_raised) {
+            m_raised = true;
+            ::raise(SIGINT);
+        }
+        return c;
+    }
+
+private:
+    bool m_raised = false;
+};
+
+TEST(RepackVerbDeathTest, CtrlCStopsTheJobAndKillsTheProcessLeavingNothing) {
+    test::TempDir dir;
+    const std::string target = dir / "fw.hxf";
+    fs::create_directory(dir.path() / "in_hxf");
+    test::writeFile(dir.path() / "in_hxf" / "a", "xyz");
+    test::writeFile(dir.path() / "in_hxf" / "b", "xyz");
+    EXPECT_EXIT(
+        {
+            installStopSignals();
+            InterruptingBuffer buffer;
+            std::ostream out(&buffer);
+            std::ostringstream err;
+            runCommandLine({"repack", target}, out, err);
+            std::exit(0);
+        },
+        testing::KilledBySignal(SIGINT), "任务已停止,未写入映像:" + target + "\n$");
+    EXPECT_FALSE(fs::exists(target));
+    EXPECT_EQ(test::listFiles(dir.path()), (std::vector<std::string>{"in_hxf/a", "in_hxf/b"}));
 }
 
 }  // namespace

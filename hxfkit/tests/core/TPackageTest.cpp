@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <signal.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
 #include <sys/sysmacros.h>
@@ -8,12 +9,14 @@
 #include <cstring>
 #include <filesystem>
 #include <functional>
+#include <map>
 #include <set>
 
 #include "File.h"
 #include "FrontEnd.h"
 #include "ImageWriter.h"
 #include "StatusText.h"
+#include "StopSignals.h"
 #include "TExtract.h"
 #include "TPackage.h"
 #include "TestSupport.h"
@@ -365,21 +368,30 @@ TEST_F(TPackageTest, AFailedWriteLeavesTheOldImageAndNoTemporaryFile) {
     EXPECT_FALSE(fs::exists(target())) << "no image where there was none";
 }
 
-// Stops the worker when it publishes its n-th line.
+// Calls `stop` when the worker publishes its n-th line, or (with n = 0) when it first
+// reports progress.
 class StoppingFrontEnd {
 public:
-    StoppingFrontEnd(TThread& worker, std::size_t stopAt) {
+    StoppingFrontEnd(std::function<void()> stop, std::size_t stopAt) {
         installFrontEnd(FrontEnd{[](const std::function<void()>& fn) { fn(); },
-                                 [this, &worker, stopAt](const std::string& line) {
+                                 [this, stop, stopAt](const std::string& line) {
                                      lines.push_back(line);
                                      if (lines.size() == stopAt) {
-                                         worker.Terminate();
+                                         stop();
                                      }
                                  },
                                  [](const std::string&, const std::string&) {},
-                                 {}});
+                                 [this, stop, stopAt](std::int64_t, std::int64_t) {
+                                     if (stopAt == 0 && !m_stopped) {
+                                         m_stopped = true;
+                                         stop();
+                                     }
+                                 }});
     }
     std::vector<std::string> lines;
+
+private:
+    bool m_stopped = false;
 };
 
 TEST_F(TPackageTest, AStoppedJobLeavesTheOldImage) {
@@ -389,13 +401,70 @@ TEST_F(TPackageTest, AStoppedJobLeavesTheOldImage) {
     writeFile(target(), "the old image");
     TPackage worker;
     worker.FileName = target();
-    StoppingFrontEnd stopper(worker, 3);
+    StoppingFrontEnd stopper([&worker] { worker.Terminate(); }, 3);
     worker.Resume();
     worker.WaitFor();
     EXPECT_FALSE(worker.succeeded());
     EXPECT_EQ(stopper.lines.back(), text::jobStopped(target(), true));
     EXPECT_EQ(readFile(target()), "the old image");
     EXPECT_EQ(test::listFiles(dir.path()).size(), 6u);
+}
+
+// The stop signals are recorded while it lives; the previous actions come back after it.
+class RecordedStopSignals {
+public:
+    RecordedStopSignals() {
+        for (const int signal : kSignals) {
+            ::sigaction(signal, nullptr, &m_saved[signal]);
+        }
+        installStopSignals();
+        clearStopSignal();
+    }
+    ~RecordedStopSignals() {
+        for (const auto& [signal, action] : m_saved) {
+            ::sigaction(signal, &action, nullptr);
+        }
+        clearStopSignal();
+    }
+
+private:
+    static constexpr int kSignals[] = {SIGINT, SIGTERM, SIGHUP, SIGQUIT, SIGPIPE};
+    std::map<int, struct sigaction> m_saved;
+};
+
+TEST_F(TPackageTest, AStopSignalLeavesTheOldImageOrNothing) {
+    put("big", std::string(3'000'000, 'b'));  // several chunks
+    for (int i = 0; i < 3; ++i) {
+        put("file" + std::to_string(i), "data");
+    }
+    const RecordedStopSignals signals;
+    for (const int signal : {SIGINT, SIGTERM, SIGHUP, SIGQUIT}) {
+        for (const std::size_t stopAt : {std::size_t{0}, std::size_t{3}}) {  // in a file, between
+            for (const bool oldImage : {true, false}) {
+                SCOPED_TRACE(std::string(strsignal(signal)) + " at " + std::to_string(stopAt) +
+                             (oldImage ? " over an image" : " with no image"));
+                clearStopSignal();
+                fs::remove(target());
+                if (oldImage) {
+                    writeFile(target(), "the old image");
+                }
+                TPackage worker;
+                worker.FileName = target();
+                StoppingFrontEnd stopper([signal] { ::raise(signal); }, stopAt);
+                worker.Resume();
+                worker.WaitFor();
+                EXPECT_FALSE(worker.succeeded());
+                EXPECT_EQ(stopper.lines.back(), text::jobStopped(target(), oldImage));
+                EXPECT_EQ(stopSignal(), signal);
+                if (oldImage) {
+                    EXPECT_EQ(readFile(target()), "the old image");
+                } else {
+                    EXPECT_FALSE(fs::exists(target()));
+                }
+                EXPECT_EQ(test::listFiles(dir.path()).size(), oldImage ? 5u : 4u);
+            }
+        }
+    }
 }
 
 TEST_F(TPackageTest, ASecondJobOnTheSameImageFails) {
