@@ -76,6 +76,16 @@ ImageCheck checksumCheck(const ImageScan& scan) {
             {}};
 }
 
+// An image with no entries is well formed, but flashing it would leave a player empty.
+ImageCheck entriesCheck(const ImageScan& scan) {
+    const bool none = scan.end == ScanEnd::EndMarker && scan.entryCount == 0;
+    return {"entries",
+            resultOf(scan.end == ScanEnd::EndMarker && !none),
+            "entries up to the end marker",
+            none ? "none: " + describeEnd(scan) : describeEnd(scan),
+            {}};
+}
+
 ImageCheck trailingCheck(const ImageScan& scan) {
     if (scan.end != ScanEnd::EndMarker) {
         return {"end of image",
@@ -123,11 +133,7 @@ Verification verifyImage(const File& image, const ScanProgress& progress) {
         textCheck("header title", kHeaderTitle, scan.header.title),
         sizeCheck(scan),
         checksumCheck(scan),
-        {"entries",
-         resultOf(scan.end == ScanEnd::EndMarker),
-         "entries up to the end marker",
-         describeEnd(scan),
-         {}},
+        entriesCheck(scan),
         trailingCheck(scan),
         nameCheck(names),
     };

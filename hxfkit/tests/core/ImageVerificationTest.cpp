@@ -73,6 +73,7 @@ TEST(ImageVerification, EachCheckPassesAndFails) {
         {"an escaping name",
          test::imageWithHeader(test::imageBody({{"a", "1"}, {"..\\b", "2"}})),
          {P, P, P, P, P, P, F}},
+        {"no entries", test::imageWithHeader(test::imageBody({})), {P, P, P, P, F, P, P}},
         {"a header and nothing else", kGood.substr(0, kHeaderSize), {P, P, F, F, F, N, P}},
         {"a file shorter than the header", kGood.substr(0, 30), {P, F, F, F, F, N, P}},
     };
