@@ -140,8 +140,10 @@ RecordingFrontEnd::RecordingFrontEnd() {
                              },
                              // Called inside synchronize, so the mutex is held already.
                              [this](const std::string& line) { m_lines.push_back(line); },
-                             [this](const std::string& text, const std::string& caption) {
+                             [this](const std::string& text, const std::string& caption,
+                                    const std::string& detail) {
                                  m_boxes.emplace_back(text, caption);
+                                 m_boxDetails.push_back(detail);
                              },
                              {}});
 }
@@ -158,6 +160,11 @@ std::vector<std::string> RecordingFrontEnd::lines() const {
 std::vector<std::pair<std::string, std::string>> RecordingFrontEnd::messageBoxes() const {
     std::lock_guard guard(m_mutex);
     return m_boxes;
+}
+
+std::vector<std::string> RecordingFrontEnd::messageBoxDetails() const {
+    std::lock_guard guard(m_mutex);
+    return m_boxDetails;
 }
 
 }  // namespace hxf::test
