@@ -208,7 +208,7 @@ public:
                                          worker.Terminate();
                                      }
                                  },
-                                 [](const std::string&, const std::string&) {},
+                                 [](const std::string&, const std::string&, const std::string&) {},
                                  {}});
     }
     std::vector<std::string> lines;
