@@ -105,9 +105,9 @@ WorkerProgress::WorkerProgress(std::ostream& out, std::ostream& err, bool errIsT
         log(line);
         out.flush();  // the line must stand before the bar is drawn again
     };
-    withBar.messageBox = [bar = m_bar, box = m_previous.messageBox](
-                             const std::string& text, const std::string& caption,
-                             const std::string& detail) {
+    withBar.messageBox = [bar = m_bar, box = m_previous.messageBox](const std::string& text,
+                                                                    const std::string& caption,
+                                                                    const std::string& detail) {
         bar->clear();
         box(text, caption, detail);
     };

@@ -97,10 +97,10 @@ inline std::string jobStopped(std::string_view image) {
 // Every line above that reports a failure or a refusal begins with one of these. A line of
 // any other kind begins with a path, "Adding" or a fixed text of its own.
 inline constexpr std::string_view kFailurePrefixes[] = {
-    "文件创建失败:",   "文件写入失败:",       "文件不完整,",   "映像在文件条目中结束:",
-    "文件名不安全,",   "映像读取失败:",       "文件错误:",     "文件在读取时变短,",
-    "文件夹无法读取:", "文件达到2GiB,",       "映像将达到2GiB,", "映像正被另一个任务使用:",
-    "映像无法创建:",   "映像写入失败,",       "任务已停止,",
+    "文件创建失败:",   "文件写入失败:", "文件不完整,",     "映像在文件条目中结束:",
+    "文件名不安全,",   "映像读取失败:", "文件错误:",       "文件在读取时变短,",
+    "文件夹无法读取:", "文件达到2GiB,", "映像将达到2GiB,", "映像正被另一个任务使用:",
+    "映像无法创建:",   "映像写入失败,", "任务已停止,",
 };
 
 // True for a line that reports a failure or a refusal, so that a log can make it stand out.

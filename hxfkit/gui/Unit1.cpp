@@ -203,27 +203,27 @@ QStringList droppedImages(const QMimeData* data) {
 
 bool TForm1::takeImageDrop(QEvent* event) {
     switch (event->type()) {
-    case QEvent::DragEnter:
-    case QEvent::DragMove: {
-        auto* drag = static_cast<QDragMoveEvent*>(event);
-        if (droppedImages(drag->mimeData()).isEmpty()) {
-            return false;
+        case QEvent::DragEnter:
+        case QEvent::DragMove: {
+            auto* drag = static_cast<QDragMoveEvent*>(event);
+            if (droppedImages(drag->mimeData()).isEmpty()) {
+                return false;
+            }
+            drag->acceptProposedAction();
+            return true;
         }
-        drag->acceptProposedAction();
-        return true;
-    }
-    case QEvent::Drop: {
-        auto* drop = static_cast<QDropEvent*>(event);
-        const QStringList images = droppedImages(drop->mimeData());
-        if (images.isEmpty()) {
-            return false;
+        case QEvent::Drop: {
+            auto* drop = static_cast<QDropEvent*>(event);
+            const QStringList images = droppedImages(drop->mimeData());
+            if (images.isEmpty()) {
+                return false;
+            }
+            drop->acceptProposedAction();
+            unpackImages(images);
+            return true;
         }
-        drop->acceptProposedAction();
-        unpackImages(images);
-        return true;
-    }
-    default:
-        return false;
+        default:
+            return false;
     }
 }
 

@@ -16,7 +16,6 @@ int runWindow(int argc, char** argv, const QStringList& images = {});
 // chooser, null for the real one), shows it, starts an unpack of each of `images` and runs
 // the event loop until it is closed. An exception on the way is shown in the error box.
 // Returns 0.
-int showMainWindow(std::unique_ptr<TCommonDialog_MS> cd1 = nullptr,
-                   const QStringList& images = {});
+int showMainWindow(std::unique_ptr<TCommonDialog_MS> cd1 = nullptr, const QStringList& images = {});
 
 }  // namespace hxf

@@ -89,7 +89,8 @@ QAction* saveAction(QMenu& menu) {
 
 TEST_F(LogTest, SaveLogAsWritesEveryLineNewestFirstInUtf8AndKeepsThem) {
     form->showStatus(QStringLiteral("/fw/out_hxf/a.bin"));
-    form->showStatus(QStringLiteral("文件写入失败:/fw/out_hxf/b.bin:No space left on device"), true);
+    form->showStatus(QStringLiteral("文件写入失败:/fw/out_hxf/b.bin:No space left on device"),
+                     true);
     form->showStatus(QStringLiteral("解包完成"));
     const std::string expected =
         "解包完成\n文件写入失败:/fw/out_hxf/b.bin:No space left on device\n/fw/out_hxf/a.bin\n";

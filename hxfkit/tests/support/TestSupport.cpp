@@ -134,18 +134,18 @@ FrontEnd& savedFrontEnd() {
 
 RecordingFrontEnd::RecordingFrontEnd() {
     savedFrontEnd() = frontEnd();
-    installFrontEnd(FrontEnd{[this](const std::function<void()>& fn) {
-                                 std::lock_guard guard(m_mutex);
-                                 fn();
-                             },
-                             // Called inside synchronize, so the mutex is held already.
-                             [this](const std::string& line) { m_lines.push_back(line); },
-                             [this](const std::string& text, const std::string& caption,
-                                    const std::string& detail) {
-                                 m_boxes.emplace_back(text, caption);
-                                 m_boxDetails.push_back(detail);
-                             },
-                             {}});
+    installFrontEnd(FrontEnd{
+        [this](const std::function<void()>& fn) {
+            std::lock_guard guard(m_mutex);
+            fn();
+        },
+        // Called inside synchronize, so the mutex is held already.
+        [this](const std::string& line) { m_lines.push_back(line); },
+        [this](const std::string& text, const std::string& caption, const std::string& detail) {
+            m_boxes.emplace_back(text, caption);
+            m_boxDetails.push_back(detail);
+        },
+        {}});
 }
 
 RecordingFrontEnd::~RecordingFrontEnd() {
