@@ -1,7 +1,7 @@
 # The two commands of the README, and the benchmarks.
 JOBS ?= $(shell nproc)
 
-.PHONY: deps run test bench fuzz format clean
+.PHONY: deps run test bench fuzz format package clean
 
 deps:
 	@tools/install-deps
@@ -28,6 +28,12 @@ fuzz: deps
 
 format:
 	tools/format-check --fix
+
+# The Debian package of both programs: build/release/hxfkit_VERSION_ARCH.deb
+package: deps
+	cmake --preset release
+	cmake --build --preset release -j $(JOBS)
+	cd build/release && cpack -G DEB
 
 clean:
 	rm -rf build

@@ -106,9 +106,10 @@ WorkerProgress::WorkerProgress(std::ostream& out, std::ostream& err, bool errIsT
         out.flush();  // the line must stand before the bar is drawn again
     };
     withBar.messageBox = [bar = m_bar, box = m_previous.messageBox](const std::string& text,
-                                                                    const std::string& caption) {
+                                                                    const std::string& caption,
+                                                                    const std::string& detail) {
         bar->clear();
-        box(text, caption);
+        box(text, caption, detail);
     };
     installFrontEnd(std::move(withBar));
 }

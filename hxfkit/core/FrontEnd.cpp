@@ -13,7 +13,9 @@ FrontEnd streamFrontEnd(std::ostream& out, std::ostream& err) {
                         fn();
                     },
                     [&out](const std::string& line) { out << line << '\n'; },
-                    [&err](const std::string& text, const std::string&) { err << text << '\n'; },
+                    [&err](const std::string& text, const std::string&, const std::string&) {
+                        err << text << '\n';
+                    },
                     {}};
 }
 

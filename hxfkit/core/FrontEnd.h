@@ -15,7 +15,10 @@ struct FrontEnd {
     // Shows one status line; called only through `synchronize`.
     std::function<void(const std::string& line)> statusLog;
     // Shows a message and waits until it is dismissed; called only through `synchronize`.
-    std::function<void(const std::string& text, const std::string& caption)> messageBox;
+    // `detail` says what the message is about (the file and the reason); it may be empty.
+    std::function<void(const std::string& text, const std::string& caption,
+                       const std::string& detail)>
+        messageBox;
     // Optional: how far a job has come, in bytes; called on the worker's own thread, often.
     // `total` is 0 when the job cannot know it in advance.
     std::function<void(std::int64_t done, std::int64_t total)> progress;

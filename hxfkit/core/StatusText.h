@@ -117,4 +117,29 @@ inline std::string jobStopped(std::string_view image, bool oldImageKept) {
     return joined({oldImageKept ? "任务已停止,原映像未改动:" : "任务已停止,未写入映像:", image});
 }
 
+// Every line above that reports a failure or a refusal begins with one of these. A line of
+// any other kind begins with a path, "Adding" or a fixed text of its own.
+inline constexpr std::string_view kFailurePrefixes[] = {
+    "文件创建失败:",     "文件写入失败:",
+    "文件不完整,",       "映像在文件条目中结束:",
+    "文件名不安全,",     "映像读取失败:",
+    "文件错误:",         "文件在读取时变短,",
+    "文件夹无法读取:",   "文件达到2GiB,",
+    "映像将达到2GiB,",   "映像正被另一个任务使用:",
+    "映像无法创建:",     "映像写入失败,",
+    "任务已停止,",       "此文件夹中另一个打包任务正在写入映像:",
+    "有文件未能打包,",   "没有可打包的文件,",
+    "文件夹已在映像中,",
+};
+
+// True for a line that reports a failure or a refusal, so that a log can make it stand out.
+inline bool isFailureLine(std::string_view line) {
+    for (const std::string_view prefix : kFailurePrefixes) {
+        if (line.substr(0, prefix.size()) == prefix) {
+            return true;
+        }
+    }
+    return false;
+}
+
 }  // namespace hxf::text

@@ -73,8 +73,9 @@ void TExtract::Execute() {
     if (m_openError.empty()) {
         m_openError = "no image was named";
     }
-    Synchronize([] {
-        frontEnd().messageBox(std::string(text::kOpenFailed), std::string(text::kErrorCaption));
+    Synchronize([this] {
+        frontEnd().messageBox(std::string(text::kOpenFailed), std::string(text::kErrorCaption),
+                              m_openError);
     });
 }
 

@@ -16,7 +16,7 @@ inline void installQuietFrontEnd() {
     static const bool installed = [] {
         installFrontEnd(FrontEnd{[](const std::function<void()>& fn) { fn(); },
                                  [](const std::string&) {},
-                                 [](const std::string&, const std::string&) {},
+                                 [](const std::string&, const std::string&, const std::string&) {},
                                  {}});
         return true;
     }();

@@ -3,6 +3,8 @@
 // once a line.
 #pragma once
 
+#include <QColor>
+#include <QTextCharFormat>
 #include <QTimer>
 
 class QPlainTextEdit;
@@ -10,9 +12,14 @@ class QString;
 
 namespace hxf {
 
+// The colour of lines that report a failure or a refusal: a red that keeps its contrast
+// on light and on dark backgrounds alike.
+inline constexpr QColor kFailureColour{220, 50, 47};
+
 // Puts `line` and a line break before the first character of `log`, so that every earlier
 // line moves down by one. Leaves the user's cursor where it was.
-void insertFirstLine(QPlainTextEdit& log, const QString& line);
+void insertFirstLine(QPlainTextEdit& log, const QString& line,
+                     const QTextCharFormat& format = QTextCharFormat());
 
 // Inserts lines on top of a shown log and paints it at most every `kRepaintMs` while lines
 // stream in; the last line is painted at most that long after it went in.
@@ -24,13 +31,16 @@ public:
     StatusLog(const StatusLog&) = delete;
     StatusLog& operator=(const StatusLog&) = delete;
 
-    void insert(const QString& line);
+    // A `failure` line is shown in kFailureColour.
+    void insert(const QString& line, bool failure = false);
 
 private:
     void repaint();
 
     QPlainTextEdit& m_log;
     QTimer m_repaint;
+    QTextCharFormat m_plain;
+    QTextCharFormat m_failure;
 };
 
 }  // namespace hxf

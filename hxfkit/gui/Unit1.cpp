@@ -2,9 +2,13 @@
 
 #include <QCloseEvent>
 #include <QCoreApplication>
+#include <QDragEnterEvent>
+#include <QDropEvent>
 #include <QFile>
 #include <QHBoxLayout>
+#include <QMenu>
 #include <QMessageBox>
+#include <QMimeData>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QScrollArea>
@@ -12,6 +16,8 @@
 #include <QTimer>
 
 #include "ErrorBox.h"
+#include "LogFile.h"
+#include "ProgramFolder.h"
 #include "StatusLog.h"
 #include "TExtract.h"
 #include "TPackage.h"
@@ -24,6 +30,8 @@ namespace {
 
 const QString kCaption = QStringLiteral("HXF打包处理程序");
 const QString kFilter = QStringLiteral(".hxf filename|*.hxf");
+const QString kLogFilter = QStringLiteral("Text file|*.txt");
+const QString kSaveLogAs = QStringLiteral("Save log as…");
 constexpr QPoint kOuterPosition(256, 113);
 constexpr QSize kOuterSize(333, 550);
 // The area the controls cover; the window scrolls when its client area is smaller.
@@ -92,9 +100,19 @@ void TForm1::buildControls() {
     // The log's lines are published, not typed: Ctrl+Z must not take them out again.
     Memo1->setUndoRedoEnabled(false);
     m_statusLog = std::make_unique<StatusLog>(*Memo1);
+    Memo1->setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(Memo1, &QWidget::customContextMenuRequested, this, [this](const QPoint& position) {
+        const std::unique_ptr<QMenu> menu = createLogMenu();
+        menu->exec(Memo1->viewport()->mapToGlobal(position));
+    });
     Memo2 = makeMemo(client, QRect(16, 448, 297, 57));
     Memo2->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     Memo2->setPlainText(kCredits);
+    setAcceptDrops(true);
+    for (QPlainTextEdit* memo : {Memo1, Memo2}) {
+        memo->installEventFilter(this);
+        memo->viewport()->installEventFilter(this);
+    }
 
     m_scrollArea = new QScrollArea(this);
     m_scrollArea->setFrameShape(QFrame::NoFrame);
@@ -126,18 +144,109 @@ void TForm1::Button2Click() {
 
 template <class Worker>
 void TForm1::startJob(bool (TCommonDialog_MS::*showDialog)()) {
-    CD1->InitDir = QCoreApplication::applicationDirPath();
+    CD1->InitDir = dialogFolder();
     CD1->Filter = kFilter;
     if (!((*CD1).*showDialog)()) {
         return;  // cancelled: no job
     }
+    startWorker<Worker>(CD1->FileName);
+}
+
+template <class Worker>
+void TForm1::startWorker(const QString& path) {
     auto worker = std::make_unique<Worker>();
-    worker->FileName = QFile::encodeName(CD1->FileName).toStdString();
+    worker->FileName = QFile::encodeName(path).toStdString();
     m_jobs.start(std::move(worker));
 }
 
-void TForm1::showStatus(const QString& line) {
-    m_statusLog->insert(line);
+void TForm1::unpackImages(const QStringList& images) {
+    for (const QString& image : images) {
+        // A job that cannot start is shown; the images after it still get theirs.
+        runGuarded([this, &image] { startWorker<TExtract>(image); });
+    }
+}
+
+void TForm1::saveLogAs() {
+    CD1->InitDir = dialogFolder();
+    CD1->Filter = kLogFilter;
+    if (!CD1->ShowSave()) {
+        return;
+    }
+    saveLog(*Memo1->document(), CD1->FileName);
+}
+
+std::unique_ptr<QMenu> TForm1::createLogMenu() {
+    std::unique_ptr<QMenu> menu(Memo1->createStandardContextMenu());
+    menu->addSeparator();
+    QAction* save = menu->addAction(kSaveLogAs);
+    connect(save, &QAction::triggered, this, [this] { runGuarded([this] { saveLogAs(); }); });
+    return menu;
+}
+
+void TForm1::showStatus(const QString& line, bool failure) {
+    m_statusLog->insert(line, failure);
+}
+
+QStringList droppedImages(const QMimeData* data) {
+    QStringList images;
+    if (data == nullptr || !data->hasUrls()) {
+        return images;
+    }
+    for (const QUrl& url : data->urls()) {
+        const QString path = url.toLocalFile();
+        if (url.isLocalFile() && path.endsWith(QStringLiteral(".hxf"), Qt::CaseInsensitive)) {
+            images.append(path);
+        }
+    }
+    return images;
+}
+
+bool TForm1::takeImageDrop(QEvent* event) {
+    switch (event->type()) {
+        case QEvent::DragEnter:
+        case QEvent::DragMove: {
+            auto* drag = static_cast<QDragMoveEvent*>(event);
+            if (droppedImages(drag->mimeData()).isEmpty()) {
+                return false;
+            }
+            drag->acceptProposedAction();
+            return true;
+        }
+        case QEvent::Drop: {
+            auto* drop = static_cast<QDropEvent*>(event);
+            const QStringList images = droppedImages(drop->mimeData());
+            if (images.isEmpty()) {
+                return false;
+            }
+            drop->acceptProposedAction();
+            unpackImages(images);
+            return true;
+        }
+        default:
+            return false;
+    }
+}
+
+void TForm1::dragEnterEvent(QDragEnterEvent* event) {
+    if (!takeImageDrop(event)) {
+        event->ignore();
+    }
+}
+
+void TForm1::dragMoveEvent(QDragMoveEvent* event) {
+    if (!takeImageDrop(event)) {
+        event->ignore();
+    }
+}
+
+void TForm1::dropEvent(QDropEvent* event) {
+    if (!takeImageDrop(event)) {
+        event->ignore();
+    }
+}
+
+bool TForm1::eventFilter(QObject* watched, QEvent* event) {
+    return takeImageDrop(event) || QWidget::eventFilter(watched, event);
 }
 
 void TForm1::closeEvent(QCloseEvent* event) {

@@ -2,6 +2,7 @@
 // Memo1 in which the jobs publish their lines, newest first, and the credits in Memo2.
 #pragma once
 
+#include <QStringList>
 #include <QWidget>
 #include <memory>
 
@@ -9,6 +10,8 @@
 #include "RunningJobs.h"
 #include "StatusLog.h"
 
+class QMenu;
+class QMimeData;
 class QPlainTextEdit;
 class QPushButton;
 class QScrollArea;
@@ -35,18 +38,34 @@ public:
     // Repack: the save dialog, then a TPackage on the chosen target.
     void Button2Click();
 
-    // Inserts a worker's status line as the first line of Memo1.
-    void showStatus(const QString& line);
+    // Starts one unpack for each image, as if each had been chosen in the open dialog.
+    void unpackImages(const QStringList& images);
+    // The save dialog, then every line of Memo1, newest first, into the chosen file.
+    void saveLogAs();
+    // Memo1's context menu: the usual editing actions and "Save log as…".
+    std::unique_ptr<QMenu> createLogMenu();
+
+    // Inserts a worker's status line as the first line of Memo1; a `failure` line stands out.
+    void showStatus(const QString& line, bool failure = false);
     // The jobs started from this window that have not ended yet.
     RunningJobs& jobs() { return m_jobs; }
 
 protected:
     void closeEvent(QCloseEvent* event) override;
     void showEvent(QShowEvent* event) override;
+    void dragEnterEvent(QDragEnterEvent* event) override;
+    void dragMoveEvent(QDragMoveEvent* event) override;
+    void dropEvent(QDropEvent* event) override;
+    // HXF images dropped on the memos are unpacked, not pasted in as text.
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     template <class Worker>
     void startJob(bool (TCommonDialog_MS::*showDialog)());
+    template <class Worker>
+    void startWorker(const QString& path);
+    // Handles a drag or drop of HXF images; false when it carries none.
+    bool takeImageDrop(QEvent* event);
     void buildControls();
     // Makes the window's outer size (with its frame) the designed one, once it is known.
     void fitOuterSize();
@@ -58,6 +77,9 @@ private:
     bool m_closeWhenJobsEnd = false;
     bool m_outerSizeFitted = false;
 };
+
+// The local files ending in .hxf among the dropped `data`, in the order given.
+QStringList droppedImages(const QMimeData* data);
 
 // The program's one main window, set at start-up; workers' lines reach Memo1 through it.
 extern TForm1* Form1;

@@ -10,10 +10,10 @@
 
 namespace hxf {
 
-int runWindow(int argc, char** argv) {
+int runWindow(int argc, char** argv, const QStringList& images) {
     try {
         QApplication app(argc, argv);
-        return showMainWindow();
+        return showMainWindow(nullptr, images);
     } catch (const std::exception& error) {
         // Without an application there is no box to show it in.
         std::cerr << "hxfkit: " << error.what() << '\n';
@@ -23,12 +23,13 @@ int runWindow(int argc, char** argv) {
     return 0;
 }
 
-int showMainWindow(std::unique_ptr<TCommonDialog_MS> cd1) {
-    runGuarded([&cd1] {
+int showMainWindow(std::unique_ptr<TCommonDialog_MS> cd1, const QStringList& images) {
+    runGuarded([&cd1, &images] {
         installWindowFrontEnd();
         TForm1 form(std::move(cd1));
         Form1 = &form;
         form.show();
+        form.unpackImages(images);
         QApplication::exec();
     });
     return 0;

@@ -1,18 +1,21 @@
-// hxfkit started without arguments: the application, its main window and the event loop.
+// hxfkit's window: the application, its main window and the event loop.
 #pragma once
 
+#include <QStringList>
 #include <memory>
 
 #include "CommonDialog.h"
 
 namespace hxf {
 
-// Creates the application and runs the window until it is closed. Returns 0.
-int runWindow(int argc, char** argv);
+// Creates the application and runs the window until it is closed, after starting an unpack
+// of each of `images`. Returns 0.
+int runWindow(int argc, char** argv, const QStringList& images = {});
 
 // Within a running QApplication: creates the main window as Form1 (with `cd1` as its file
-// chooser, null for the real one), shows it and runs the event loop until it is closed.
-// An exception on the way is shown in the error box. Returns 0.
-int showMainWindow(std::unique_ptr<TCommonDialog_MS> cd1 = nullptr);
+// chooser, null for the real one), shows it, starts an unpack of each of `images` and runs
+// the event loop until it is closed. An exception on the way is shown in the error box.
+// Returns 0.
+int showMainWindow(std::unique_ptr<TCommonDialog_MS> cd1 = nullptr, const QStringList& images = {});
 
 }  // namespace hxf

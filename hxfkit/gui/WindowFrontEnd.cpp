@@ -6,6 +6,7 @@
 #include <iostream>
 
 #include "FrontEnd.h"
+#include "StatusText.h"
 #include "Unit1.h"
 
 namespace hxf {
@@ -26,12 +27,15 @@ void showStatusLine(const std::string& line) {
         std::cout << line << '\n';  // no window (it is never gone while jobs run): not lost
         return;
     }
-    Form1->showStatus(QString::fromStdString(line));
+    Form1->showStatus(QString::fromStdString(line), text::isFailureLine(line));
 }
 
-void showMessageBox(const std::string& text, const std::string& caption) {
+void showMessageBox(const std::string& text, const std::string& caption,
+                    const std::string& detail) {
     QMessageBox box(QMessageBox::NoIcon, QString::fromStdString(caption),
                     QString::fromStdString(text), QMessageBox::Ok, Form1);
+    // Below the text, which file and why.
+    box.setInformativeText(QString::fromStdString(detail));
     box.exec();
 }
 

@@ -257,6 +257,10 @@ TEST_F(TExtractTest, AnImageThatCannotBeOpenedShowsTheMessageBox) {
     EXPECT_TRUE(log.lines().empty());
     EXPECT_EQ(log.messageBoxes(),
               (std::vector<std::pair<std::string, std::string>>{{"文件打开的失败", "出错"}}));
+    // The box says which image and why.
+    EXPECT_EQ(log.messageBoxDetails(),
+              std::vector<std::string>{"cannot open " + dir / "missing.hxf" + ": " +
+                                       std::strerror(ENOENT)});
     EXPECT_TRUE(fs::is_directory(out()));
 }
 
@@ -266,6 +270,9 @@ TEST_F(TExtractTest, AnImageHeldByAnotherJobCannotBeOpened) {
     ASSERT_TRUE(holder.tryLockExclusive());
     EXPECT_FALSE(unpack(image()));
     EXPECT_EQ(log.messageBoxes().size(), 1u);
+    EXPECT_EQ(log.messageBoxDetails(),
+              std::vector<std::string>{"cannot open " + image() +
+                                       ": the image is in use by another job"});
     EXPECT_FALSE(fs::exists(outPath("a")));
     holder.close();
     EXPECT_TRUE(unpack(image()));

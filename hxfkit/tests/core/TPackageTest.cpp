@@ -380,7 +380,7 @@ public:
                                          stop();
                                      }
                                  },
-                                 [](const std::string&, const std::string&) {},
+                                 [](const std::string&, const std::string&, const std::string&) {},
                                  [this, stop, stopAt](std::int64_t, std::int64_t) {
                                      if (stopAt == 0 && !m_stopped) {
                                          m_stopped = true;

@@ -6,6 +6,8 @@
 #include <QPushButton>
 #include <QTest>
 #include <algorithm>
+#include <cerrno>
+#include <cstring>
 #include <filesystem>
 
 #include "GuiTestSupport.h"
@@ -141,6 +143,9 @@ TEST_F(ButtonClickTest, ImageThatCannotBeOpenedShowsTheBoxWhileItsJobWaits) {
     ASSERT_EQ(answerer.seen.size(), 1u);
     const MessageBoxAnswerer::Seen& box = answerer.seen[0];
     EXPECT_EQ(box.text, "文件打开的失败");
+    // Below the text: which image and why.
+    EXPECT_EQ(box.informativeText.toStdString(),
+              "cannot open " + dir / "missing.hxf" + ": " + std::strerror(ENOENT));
     EXPECT_EQ(box.title, "出错");
     EXPECT_EQ(box.icon, QMessageBox::NoIcon);
     EXPECT_EQ(box.buttons.size(), 1);

@@ -45,7 +45,8 @@ void MessageBoxAnswerer::answer() {
     for (QAbstractButton* button : box->buttons()) {
         buttons.append(button->text());
     }
-    seen.push_back({box->windowTitle(), box->text(), box->icon(), buttons, box->parentWidget()});
+    seen.push_back({box->windowTitle(), box->text(), box->informativeText(), box->icon(), buttons,
+                    box->parentWidget()});
     if (whileOpen) {
         whileOpen(*box);
     }

@@ -48,6 +48,7 @@ public:
     struct Seen {
         QString title;
         QString text;
+        QString informativeText;
         QMessageBox::Icon icon;
         QStringList buttons;
         QWidget* owner;

@@ -134,16 +134,18 @@ FrontEnd& savedFrontEnd() {
 
 RecordingFrontEnd::RecordingFrontEnd() {
     savedFrontEnd() = frontEnd();
-    installFrontEnd(FrontEnd{[this](const std::function<void()>& fn) {
-                                 std::lock_guard guard(m_mutex);
-                                 fn();
-                             },
-                             // Called inside synchronize, so the mutex is held already.
-                             [this](const std::string& line) { m_lines.push_back(line); },
-                             [this](const std::string& text, const std::string& caption) {
-                                 m_boxes.emplace_back(text, caption);
-                             },
-                             {}});
+    installFrontEnd(FrontEnd{
+        [this](const std::function<void()>& fn) {
+            std::lock_guard guard(m_mutex);
+            fn();
+        },
+        // Called inside synchronize, so the mutex is held already.
+        [this](const std::string& line) { m_lines.push_back(line); },
+        [this](const std::string& text, const std::string& caption, const std::string& detail) {
+            m_boxes.emplace_back(text, caption);
+            m_boxDetails.push_back(detail);
+        },
+        {}});
 }
 
 RecordingFrontEnd::~RecordingFrontEnd() {
@@ -158,6 +160,11 @@ std::vector<std::string> RecordingFrontEnd::lines() const {
 std::vector<std::pair<std::string, std::string>> RecordingFrontEnd::messageBoxes() const {
     std::lock_guard guard(m_mutex);
     return m_boxes;
+}
+
+std::vector<std::string> RecordingFrontEnd::messageBoxDetails() const {
+    std::lock_guard guard(m_mutex);
+    return m_boxDetails;
 }
 
 }  // namespace hxf::test

@@ -53,11 +53,14 @@ public:
 
     std::vector<std::string> lines() const;
     std::vector<std::pair<std::string, std::string>> messageBoxes() const;
+    // What each box was about, in the order of messageBoxes().
+    std::vector<std::string> messageBoxDetails() const;
 
 private:
     mutable std::mutex m_mutex;
     std::vector<std::string> m_lines;
     std::vector<std::pair<std::string, std::string>> m_boxes;
+    std::vector<std::string> m_boxDetails;
 };
 
 }  // namespace hxf::test
