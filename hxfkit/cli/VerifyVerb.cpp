@@ -15,6 +15,8 @@ const char* resultWord(CheckResult result) {
     switch (result) {
         case CheckResult::Passed:
             return "ok";
+        case CheckResult::Warned:
+            return "warning";
         case CheckResult::Failed:
             return "FAILED";
         case CheckResult::NotRun:
@@ -36,13 +38,16 @@ void printCheck(std::ostream& out, const ImageCheck& check) {
 std::string verdict(const std::vector<ImageCheck>& checks) {
     std::size_t failed = 0;
     std::size_t notRun = 0;
+    std::size_t warned = 0;
     for (const ImageCheck& check : checks) {
         failed += check.result == CheckResult::Failed ? 1 : 0;
         notRun += check.result == CheckResult::NotRun ? 1 : 0;
+        warned += check.result == CheckResult::Warned ? 1 : 0;
     }
     const std::string total = std::to_string(checks.size());
     if (failed == 0 && notRun == 0) {
-        return "all " + total + " checks passed";
+        return "all " + total + " checks passed" +
+               (warned > 0 ? ", " + std::to_string(warned) + " with a warning" : "");
     }
     std::string line = std::to_string(failed) + " of " + total + " checks failed";
     if (notRun > 0) {

@@ -39,6 +39,9 @@ bool ImageReader::refill() {
         m_end = m_fetched + static_cast<std::int64_t>(m_size);  // the image shrank
     }
     m_fetched += static_cast<std::int64_t>(m_size);
+    if (m_checksum) {
+        m_checksum->update({m_buffer.data(), m_size});
+    }
     return m_size > 0;
 }
 
@@ -61,6 +64,16 @@ std::uint64_t ImageReader::skip(std::uint64_t size) {
     const std::uint64_t fromBuffer = std::min<std::uint64_t>(size, buffered());
     m_pos += static_cast<std::size_t>(fromBuffer);
     std::uint64_t rest = size - fromBuffer;
+    if (m_checksum) {
+        // Every byte must pass the checksum: read through the buffer.
+        while (rest > 0 && refill()) {
+            const std::size_t take =
+                static_cast<std::size_t>(std::min<std::uint64_t>(rest, buffered()));
+            m_pos += take;
+            rest -= take;
+        }
+        return size - rest;
+    }
     if (rest > 0 && !m_readError) {
         rest = std::min<std::uint64_t>(rest, static_cast<std::uint64_t>(m_end - m_fetched));
         m_fetched += static_cast<std::int64_t>(rest);

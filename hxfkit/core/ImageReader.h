@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "File.h"
+#include "ImageChecksum.h"
 
 namespace hxf {
 
@@ -16,10 +17,18 @@ class ImageReader {
 public:
     ImageReader(const File& image, std::int64_t start, std::int64_t end, std::size_t bufferSize);
 
+    // Where the input ends: the image's length when the job began, or less if it shrank.
+    std::int64_t end() const { return m_end; }
     std::int64_t position() const { return m_fetched - static_cast<std::int64_t>(m_size - m_pos); }
     // True once the input has ended: at its end, or after a read that failed.
     bool atEnd() const { return m_pos == m_size && (m_fetched >= m_end || m_readError); }
     const std::optional<FileError>& readError() const { return m_readError; }
+    // Feeds every byte of the input to `checksum` as it passes: data are then read rather
+    // than passed over, and never copied in the kernel. Set before the first read.
+    void watch(ImageChecksum* checksum) {
+        m_checksum = checksum;
+        m_kernelCopy = checksum == nullptr;
+    }
 
     // Reads up to `size` bytes; fewer only where the input ends.
     std::size_t read(void* buffer, std::size_t size);
@@ -46,6 +55,7 @@ private:
     std::size_t m_size = 0;
     bool m_kernelCopy = true;
     std::optional<FileError> m_readError;
+    ImageChecksum* m_checksum = nullptr;
 };
 
 }  // namespace hxf
