@@ -41,6 +41,7 @@ protected:
     std::string image() const { return dir / "image.hxf"; }
     fs::path out() const { return dir.path() / "out_hxf"; }
     std::string outPath(const std::string& relative) const { return (out() / relative).string(); }
+    std::string noHeader() const { return text::notHxfHeader(image()); }
 
     bool unpack(const std::string& path) {
         TExtract worker;
@@ -73,7 +74,7 @@ TEST_F(TExtractTest, ImagesOf64BytesOrLessHoldNoEntry) {
         fs::remove_all(out());
         test::RecordingFrontEnd sizeLog;
         EXPECT_TRUE(unpackBytes(std::string(size, 'H'))) << size;
-        EXPECT_EQ(sizeLog.lines(), std::vector<std::string>{kDone}) << size;
+        EXPECT_EQ(sizeLog.lines(), (std::vector<std::string>{noHeader(), kDone})) << size;
         EXPECT_TRUE(fs::is_directory(out()));
         EXPECT_TRUE(fs::is_empty(out()));
     }
@@ -82,7 +83,8 @@ TEST_F(TExtractTest, ImagesOf64BytesOrLessHoldNoEntry) {
 TEST_F(TExtractTest, TheHeaderIsNeverExamined) {
     const std::string body = imageBody({{"A", "first"}, {"B", "second"}});
     EXPECT_TRUE(unpackBytes(randomBytes(kHeaderSize, 7) + body));
-    EXPECT_EQ(log.lines(), (std::vector<std::string>{outPath("A"), outPath("B"), kBad, kDone}));
+    EXPECT_EQ(log.lines(),
+              (std::vector<std::string>{noHeader(), outPath("A"), outPath("B"), kBad, kDone}));
     EXPECT_EQ(readFile(outPath("B")), "second");
 }
 
@@ -96,7 +98,8 @@ TEST_F(TExtractTest, NameLengthLimit) {
     test::RecordingFrontEnd longLog;
     const std::string body = le32(kNameLimit + 1) + imageBody({{"x", "1"}});
     EXPECT_FALSE(unpackBytes(std::string(kHeaderSize, '\0') + body));
-    EXPECT_EQ(longLog.lines(), (std::vector<std::string>{kBad, outPath("x"), kBad, kDone}));
+    EXPECT_EQ(longLog.lines(),
+              (std::vector<std::string>{noHeader(), kBad, outPath("x"), kBad, kDone}));
     EXPECT_EQ(readFile(outPath("x")), "1");
 }
 
@@ -191,7 +194,7 @@ TEST_F(TExtractTest, AnImageThatEndsInsideAnEntry) {
     const Case cases[] = {
         {second + 2, ends, ""},                           // in its name length
         {second + 4 + 3, ends, ""},                       // in its name
-        {second + 4 + 10, "incomplete", ""},              // in its spacer byte and data length
+        {second + 4 + 10, ends, ""},                      // in its spacer byte and data length
         {second + 4 + 10 + 5 + 4, "incomplete", "2222"},  // in its data
     };
     for (const Case& c : cases) {
