@@ -125,7 +125,7 @@ void TExtract::unpackInto(const File& image, const std::string& outputFolder) {
     ImageReader reader(image, kHeaderSize, m_imageEnd, kCopyBufferSize);
     const auto& progress = frontEnd().progress;
     while (reader.position() < m_imageEnd && !reader.atEnd()) {
-        if (stopRequested()) {
+        if (!m_stopped && stopRequested()) {
             stop(text::unpackStopped(m_imagePath));
         }
         if (m_stopped) {
