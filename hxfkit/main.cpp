@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "CommandLine.h"
+#include "StopSignals.h"
 #include "Window.h"
 
 int main(int argc, char** argv) {
@@ -11,6 +12,7 @@ int main(int argc, char** argv) {
         return hxf::runWindow(argc, argv);
     }
     std::ios::sync_with_stdio(false);
+    hxf::installStopSignals();
     const std::vector<std::string> args(argv + 1, argv + argc);
     return hxf::runCommandLine(args, std::cout, std::cerr);
 }

@@ -15,6 +15,7 @@ int unpack(const std::string& image, VerbContext& context) {
     worker.FileName = image;
     const bool ended = runWorker(worker, context.err);
     context.out.flush();
+    endIfStopped(context.out, context.err);
     if (ended && !worker.openError().empty()) {
         context.err << "hxfkit: " << worker.openError() << '\n';
     }

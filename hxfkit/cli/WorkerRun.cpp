@@ -1,6 +1,7 @@
 #include "WorkerRun.h"
 
 #include "FrontEnd.h"
+#include "StopSignals.h"
 
 namespace hxf {
 
@@ -22,6 +23,17 @@ bool runWorker(TThread& worker, std::ostream& err) {
         return false;
     }
     return true;
+}
+
+void endIfStopped(std::ostream& out, std::ostream& err) {
+    const int signal = stopSignal();
+    if (signal == 0) {
+        return;
+    }
+    const StopSignalsBlocked blocked;
+    out.flush();
+    err.flush();
+    raiseAgain(signal);
 }
 
 }  // namespace hxf

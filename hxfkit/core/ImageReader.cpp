@@ -17,6 +17,7 @@ ImageReader::ImageReader(const File& image, std::int64_t start, std::int64_t end
     : m_image(image),
       m_fetched(start),
       m_end(std::max(start, end)),
+      m_chunk(bufferSize),
       // A small image needs no more than its own size.
       m_buffer(static_cast<std::size_t>(
           std::min<std::int64_t>(static_cast<std::int64_t>(bufferSize), m_end - start))) {}
@@ -82,14 +83,20 @@ std::uint64_t ImageReader::skip(std::uint64_t size) {
     return fromBuffer;
 }
 
-ImageReader::CopyResult ImageReader::copyTo(File& out, std::uint64_t size) {
+ImageReader::CopyResult ImageReader::copyTo(File& out, std::uint64_t size,
+                                            const std::function<bool()>& stopRequested) {
     CopyResult result;
     try {
         while (result.consumed < size) {
+            if (stopRequested && stopRequested()) {
+                result.stopped = true;
+                break;
+            }
             const std::uint64_t left = size - result.consumed;
             if (buffered() == 0 && m_kernelCopy && left >= kKernelCopyThreshold && !m_readError) {
-                const auto want = static_cast<std::size_t>(
-                    std::min<std::int64_t>(static_cast<std::int64_t>(left), m_end - m_fetched));
+                const auto want = static_cast<std::size_t>(std::min<std::int64_t>(
+                    static_cast<std::int64_t>(std::min<std::uint64_t>(left, m_chunk)),
+                    m_end - m_fetched));
                 if (want == 0) {
                     break;
                 }

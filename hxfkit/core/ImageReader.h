@@ -5,6 +5,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <vector>
 
@@ -38,10 +39,13 @@ public:
     struct CopyResult {
         std::uint64_t consumed = 0;  // bytes taken from the image
         std::optional<FileError> writeError;
+        bool stopped = false;  // `stopRequested` said so before a chunk
     };
-    // Copies up to `size` bytes to `out`. Stops at the first failed write, with the bytes
-    // taken so far (the chunk whose write failed included).
-    CopyResult copyTo(File& out, std::uint64_t size);
+    // Copies up to `size` bytes to `out`, one chunk (at most the buffer's size) at a time.
+    // Stops at the first failed write, with the bytes taken so far (the chunk whose write
+    // failed included), and before a chunk when `stopRequested` returns true.
+    CopyResult copyTo(File& out, std::uint64_t size,
+                      const std::function<bool()>& stopRequested = {});
 
 private:
     bool refill();
@@ -50,6 +54,7 @@ private:
     const File& m_image;
     std::int64_t m_fetched;  // offset of the first byte not yet fetched into the buffer
     std::int64_t m_end;
+    std::size_t m_chunk;  // the most one step of a copy moves
     std::vector<std::uint8_t> m_buffer;
     std::size_t m_pos = 0;
     std::size_t m_size = 0;
