@@ -1,5 +1,6 @@
 #include <cstdio>
 
+#include "CliOutput.h"
 #include "CommandLine.h"
 #include "File.h"
 #include "ImageVerification.h"
@@ -72,15 +73,20 @@ int verify(const std::string& path, VerbContext& context) {
         bar->clear();
     }
     if (const auto& error = verification.scan.readError) {
-        context.err << "hxfkit: " << error->what() << '\n';
+        printError(context.err, error->what());
         return kExitFailed;
     }
-    context.out << path << " (" << verification.scan.fileLength << " bytes)\n";
-    for (const ImageCheck& check : verification.checks) {
-        printCheck(context.out, check);
+    try {
+        context.out << path << " (" << verification.scan.fileLength << " bytes)\n";
+        for (const ImageCheck& check : verification.checks) {
+            printCheck(context.out, check);
+        }
+        context.out << verdict(verification.checks) << '\n';
+        checkOutput(context.out, true);
+    } catch (const OutputFailed& error) {
+        printError(context.err, error.what());
+        return kExitFailed;
     }
-    context.out << verdict(verification.checks) << '\n';
-    context.out.flush();
     return verification.passed() ? kExitOk : kExitFailed;
 }
 
