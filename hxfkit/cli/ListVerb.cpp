@@ -2,6 +2,7 @@
 
 #include <cstdio>
 
+#include "CliOutput.h"
 #include "CommandLine.h"
 #include "EntryName.h"
 #include "File.h"
@@ -39,19 +40,71 @@ Json headerJson(const ImageHeader& header) {
     return json;
 }
 
-Json entryJson(const ScannedEntry& entry) {
-    Json json = Json::object();
-    json["offset"] = entry.offset;
-    if (auto name = gbkToUtf8(entry.name)) {
-        json["name"] = std::move(*name);  // as stored, backslashes between folders
-    } else {
-        json["nameHex"] = hexBytes(entry.name);
+const char* kindName(EntryKind kind) {
+    switch (kind) {
+        case EntryKind::File:
+            return "file";
+        case EntryKind::EndMarker:
+            return "endMarker";
+        case EntryKind::BadNameLength:
+            return "badNameLength";
+        case EntryKind::Cut:
+            return "cut";
     }
-    json["length"] = entry.dataLength;
-    if (!entry.complete) {
-        json["complete"] = false;
+    return "";
+}
+
+// A JSON string of valid UTF-8 text.
+void appendJsonString(std::string& json, std::string_view text) {
+    static constexpr char kHex[] = "0123456789abcdef";
+    json += '"';
+    for (const char c : text) {
+        const auto byte = static_cast<unsigned char>(c);
+        if (c == '"' || c == '\\') {
+            json += '\\';
+            json += c;
+        } else if (byte < 0x20) {
+            json += "\\u00";
+            json += kHex[byte >> 4];
+            json += kHex[byte & 0x0F];
+        } else {
+            json += c;
+        }
     }
-    return json;
+    json += '"';
+}
+
+// One record of "entries" on one line, written directly: a listing may hold millions.
+void appendEntryJson(std::string& json, const Entry& entry) {
+    json += "{\"kind\": \"";
+    json += kindName(entry.kind);
+    json += "\", \"offset\": ";
+    json += std::to_string(entry.offset);
+    if (entry.isFile()) {
+        if (auto name = gbkToUtf8(entry.name)) {
+            json += ", \"name\": ";  // backslashes between folders
+            appendJsonString(json, *name);
+        } else {
+            json += ", \"nameHex\": \"" + hexBytes(entry.name) + '"';
+        }
+        if (entry.name.size() != entry.stored.size()) {
+            // The bytes after a zero byte too.
+            json += ", \"storedHex\": \"" + hexBytes(entry.stored) + '"';
+        }
+        json += ", \"length\": " + std::to_string(entry.dataLength);
+        if (entry.refused) {
+            json += ", \"refused\": true";
+        }
+        if (!entry.complete) {
+            json += ", \"complete\": false";
+        }
+    } else if (entry.kind == EntryKind::BadNameLength) {
+        json += ", \"nameLength\": " + std::to_string(entry.nameLength);
+    }
+    if (entry.afterEndMarker) {
+        json += ", \"afterEndMarker\": true";
+    }
+    json += '}';
 }
 
 Json endJson(const ImageScan& scan) {
@@ -69,12 +122,34 @@ Json endJson(const ImageScan& scan) {
     return json;
 }
 
-std::string entryLine(const ScannedEntry& entry) {
-    char length[16];
-    std::snprintf(length, sizeof length, "%10u  ", static_cast<unsigned>(entry.dataLength));
-    std::string line = length + shownName(entry.name);
-    if (!entry.complete) {
-        line += "  (incomplete: the image ends inside it)";
+std::string entryLine(const Entry& entry) {
+    char length[16] = "         -";
+    if (entry.isFile()) {
+        std::snprintf(length, sizeof length, "%10u", static_cast<unsigned>(entry.dataLength));
+    }
+    std::string line = std::string(length) + "  ";
+    switch (entry.kind) {
+        case EntryKind::File:
+            line += shownName(entry.name);
+            if (!entry.complete) {
+                line += "  (incomplete: the image ends inside it)";
+            }
+            if (entry.refused) {
+                line += "  (refused: it would leave out_hxf)";
+            }
+            break;
+        case EntryKind::EndMarker:
+            line += "(end marker)";
+            break;
+        case EntryKind::BadNameLength:
+            line += "(a name length of " + std::to_string(entry.nameLength) + ", above the limit)";
+            break;
+        case EntryKind::Cut:
+            line += "(the image ends inside an entry's name or lengths)";
+            break;
+    }
+    if (entry.afterEndMarker) {
+        line += "  (after the end marker)";
     }
     return line;
 }
@@ -86,8 +161,54 @@ std::string summaryLine(const ImageScan& scan) {
     if (scan.end == ScanEnd::EndMarker && scan.trailingBytes > 0) {
         line += ", " + std::to_string(scan.trailingBytes) +
                 (scan.trailingBytes == 1 ? " byte" : " bytes") + " after the end marker";
+        if (scan.filesAfterEndMarker > 0) {
+            line += " (" + std::to_string(scan.filesAfterEndMarker) + " of the entries)";
+        }
     }
     return line;
+}
+
+// A JSON value on one line; a path or name that is not UTF-8 must not stop the listing.
+std::string dumped(const Json& json) {
+    return json.dump(-1, ' ', false, Json::error_handler_t::replace);
+}
+
+// The JSON document, written as the scan goes: entries never gather in memory.
+ImageScan listJson(const File& image, const std::string& path, std::ostream& out) {
+    bool first = true;
+    bool begun = false;
+    auto onHeader = [&](const ImageScan& scan) {
+        begun = true;
+        out << "{\n  \"image\": " << dumped(path) << ",\n  \"fileLength\": " << scan.fileLength
+            << ",\n  \"header\": " << dumped(headerJson(scan.header)) << ",\n  \"entries\": [";
+        checkOutput(out);
+    };
+    std::string line;
+    auto onEntry = [&](const Entry& entry) {
+        line = first ? "\n    " : ",\n    ";
+        appendEntryJson(line, entry);
+        out << line;
+        first = false;
+        checkOutput(out);
+    };
+    ImageScan scan = scanImage(image, ScanOptions{.checksum = false}, onEntry, {}, onHeader);
+    if (!begun) {
+        onHeader(scan);  // the header could not be read: the document begins here
+    }
+    Json tail = Json::object();
+    tail["entryCount"] = scan.entryCount;
+    tail["dataBytes"] = scan.dataBytes;
+    tail["end"] = endJson(scan);
+    tail["trailingBytes"] = scan.trailingBytes;
+    if (scan.readError) {
+        tail["error"] = scan.readError->what();
+    }
+    out << (first ? "]" : "\n  ]");
+    for (const auto& [key, value] : tail.items()) {
+        out << ",\n  " << dumped(key) << ": " << dumped(value);
+    }
+    out << "\n}\n";
+    return scan;
 }
 
 int list(const std::string& path, bool asJson, VerbContext& context) {
@@ -95,38 +216,29 @@ int list(const std::string& path, bool asJson, VerbContext& context) {
     if (!opened) {
         return kExitFailed;
     }
-    File& image = *opened;
-    const ScanOptions options{.checksum = false};
+    const File& image = *opened;
     ImageScan scan;
-    if (asJson) {
-        Json entries = Json::array();
-        scan = scanImage(image, options, [&entries](const ScannedEntry& entry) {
-            entries.push_back(entryJson(entry));
-        });
-        Json document = Json::object();
-        document["image"] = path;
-        document["fileLength"] = scan.fileLength;
-        document["header"] = headerJson(scan.header);
-        document["entries"] = std::move(entries);
-        document["entryCount"] = scan.entryCount;
-        document["dataBytes"] = scan.dataBytes;
-        document["end"] = endJson(scan);
-        document["trailingBytes"] = scan.trailingBytes;
-        // A path that is not UTF-8 must not stop the listing.
-        context.out << document.dump(2, ' ', false, Json::error_handler_t::replace) << '\n';
-    } else {
-        scan = scanImage(image, options, [&context](const ScannedEntry& entry) {
-            context.out << entryLine(entry) << '\n';
-        });
-        context.out << summaryLine(scan) << '\n';
+    try {
+        if (asJson) {
+            scan = listJson(image, path, context.out);
+        } else {
+            scan = scanImage(image, ScanOptions{.checksum = false}, [&context](const Entry& entry) {
+                context.out << entryLine(entry) << '\n';
+                checkOutput(context.out);
+            });
+            context.out << summaryLine(scan) << '\n';
+        }
+        checkOutput(context.out, true);
+    } catch (const OutputFailed& error) {
+        printError(context.err, error.what());
+        return kExitFailed;
     }
-    context.out.flush();
     if (scan.readError) {
-        context.err << "hxfkit: " << scan.readError->what() << '\n';
+        printError(context.err, scan.readError->what());
         return kExitFailed;
     }
     if (scan.end != ScanEnd::EndMarker) {
-        context.err << "hxfkit: " << path << ": " << describeEnd(scan) << '\n';
+        printError(context.err, path + ": " + describeEnd(scan));
         return kExitFailed;
     }
     return kExitOk;
@@ -141,19 +253,23 @@ void addListVerb(CLI::App& app, VerbContext& context) {
     };
     auto options = std::make_shared<Options>();
     CLI::App* verb = app.add_subcommand(
-        "list", "Show the entries of IMAGE in image order: data length and name, then a summary.");
+        "list", "Show every entry of IMAGE as unpacking reads it: data length and name.");
     verb->add_option("IMAGE", options->image, "the HXF image to list")->required();
     verb->add_flag("--json", options->json,
                    "print one JSON document: header fields, entries, summary");
     verb->footer(
-        "Names are shown as unpacking would name the files below out_hxf: decoded from GBK,\n"
-        "with / between folders; a name that is not GBK shows its bytes from 0x7F up as \\xNN.\n"
-        "With --json, an entry carries its offset, its name as stored (backslashes between\n"
-        "folders), or nameHex with the name's bytes when they are not GBK, and its length.\n"
+        "Names are shown as unpacking would name the files below out_hxf: up to a zero byte,\n"
+        "decoded from GBK, with / between folders; a name that is not GBK shows its bytes\n"
+        "from 0x7F up as \\xNN. End markers and bad name lengths have a line of their own\n"
+        "(length -), and unpacking reads on after them: what follows the first end marker is\n"
+        "marked. With --json, each record has a kind (file, endMarker, badNameLength, cut)\n"
+        "and its offset; a file its name as stored up to a zero byte (backslashes between\n"
+        "folders), or nameHex when it is not GBK, storedHex with every stored byte when the\n"
+        "name holds a zero byte, and its length.\n"
         "Examples: hxfkit list firmware/update.hxf\n"
         "          hxfkit list --json firmware/update.hxf > update.json\n"
-        "Exit status: 0 when the entries reach the end marker; 1 when they do not or the\n"
-        "image cannot be read; 2 for a usage error.");
+        "Exit status: 0 when the entries reach the end marker; 1 when they do not, the image\n"
+        "cannot be read or the output cannot be written; 2 for a usage error.");
     verb->callback(
         [options, &context] { context.status = list(options->image, options->json, context); });
 }

@@ -4,6 +4,8 @@
 #include <memory>
 #include <mutex>
 
+#include "ImageText.h"
+
 namespace hxf {
 
 FrontEnd streamFrontEnd(std::ostream& out, std::ostream& err) {
@@ -34,6 +36,10 @@ void installFrontEnd(FrontEnd frontEnd) {
 
 const FrontEnd& frontEnd() {
     return installed();
+}
+
+void showStatus(const std::string& line) {
+    installed().statusLog(shownLine(line));
 }
 
 }  // namespace hxf

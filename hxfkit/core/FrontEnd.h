@@ -32,4 +32,9 @@ FrontEnd streamFrontEnd(std::ostream& out, std::ostream& err);
 void installFrontEnd(FrontEnd frontEnd);
 const FrontEnd& frontEnd();
 
+// Shows one status line of a worker through the installed front end, as shownLine shows
+// it, so that no name can act on a terminal or forge a line; called only through
+// `synchronize`. Every line a worker publishes passes here.
+void showStatus(const std::string& line);
+
 }  // namespace hxf

@@ -17,6 +17,7 @@ ImageReader::ImageReader(const File& image, std::int64_t start, std::int64_t end
     : m_image(image),
       m_fetched(start),
       m_end(std::max(start, end)),
+      m_chunk(bufferSize),
       // A small image needs no more than its own size.
       m_buffer(static_cast<std::size_t>(
           std::min<std::int64_t>(static_cast<std::int64_t>(bufferSize), m_end - start))) {}
@@ -39,6 +40,9 @@ bool ImageReader::refill() {
         m_end = m_fetched + static_cast<std::int64_t>(m_size);  // the image shrank
     }
     m_fetched += static_cast<std::int64_t>(m_size);
+    if (m_checksum) {
+        m_checksum->update({m_buffer.data(), m_size});
+    }
     return m_size > 0;
 }
 
@@ -61,6 +65,16 @@ std::uint64_t ImageReader::skip(std::uint64_t size) {
     const std::uint64_t fromBuffer = std::min<std::uint64_t>(size, buffered());
     m_pos += static_cast<std::size_t>(fromBuffer);
     std::uint64_t rest = size - fromBuffer;
+    if (m_checksum) {
+        // Every byte must pass the checksum: read through the buffer.
+        while (rest > 0 && refill()) {
+            const std::size_t take =
+                static_cast<std::size_t>(std::min<std::uint64_t>(rest, buffered()));
+            m_pos += take;
+            rest -= take;
+        }
+        return size - rest;
+    }
     if (rest > 0 && !m_readError) {
         rest = std::min<std::uint64_t>(rest, static_cast<std::uint64_t>(m_end - m_fetched));
         m_fetched += static_cast<std::int64_t>(rest);
@@ -69,14 +83,20 @@ std::uint64_t ImageReader::skip(std::uint64_t size) {
     return fromBuffer;
 }
 
-ImageReader::CopyResult ImageReader::copyTo(File& out, std::uint64_t size) {
+ImageReader::CopyResult ImageReader::copyTo(File& out, std::uint64_t size,
+                                            const std::function<bool()>& stopRequested) {
     CopyResult result;
     try {
         while (result.consumed < size) {
+            if (stopRequested && stopRequested()) {
+                result.stopped = true;
+                break;
+            }
             const std::uint64_t left = size - result.consumed;
             if (buffered() == 0 && m_kernelCopy && left >= kKernelCopyThreshold && !m_readError) {
-                const auto want = static_cast<std::size_t>(
-                    std::min<std::int64_t>(static_cast<std::int64_t>(left), m_end - m_fetched));
+                const auto want = static_cast<std::size_t>(std::min<std::int64_t>(
+                    static_cast<std::int64_t>(std::min<std::uint64_t>(left, m_chunk)),
+                    m_end - m_fetched));
                 if (want == 0) {
                     break;
                 }

@@ -1,7 +1,6 @@
-// One forward pass over an image: its header, each entry in image order, how the entries
-// end, and (when asked) the image checksum of the body. Memory stays bounded by one
-// buffer whatever the image holds; data bytes are passed over unread when no checksum is
-// wanted.
+// One forward pass over an image: its header, each entry as unpacking reads it, how the
+// entries end, and (when asked) the image checksum of the body. Memory stays bounded by
+// one buffer whatever the image holds.
 #pragma once
 
 #include <cstddef>
@@ -11,6 +10,7 @@
 #include <string>
 #include <string_view>
 
+#include "EntryReader.h"
 #include "File.h"
 
 namespace hxf {
@@ -24,16 +24,9 @@ struct ImageHeader {
     std::uint32_t checksum = 0;
 };
 
-struct ScannedEntry {
-    std::int64_t offset = 0;       // where its name length begins
-    std::string_view name;         // the stored bytes; valid during the call only
-    std::uint32_t dataLength = 0;  // as stored; 0 when the image ends before it
-    bool complete = true;          // false: the image ends inside this entry
-};
-
 enum class ScanEnd {
     EndMarker,         // a name length of 0, the regular end
-    BadNameLength,     // a name length above the limit: nothing after it can be trusted
+    BadNameLength,     // a name length above the limit
     MissingEndMarker,  // the image ends where a name length should begin
     Truncated,         // the image ends inside an entry
     ReadFailed,
@@ -43,14 +36,19 @@ struct ImageScan {
     ImageHeader header;
     std::int64_t fileLength = 0;  // when the scan began
     std::optional<std::uint32_t> computedChecksum;
-    std::uint64_t entryCount = 0;  // complete entries
-    std::uint64_t dataBytes = 0;   // their data lengths added up
+    std::uint64_t entryCount = 0;        // complete file entries, wherever they stand
+    std::uint64_t dataBytes = 0;         // their data lengths added up
+    std::uint64_t entriesBeforeEnd = 0;  // complete file entries before `end`
+    // How the entries end: the first record that is no complete file, or the image's end.
     ScanEnd end = ScanEnd::MissingEndMarker;
-    // Where the end marker, the bad name length or the cut entry begins; where the image
-    // ends (MissingEndMarker) or the read failed (ReadFailed).
+    // Where that record begins; where the image ends (MissingEndMarker) or the read
+    // failed (ReadFailed).
     std::int64_t endOffset = 0;
     std::uint32_t badNameLength = 0;
-    std::int64_t trailingBytes = 0;  // bytes after the end marker
+    std::int64_t trailingBytes = 0;    // bytes after the first end marker
+    std::uint64_t afterEndMarker = 0;  // records (of any kind) after the first end marker
+    std::uint64_t filesAfterEndMarker = 0;
+    std::uint64_t damaged = 0;  // bad name lengths and entries the image ends inside
     std::optional<FileError> readError;
 };
 
@@ -59,19 +57,18 @@ struct ScanOptions {
     std::size_t bufferSize = 256 * 1024;
 };
 
-// Called for every entry whose name was read whole, in image order; the last may be
-// incomplete.
-using EntryVisitor = std::function<void(const ScannedEntry& entry)>;
+// Called for every record in image order, as unpacking meets them: the files, the end
+// markers and bad name lengths among them, and an entry the image ends inside.
+using EntryVisitor = std::function<void(const Entry& entry)>;
 // Bytes of the image passed so far, of its length.
 using ScanProgress = std::function<void(std::int64_t done, std::int64_t total)>;
 
-// Never throws for a read that fails: that ends the scan as ReadFailed.
-ImageScan scanImage(const File& image, const ScanOptions& options, const EntryVisitor& onEntry,
-                    const ScanProgress& progress = {});
+// Called once the header and the file's length are known, before the first entry.
+using HeaderVisitor = std::function<void(const ImageScan& scan)>;
 
-// True when unpacking refuses the stored name because its file would land outside
-// out_hxf. The same rule as the unpacker's: the name is cut at its first zero byte, then
-// decoded and resolved.
-bool leavesOutputFolder(std::string_view storedName);
+// Never throws for a read that fails: that ends the scan as ReadFailed. The data are
+// passed over unread unless the checksum is wanted.
+ImageScan scanImage(const File& image, const ScanOptions& options, const EntryVisitor& onEntry,
+                    const ScanProgress& progress = {}, const HeaderVisitor& onHeader = {});
 
 }  // namespace hxf

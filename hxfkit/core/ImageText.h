@@ -8,11 +8,17 @@
 
 namespace hxf {
 
-// A stored name as unpacking would name its file below out_hxf, '/' between folders: a
-// GBK name decoded to UTF-8, any other name byte for byte. Control bytes, and in a name
-// that is not GBK every byte from 0x7F up, are shown as \xNN; since every backslash has
-// become '/', such an escape cannot be mistaken for part of the name.
-std::string shownName(std::string_view stored);
+// A stored name as unpacking would name its file below out_hxf, `separator` between
+// folders: a GBK name decoded to UTF-8 and shown as shownLine shows it, any other name
+// byte for byte with every byte below 0x20 or from 0x7F up shown as \xNN. With '/' as
+// separator, no backslash is left, so such an escape cannot be mistaken for the name.
+std::string shownName(std::string_view stored, char separator = '/');
+
+// A status line as it may reach a terminal or a log: UTF-8 text as it is, except control
+// bytes (below 0x20, and 0x7F), the C1 controls U+0080 to U+009F and any byte that is not
+// part of valid UTF-8, each byte of which is shown as \xNN. A line shown once comes
+// back unchanged when shown again.
+std::string shownLine(std::string_view line);
 
 // The bytes in double quotes: printable ASCII as it is ('"' and '\' escaped with '\'),
 // every other byte as \xNN.

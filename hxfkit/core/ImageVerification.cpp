@@ -5,31 +5,15 @@
 
 #include "HxfLayout.h"
 #include "ImageText.h"
+#include "UnpackedTree.h"
 
 namespace hxf {
 
 namespace {
 
-// Names that would escape are listed up to this many; the rest are only counted, so
-// that memory stays bounded for any image.
-constexpr std::size_t kNamesListed = 10;
-
-struct NameCheck {
-    std::uint64_t checked = 0;
-    std::uint64_t escaping = 0;
-    std::vector<std::string> listed;
-
-    void add(const ScannedEntry& entry) {
-        ++checked;
-        if (!leavesOutputFolder(entry.name)) {
-            return;
-        }
-        if (++escaping <= kNamesListed) {
-            listed.push_back("offset " + std::to_string(entry.offset) + ": " +
-                             shownName(entry.name));
-        }
-    }
-};
+// Each check lists this many entries at most; the rest are only counted, so that memory
+// stays bounded for any image.
+constexpr std::size_t kListed = 10;
 
 std::string counted(std::uint64_t count, const char* one, const char* many) {
     return std::to_string(count) + (count == 1 ? one : many);
@@ -38,6 +22,75 @@ std::string counted(std::uint64_t count, const char* one, const char* many) {
 std::string entries(std::uint64_t count) {
     return counted(count, " entry", " entries");
 }
+
+std::string at(const Entry& entry) {
+    return "offset " + std::to_string(entry.offset) + ": ";
+}
+
+// The entries one check finds, the first few of them by name.
+struct Findings {
+    std::uint64_t count = 0;
+    std::vector<std::string> listed;
+
+    void add(std::string line) {
+        if (++count <= kListed) {
+            listed.push_back(std::move(line));
+        }
+    }
+    std::vector<std::string> details() const {
+        std::vector<std::string> lines = listed;
+        if (count > listed.size()) {
+            lines.push_back("and " + std::to_string(count - listed.size()) + " more");
+        }
+        return lines;
+    }
+};
+
+std::string recordText(const Entry& entry) {
+    switch (entry.kind) {
+        case EntryKind::File:
+            return shownName(entry.name);
+        case EntryKind::EndMarker:
+            return "an end marker";
+        case EntryKind::BadNameLength:
+            return "a name length of " + std::to_string(entry.nameLength);
+        case EntryKind::Cut:
+            return "an entry the image ends inside";
+    }
+    return {};
+}
+
+// Follows the entries as unpacking would: names refused, files that cannot be created,
+// files written twice, and what comes after the first end marker.
+struct EntryChecks {
+    std::uint64_t files = 0;
+    Findings refused;
+    Findings uncreatable;
+    Findings replaced;
+    Findings afterEndMarker;
+    UnpackedTree tree;
+
+    void add(const Entry& entry) {
+        if (entry.afterEndMarker) {
+            afterEndMarker.add(at(entry) + recordText(entry));
+        }
+        if (!entry.isFile()) {
+            return;
+        }
+        ++files;
+        if (entry.refused) {
+            refused.add(at(entry) + shownName(entry.name));
+            return;
+        }
+        const UnpackedTree::Result result = tree.add(entry.parts);
+        if (result.outcome == UnpackedTree::Outcome::CannotCreate) {
+            uncreatable.add(at(entry) + shownName(entry.name) + ": " + result.reason);
+        } else if (result.outcome == UnpackedTree::Outcome::Replaces) {
+            replaced.add(at(entry) + shownName(entry.name) +
+                         " replaces the file of an earlier entry");
+        }
+    }
+};
 
 CheckResult resultOf(bool passed) {
     return passed ? CheckResult::Passed : CheckResult::Failed;
@@ -55,8 +108,9 @@ ImageCheck sizeCheck(const ImageScan& scan) {
     const ImageHeader& header = scan.header;
     return {"image size",
             resultOf(header.complete && header.imageSize == scan.fileLength),
+            header.complete ? std::to_string(header.imageSize) + " (the header's image size)"
+                            : noHeader(scan),
             std::to_string(scan.fileLength) + " (the file's length)",
-            header.complete ? std::to_string(header.imageSize) : noHeader(scan),
             {}};
 }
 
@@ -78,7 +132,7 @@ ImageCheck checksumCheck(const ImageScan& scan) {
 
 // An image with no entries is well formed, but flashing it would leave a player empty.
 ImageCheck entriesCheck(const ImageScan& scan) {
-    const bool none = scan.end == ScanEnd::EndMarker && scan.entryCount == 0;
+    const bool none = scan.end == ScanEnd::EndMarker && scan.entriesBeforeEnd == 0;
     return {"entries",
             resultOf(scan.end == ScanEnd::EndMarker && !none),
             "entries up to the end marker",
@@ -86,47 +140,69 @@ ImageCheck entriesCheck(const ImageScan& scan) {
             {}};
 }
 
-ImageCheck trailingCheck(const ImageScan& scan) {
+ImageCheck trailingCheck(const ImageScan& scan, const EntryChecks& checks) {
     if (scan.end != ScanEnd::EndMarker) {
         return {"end of image",
                 CheckResult::NotRun,
-                "0 bytes after the end marker",
+                "nothing after the end marker",
                 "no end marker",
                 {}};
     }
-    return {"end of image",
-            resultOf(scan.trailingBytes == 0),
-            "0 bytes after the end marker",
-            counted(static_cast<std::uint64_t>(scan.trailingBytes), " byte", " bytes") +
-                " after the end marker",
-            {}};
+    std::string found = counted(static_cast<std::uint64_t>(scan.trailingBytes), " byte", " bytes") +
+                        " after the end marker";
+    if (scan.afterEndMarker > 0) {
+        found += ", which unpacking reads as " +
+                 counted(scan.afterEndMarker, " record", " records") + " (" +
+                 counted(scan.filesAfterEndMarker, " file", " files") + ")";
+    }
+    return {"end of image", resultOf(scan.trailingBytes == 0), "nothing after the end marker",
+            found, checks.afterEndMarker.details()};
 }
 
-ImageCheck nameCheck(const NameCheck& names) {
-    ImageCheck check{"entry names", resultOf(names.escaping == 0), "every name inside out_hxf",
-                     names.escaping == 0 ? "all " + std::to_string(names.checked) + " inside"
-                                         : std::to_string(names.escaping) + " of " +
-                                               std::to_string(names.checked) + " outside",
-                     names.listed};
-    if (names.escaping > names.listed.size()) {
-        check.details.push_back("and " + std::to_string(names.escaping - names.listed.size()) +
-                                " more");
-    }
-    return check;
+std::string ofFiles(const Findings& findings, std::uint64_t files, const char* none) {
+    return findings.count == 0 ? none
+                               : std::to_string(findings.count) + " of " + std::to_string(files);
+}
+
+ImageCheck namesCheck(const EntryChecks& checks) {
+    return {"entry names", resultOf(checks.refused.count == 0), "every name inside out_hxf",
+            checks.refused.count == 0 ? "all " + std::to_string(checks.files) + " inside"
+                                      : ofFiles(checks.refused, checks.files, "") + " outside",
+            checks.refused.details()};
+}
+
+ImageCheck filesCheck(const EntryChecks& checks) {
+    return {"files", resultOf(checks.uncreatable.count == 0), "every file can be created",
+            checks.uncreatable.count == 0
+                ? "all " + std::to_string(checks.files - checks.refused.count) + " can"
+                : ofFiles(checks.uncreatable, checks.files, "") + " cannot be created",
+            checks.uncreatable.details()};
+}
+
+ImageCheck duplicatesCheck(const EntryChecks& checks) {
+    return {"duplicates", checks.replaced.count == 0 ? CheckResult::Passed : CheckResult::Warned,
+            "every file written once",
+            checks.replaced.count == 0
+                ? "none"
+                : counted(checks.replaced.count, " file replaces", " files replace") +
+                      " the file of an earlier entry",
+            checks.replaced.details()};
 }
 
 }  // namespace
 
 bool Verification::passed() const {
-    return std::all_of(checks.begin(), checks.end(),
-                       [](const ImageCheck& check) { return check.result == CheckResult::Passed; });
+    return std::all_of(checks.begin(), checks.end(), [](const ImageCheck& check) {
+        return check.result == CheckResult::Passed || check.result == CheckResult::Warned;
+    });
 }
 
 Verification verifyImage(const File& image, const ScanProgress& progress) {
-    NameCheck names;
+    EntryChecks entryChecks;
     Verification verification;
     verification.scan = scanImage(
-        image, ScanOptions{}, [&names](const ScannedEntry& entry) { names.add(entry); }, progress);
+        image, ScanOptions{}, [&entryChecks](const Entry& entry) { entryChecks.add(entry); },
+        progress);
     const ImageScan& scan = verification.scan;
     verification.checks = {
         textCheck("header magic", kHeaderMagic, scan.header.magic),
@@ -134,8 +210,10 @@ Verification verifyImage(const File& image, const ScanProgress& progress) {
         sizeCheck(scan),
         checksumCheck(scan),
         entriesCheck(scan),
-        trailingCheck(scan),
-        nameCheck(names),
+        trailingCheck(scan, entryChecks),
+        namesCheck(entryChecks),
+        filesCheck(entryChecks),
+        duplicatesCheck(entryChecks),
     };
     return verification;
 }
@@ -144,16 +222,17 @@ std::string describeEnd(const ImageScan& scan) {
     const std::string at = " at offset " + std::to_string(scan.endOffset);
     switch (scan.end) {
         case ScanEnd::EndMarker:
-            return "the end marker" + at + " after " + entries(scan.entryCount);
+            return "the end marker" + at + " after " + entries(scan.entriesBeforeEnd);
         case ScanEnd::BadNameLength:
             return "a name length of " + std::to_string(scan.badNameLength) + at +
                    " (the limit is " + std::to_string(kNameLimit) + ") after " +
-                   entries(scan.entryCount);
+                   entries(scan.entriesBeforeEnd);
         case ScanEnd::MissingEndMarker:
-            return "the image ends" + at + " after " + entries(scan.entryCount) +
+            return "the image ends" + at + " after " + entries(scan.entriesBeforeEnd) +
                    ", with no end marker";
         case ScanEnd::Truncated:
-            return "the image ends inside the entry" + at + " after " + entries(scan.entryCount);
+            return "the image ends inside the entry" + at + " after " +
+                   entries(scan.entriesBeforeEnd);
         case ScanEnd::ReadFailed:
             return "a read failed" + at + ": " +
                    (scan.readError ? scan.readError->reason() : std::string("unknown reason"));

@@ -1,6 +1,8 @@
-// Whether an image is sound: its header agrees with the file and the body, the entries
-// reach the end marker with nothing after it, and unpacking would refuse no name. All of
-// it from one pass over the image.
+// Whether an image is sound, and whether unpacking it into an empty out_hxf would end
+// cleanly and write every file it lists: the header agrees with the file and the body,
+// the image holds entries, they reach the end marker with nothing after it, unpacking
+// would refuse no name and could create every file. A name stored twice (the later file
+// replaces the earlier) is only a warning. All of it from one pass over the image.
 #pragma once
 
 #include <string>
@@ -11,7 +13,7 @@
 
 namespace hxf {
 
-enum class CheckResult { Passed, Failed, NotRun };
+enum class CheckResult { Passed, Warned, Failed, NotRun };
 
 struct ImageCheck {
     std::string name;

@@ -41,6 +41,31 @@ inline std::string imageEndsInEntry(std::string_view image) {
 inline std::string nameRefused(std::string_view name) {
     return joined({"文件名不安全,已跳过:", name});
 }
+// "the output folder is a symbolic link, nothing written: <folder>-><target>"
+inline std::string outputFolderIsLink(std::string_view folder, std::string_view target) {
+    return joined({"输出文件夹是符号链接,未写入任何文件:", folder, "->", target});
+}
+// "the output folder cannot be used, nothing written: <folder>: <reason>"
+inline std::string outputFolderUnusable(std::string_view folder, std::string_view reason) {
+    return joined({"输出文件夹无法使用,未写入任何文件:", folder, ":", reason});
+}
+// "a symbolic link is in the path, skipped: <path>: <link>-><target>"
+inline std::string linkInWay(std::string_view path, std::string_view link,
+                             std::string_view target) {
+    return joined({"路径中有符号链接,已跳过:", path, ":", link, "->", target});
+}
+// "the header is not an HXF header, WADF0100200801291107 is missing: <image>"
+inline std::string notHxfHeader(std::string_view image) {
+    return joined({"映像头不是HXF映像头,缺少WADF0100200801291107:", image});
+}
+// "the job was stopped, the unfinished file was removed: <path>"
+inline std::string unpackStoppedInFile(std::string_view path) {
+    return joined({"任务已停止,未写完的文件已删除:", path});
+}
+// "the job was stopped, no file was left half written: <image>"
+inline std::string unpackStopped(std::string_view image) {
+    return joined({"任务已停止,没有写了一半的文件:", image});
+}
 // "image read failed: <image>: <reason>"
 inline std::string imageReadFailed(std::string_view image, std::string_view reason) {
     return joined({"映像读取失败:", image, ":", reason});
@@ -120,15 +145,28 @@ inline std::string jobStopped(std::string_view image, bool oldImageKept) {
 // Every line above that reports a failure or a refusal begins with one of these. A line of
 // any other kind begins with a path, "Adding" or a fixed text of its own.
 inline constexpr std::string_view kFailurePrefixes[] = {
-    "文件创建失败:",     "文件写入失败:",
-    "文件不完整,",       "映像在文件条目中结束:",
-    "文件名不安全,",     "映像读取失败:",
-    "文件错误:",         "文件在读取时变短,",
-    "文件夹无法读取:",   "文件达到2GiB,",
-    "映像将达到2GiB,",   "映像正被另一个任务使用:",
-    "映像无法创建:",     "映像写入失败,",
-    "任务已停止,",       "此文件夹中另一个打包任务正在写入映像:",
-    "有文件未能打包,",   "没有可打包的文件,",
+    "输出文件夹是符号链接,",
+    "输出文件夹无法使用,",
+    "路径中有符号链接,",
+    "映像头不是HXF映像头,",
+    "文件创建失败:",
+    "文件写入失败:",
+    "文件不完整,",
+    "映像在文件条目中结束:",
+    "文件名不安全,",
+    "映像读取失败:",
+    "文件错误:",
+    "文件在读取时变短,",
+    "文件夹无法读取:",
+    "文件达到2GiB,",
+    "映像将达到2GiB,",
+    "映像正被另一个任务使用:",
+    "映像无法创建:",
+    "映像写入失败,",
+    "任务已停止,",
+    "此文件夹中另一个打包任务正在写入映像:",
+    "有文件未能打包,",
+    "没有可打包的文件,",
     "文件夹已在映像中,",
 };
 

@@ -1,16 +1,19 @@
 #include "TExtract.h"
 
 #include <sys/stat.h>
-#include <unistd.h>
 
+#include <cerrno>
 #include <filesystem>
 
 #include "EntryName.h"
+#include "EntryReader.h"
 #include "File.h"
 #include "FrontEnd.h"
 #include "HxfLayout.h"
 #include "ImageReader.h"
+#include "ImageText.h"
 #include "StatusText.h"
+#include "StopSignals.h"
 
 namespace hxf {
 
@@ -19,158 +22,205 @@ namespace {
 // Every chunk of entry data passes through this one buffer (1000 × 1024 bytes).
 constexpr std::size_t kCopyBufferSize = 1'024'000;
 
-std::string joinParts(const std::vector<std::string>& parts, char separator) {
-    std::string joined;
-    for (std::size_t i = 0; i < parts.size(); ++i) {
-        if (i > 0) {
-            joined += separator;
-        }
-        joined += parts[i];
+std::string kindOf(mode_t mode) {
+    if (S_ISDIR(mode)) {
+        return "a folder";
     }
-    return joined;
+    if (S_ISFIFO(mode)) {
+        return "a FIFO";
+    }
+    if (S_ISCHR(mode) || S_ISBLK(mode)) {
+        return "a device";
+    }
+    if (S_ISSOCK(mode)) {
+        return "a socket";
+    }
+    return "not a regular file";
 }
 
 }  // namespace
 
 void TExtract::Execute() {
     m_succeeded = true;
+    m_stopped = false;
     m_openError.clear();
-    m_madeFolders.clear();
     File image;
     if (!FileName.empty()) {
         m_imagePath = std::filesystem::absolute(FileName).string();
-        const std::string outputFolder = joinPath(folderOf(m_imagePath), "out_hxf");
-        makeFolder(outputFolder);
-        try {
-            image = File::openRead(m_imagePath);
-            if (!image.tryLockExclusive()) {
-                // Another job holds it: as if it were open elsewhere.
-                m_openError = "cannot open " + m_imagePath + ": the image is in use by another job";
-                image = File();
-            }
-        } catch (const FileError& error) {
-            m_openError = error.what();
-        }
-        if (image.isOpen()) {
-            m_imageEnd = image.size();
-            ImageReader reader(image, kHeaderSize, m_imageEnd, kCopyBufferSize);
-            const auto& progress = frontEnd().progress;
-            while (reader.position() < m_imageEnd && !reader.atEnd()) {
-                ExtractEntry(reader, outputFolder);
-                if (progress) {
-                    progress(reader.position(), m_imageEnd);
-                }
-            }
-            if (const auto& error = reader.readError()) {
-                fail(text::imageReadFailed(m_imagePath, error->reason()));
-            }
-            publish(std::string(text::kUnpackDone));
-            image.close();
-            return;
-        }
+        image = openImage();
     }
-    m_succeeded = false;
-    if (m_openError.empty()) {
-        m_openError = "no image was named";
+    if (!image.isOpen()) {
+        m_succeeded = false;
+        if (m_openError.empty()) {
+            m_openError = "no image was named";
+        }
+        Synchronize([this] {
+            frontEnd().messageBox(std::string(text::kOpenFailed), std::string(text::kErrorCaption),
+                                  m_openError);
+        });
+        return;
     }
-    Synchronize([this] {
-        frontEnd().messageBox(std::string(text::kOpenFailed), std::string(text::kErrorCaption),
-                              m_openError);
-    });
+    checkHeader(image);
+    const std::string outputFolder = joinPath(folderOf(m_imagePath), "out_hxf");
+    try {
+        m_output = OutputFolder::open(outputFolder);
+    } catch (const LinkInWay& link) {
+        fail(text::outputFolderIsLink(outputFolder, link.target()));
+        return;
+    } catch (const FileError& error) {
+        fail(text::outputFolderUnusable(outputFolder, error.reason()));
+        return;
+    }
+    unpackInto(image, outputFolder);
+    m_output = OutputFolder();
 }
 
-void TExtract::ExtractEntry(ImageReader& image, std::string outputFolder) {
-    std::uint8_t number[kNumberSize];
-    if (image.read(number, kNumberSize) < kNumberSize) {
-        fail(text::imageEndsInEntry(m_imagePath));
-        return;
+File TExtract::openImage() {
+    const std::string outputFolder = joinPath(folderOf(m_imagePath), "out_hxf");
+    File image;
+    try {
+        image = File::openRead(m_imagePath);
+    } catch (const FileError& error) {
+        // As the format's own tool does: the folder is made before the open fails.
+        OutputFolder::make(outputFolder);
+        m_openError = error.what();
+        return File();
     }
-    const std::uint32_t nameLength = readLe32(number);
-    if (nameLength == 0 || nameLength > kNameLimit) {
-        publish(std::string(text::kBadNameLength));
-        // Only the end marker, as the last bytes of the image, ends it cleanly.
-        if (nameLength != kEndMarker || image.position() != m_imageEnd) {
-            m_succeeded = false;
+    struct stat info {};
+    if (::fstat(image.fd(), &info) != 0) {
+        m_openError = FileError(errno, "examine", m_imagePath).what();
+        return File();
+    }
+    if (!S_ISREG(info.st_mode)) {
+        // Nothing is made for a pipe, a device or a folder: it holds no image.
+        m_openError =
+            "cannot open " + m_imagePath + ": " + kindOf(info.st_mode) + ", not a regular file";
+        return File();
+    }
+    if (!image.tryLockExclusive()) {
+        OutputFolder::make(outputFolder);
+        // Another job holds it: as if it were open elsewhere.
+        m_openError = "cannot open " + m_imagePath + ": the image is in use by another job";
+        return File();
+    }
+    return image;
+}
+
+void TExtract::checkHeader(const File& image) {
+    // The header is not needed to unpack, but a file without it is most likely no image
+    // at all, and its "entries" would be nonsense: say so before them.
+    std::string magic(kHeaderMagic.size(), '\0');
+    std::size_t got = 0;
+    try {
+        got = image.readAt(magic.data(), magic.size(), kMagicOffset);
+    } catch (const FileError&) {
+        return;  // the read of the body reports it
+    }
+    if (image.size() <= static_cast<std::int64_t>(kHeaderSize) || got < magic.size() ||
+        magic != kHeaderMagic) {
+        publish(text::notHxfHeader(m_imagePath));
+    }
+}
+
+void TExtract::unpackInto(const File& image, const std::string& outputFolder) {
+    m_imageEnd = image.size();
+    ImageReader input(image, kHeaderSize, m_imageEnd, kCopyBufferSize);
+    EntryReader reader(input);
+    const auto& progress = frontEnd().progress;
+    while (true) {
+        if (!m_stopped && stopRequested()) {
+            stop(text::unpackStopped(m_imagePath));
         }
-        return;
+        if (m_stopped) {
+            return;
+        }
+        const Entry* entry = reader.next();
+        if (!entry) {
+            break;
+        }
+        ExtractEntry(reader, *entry, outputFolder);
+        if (progress) {
+            progress(input.position(), m_imageEnd);
+        }
     }
-    char name[kNameLimit];
-    if (image.read(name, nameLength) < nameLength) {
-        fail(text::imageEndsInEntry(m_imagePath));
-        return;
+    if (const auto& error = input.readError()) {
+        fail(text::imageReadFailed(m_imagePath, error->reason()));
     }
-    std::string_view stored(name, nameLength);
-    stored = stored.substr(0, stored.find('\0'));
-    const std::vector<std::string> parts = decodeEntryName(stored);
-    if (!staysInside(parts)) {
-        fail(text::nameRefused(joinParts(parts, '\\')));
-        skipEntryData(image);
-        return;
+    publish(std::string(text::kUnpackDone));
+}
+
+void TExtract::ExtractEntry(EntryReader& image, const Entry& entry,
+                            const std::string& outputFolder) {
+    switch (entry.kind) {
+        case EntryKind::EndMarker:
+        case EntryKind::BadNameLength:
+            publish(std::string(text::kBadNameLength));
+            // Only the end marker, as the last bytes of the image, ends it cleanly.
+            if (entry.kind != EntryKind::EndMarker || image.input().position() != m_imageEnd) {
+                m_succeeded = false;
+            }
+            return;
+        case EntryKind::Cut:
+            fail(text::imageEndsInEntry(m_imagePath));
+            return;
+        case EntryKind::File:
+            break;
+    }
+    if (entry.refused) {
+        fail(text::nameRefused(shownName(entry.name, '\\')));
+        return;  // its data are passed over with the next entry
     }
 
-    outputFolder += '/';
-    std::string folder = outputFolder;
-    for (std::size_t i = 0; i + 1 < parts.size(); ++i) {
-        folder += parts[i];
-        makeFolder(folder);
-        folder += '/';
-    }
-    const std::string fullPath = outputFolder + joinParts(parts, '/');
-    publish(fullPath);
-
-    struct stat existing {};
-    if (::lstat(fullPath.c_str(), &existing) == 0 && !S_ISDIR(existing.st_mode)) {
-        ::unlink(fullPath.c_str());  // a failure shows when the file is created
-    }
+    const std::string fullPath = outputFolder + '/' + shownName(entry.name);
     File out;
     try {
-        out = File::create(fullPath);
+        out = m_output.create(entry.parts);
+        publish(fullPath);
+    } catch (const LinkInWay& link) {
+        fail(text::linkInWay(fullPath, outputFolder + '/' + link.link(), link.target()));
+        return;
     } catch (const FileError& error) {
+        publish(fullPath);
         fail(text::createFailed(fullPath, error.reason()));
-        skipEntryData(image);
         return;
     }
 
-    std::uint8_t spacerAndLength[kSpacerSize + kNumberSize];
-    if (image.read(spacerAndLength, sizeof spacerAndLength) < sizeof spacerAndLength) {
-        fail(text::fileIncomplete(fullPath));
+    const ImageReader::CopyResult copy = image.copyData(out, [this] { return stopRequested(); });
+    if (copy.stopped) {
+        const StopSignalsBlocked blocked;
+        m_output.discard(out);
+        stop(text::unpackStoppedInFile(fullPath));
         return;
     }
-    const std::uint32_t dataLength = readLe32(spacerAndLength + kSpacerSize);
-    const ImageReader::CopyResult copy = image.copyTo(out, dataLength);
     if (copy.writeError) {
+        m_output.discard(out);  // leave no half-written file behind
         fail(text::writeFailed(fullPath, copy.writeError->reason()));
-        image.skip(dataLength - copy.consumed);
-        out = File();
-        ::unlink(fullPath.c_str());  // leave no half-written file behind
         return;
     }
     try {
-        out.close();
+        m_output.commit(out);
     } catch (const FileError& error) {
         fail(text::writeFailed(fullPath, error.reason()));
         return;
     }
-    if (copy.consumed < dataLength) {
+    if (copy.consumed < entry.dataLength) {
         fail(text::fileIncomplete(fullPath));
     }
 }
 
-void TExtract::skipEntryData(ImageReader& image) {
-    std::uint8_t spacerAndLength[kSpacerSize + kNumberSize];
-    if (image.read(spacerAndLength, sizeof spacerAndLength) == sizeof spacerAndLength) {
-        image.skip(readLe32(spacerAndLength + kSpacerSize));
-    }
+bool TExtract::stopRequested() const {
+    return stopSignal() != 0 || Terminated();
 }
 
-void TExtract::makeFolder(const std::string& path) {
-    if (m_madeFolders.insert(path).second) {
-        ::mkdir(path.c_str(), 0777);  // a failure shows when a file in it is created
-    }
+void TExtract::stop(const std::string& line) {
+    const StopSignalsBlocked blocked;
+    m_stopped = true;
+    m_succeeded = false;
+    publish(line);
 }
 
 void TExtract::ShowStatus() {
-    frontEnd().statusLog(Status);
+    showStatus(Status);
 }
 
 void TExtract::publish(std::string line) {

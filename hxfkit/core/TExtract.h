@@ -3,13 +3,14 @@
 #pragma once
 
 #include <string>
-#include <unordered_set>
 
+#include "OutputFolder.h"
 #include "TThread.h"
 
 namespace hxf {
 
-class ImageReader;
+class EntryReader;
+struct Entry;
 
 class TExtract : public TThread {
 public:
@@ -21,23 +22,30 @@ public:
     bool succeeded() const { return m_succeeded; }
     // Why the image could not be opened, when it could not.
     const std::string& openError() const { return m_openError; }
+    // The stop signal (or a call of Terminate) ended the job early.
+    bool stopped() const { return m_stopped; }
 
 protected:
     void Execute() override;
 
 private:
-    void ExtractEntry(ImageReader& image, std::string outputFolder);
+    void ExtractEntry(EntryReader& image, const Entry& entry, const std::string& outputFolder);
     void ShowStatus();
     void publish(std::string line);
     void fail(std::string line);
-    void makeFolder(const std::string& path);
-    // Passes over the spacer byte, the data length and the data of an entry.
-    void skipEntryData(ImageReader& image);
+    // Opens the image; empty (after m_openError is set) when it cannot be unpacked.
+    File openImage();
+    void checkHeader(const File& image);
+    void unpackInto(const File& image, const std::string& outputFolder);
+    bool stopRequested() const;
+    // Publishes that the job was stopped (with the stop signals held off) and ends it.
+    void stop(const std::string& line);
 
     std::string m_imagePath;
     std::int64_t m_imageEnd = 0;
-    std::unordered_set<std::string> m_madeFolders;
+    OutputFolder m_output;
     bool m_succeeded = false;
+    bool m_stopped = false;
     std::string m_openError;
 };
 

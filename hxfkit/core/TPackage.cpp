@@ -223,7 +223,7 @@ void TPackage::checkTerminated() const {
 }
 
 void TPackage::ShowStatus() {
-    frontEnd().statusLog(Status);
+    showStatus(Status);
 }
 
 void TPackage::publish(std::string line) {

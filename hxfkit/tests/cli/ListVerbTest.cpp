@@ -34,6 +34,7 @@ TEST_F(ListVerbTest, OneLinePerEntryThenTheSummary) {
               "         3  a\n"
               "         5  中文/测试.bin\n"
               "         0  \\xff\\xfe/x\n"
+              "         -  (end marker)\n"
               "3 entries, 8 bytes\n");
     EXPECT_EQ(run.err, "");
 }
@@ -53,9 +54,10 @@ TEST_F(ListVerbTest, JsonCarriesTheHeaderAndEachEntry) {
     EXPECT_EQ(json["header"]["checksum"],
               readLe32(reinterpret_cast<const std::uint8_t*>(image.data()) + kChecksumOffset));
     const auto expectedEntries = nlohmann::json::parse(R"([
-        {"offset": 64, "name": "a", "length": 3},
-        {"offset": 77, "name": "中文\\测试.bin", "length": 5},
-        {"offset": 104, "nameHex": "fffe5c78", "length": 0}
+        {"kind": "file", "offset": 64, "name": "a", "length": 3},
+        {"kind": "file", "offset": 77, "name": "中文\\测试.bin", "length": 5},
+        {"kind": "file", "offset": 104, "nameHex": "fffe5c78", "length": 0},
+        {"kind": "endMarker", "offset": 117}
     ])");
     EXPECT_EQ(json["entries"], expectedEntries);
     EXPECT_EQ(json["entryCount"], 3);
@@ -101,7 +103,53 @@ TEST_F(ListVerbTest, AnImageWhoseEntriesDoNotReachTheEndMarker) {
     write(test::imageWithHeader(test::imageBody({{"a", "xyz"}}) + "\x01"));
     run = runCli({"list", m_image});
     EXPECT_EQ(run.status, kExitOk);  // listing is complete; verify judges the rest
-    EXPECT_EQ(run.out, "         3  a\n1 entry, 3 bytes, 1 byte after the end marker\n");
+    EXPECT_EQ(run.out,
+              "         3  a\n"
+              "         -  (end marker)\n"
+              "         -  (the image ends inside an entry's name or lengths)  (after the end "
+              "marker)\n"
+              "1 entry, 3 bytes, 1 byte after the end marker\n");
+}
+
+// Unpacking reads on after an end marker and writes what follows it; the listing shows
+// all of it, and each name as the file it becomes.
+TEST_F(ListVerbTest, EveryEntryUnpackingProcesses) {
+    const std::string cut = std::string("setup.txt") + '\0' + "../../evil.sh";
+    write(test::imageWithHeader(test::entryBytes(cut, "ab") + test::le32(kEndMarker) +
+                                test::le32(kNameLimit + 1) + test::entryBytes("readme.txt", "x") +
+                                test::le32(kEndMarker)));
+    test::CliRun run = runCli({"list", m_image});
+    EXPECT_EQ(run.status, kExitOk);
+    EXPECT_EQ(run.out,
+              "         2  setup.txt\n"
+              "         -  (end marker)\n"
+              "         -  (a name length of 401, above the limit)  (after the end marker)\n"
+              "         1  readme.txt  (after the end marker)\n"
+              "         -  (end marker)  (after the end marker)\n"
+              "2 entries, 3 bytes, 28 bytes after the end marker (1 of the entries)\n");
+
+    run = runCli({"list", "--json", m_image});
+    EXPECT_EQ(run.status, kExitOk);
+    const auto json = nlohmann::json::parse(run.out);
+    const auto expectedEntries = nlohmann::json::parse(R"([
+        {"kind": "file", "offset": 64, "name": "setup.txt",
+         "storedHex": "73657475702e747874002e2e2f2e2e2f6576696c2e7368", "length": 2},
+        {"kind": "endMarker", "offset": 98},
+        {"kind": "badNameLength", "offset": 102, "nameLength": 401, "afterEndMarker": true},
+        {"kind": "file", "offset": 106, "name": "readme.txt", "length": 1, "afterEndMarker": true},
+        {"kind": "endMarker", "offset": 126, "afterEndMarker": true}
+    ])");
+    EXPECT_EQ(json["entries"], expectedEntries);
+    EXPECT_EQ(json["end"], nlohmann::json::parse(R"({"kind": "endMarker", "offset": 98})"));
+    EXPECT_EQ(json["trailingBytes"], 28);
+}
+
+TEST_F(ListVerbTest, JsonNamesKeepQuotesBackslashesAndControlBytes) {
+    const std::string name = "say \"hi\"\\tab\there\x01";
+    write(test::imageWithHeader(test::imageBody({{name, ""}})));
+    const test::CliRun run = runCli({"list", "--json", m_image});
+    EXPECT_EQ(run.status, kExitOk);
+    EXPECT_EQ(nlohmann::json::parse(run.out)["entries"][0]["name"], name);
 }
 
 TEST_F(ListVerbTest, ErrorsNameTheFileAndTheReason) {

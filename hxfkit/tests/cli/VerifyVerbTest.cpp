@@ -22,16 +22,19 @@ TEST(VerifyVerb, ASoundImagePassesEveryCheck) {
                   "\"WADF0100200801291107\"\n"
                   "ok       header title    expected \"Chinachip PMP firmware V1.0\", found "
                   "\"Chinachip PMP firmware V1.0\"\n"
-                  "ok       image size      expected 81 (the file's length), found 81\n"
+                  "ok       image size      expected 81 (the header's image size), found 81 (the "
+                  "file's length)\n"
                   "ok       image checksum  expected 0x797B20DC (computed from the body), found "
                   "0x797B20DC\n"
-                  "ok       entries         expected entries up to the end marker, found the end "
-                  "marker at offset 77 after 1 entry\n"
-                  "ok       end of image    expected 0 bytes after the end marker, found 0 bytes "
+                  "ok       entries         expected entries up to the end marker, "
+                  "found the end marker at offset 77 after 1 entry\n"
+                  "ok       end of image    expected nothing after the end marker, found 0 bytes "
                   "after the end marker\n"
                   "ok       entry names     expected every name inside out_hxf, found all 1 "
                   "inside\n"
-                  "all 7 checks passed\n");
+                  "ok       files           expected every file can be created, found all 1 can\n"
+                  "ok       duplicates      expected every file written once, found none\n"
+                  "all 9 checks passed\n");
     // Standard error is no terminal here: no progress bar, nothing at all.
     EXPECT_EQ(run.err, "");
 }
@@ -57,18 +60,20 @@ TEST(VerifyVerb, FailedChecksShowWhatWasFound) {
     const test::CliRun run = runCli({"verify", image});
     EXPECT_EQ(run.status, kExitFailed);
     for (const std::string line : {
-             "ok       image size      expected 86 (the file's length), found 86\n",
+             "ok       image size      expected 86 (the header's image size), found 86 (the "
+             "file's length)\n",
              "FAILED   image checksum  expected 0x85C89824 (computed from the body), found "
              "0x00000000\n",
-             "FAILED   end of image    expected 0 bytes after the end marker, found 1 byte after "
-             "the end marker\n",
+             "FAILED   end of image    expected nothing after the end marker, found 1 byte after "
+             "the end marker, which unpacking reads as 1 record (0 files)\n"
+             "                         offset 85: an entry the image ends inside\n",
              "FAILED   entry names     expected every name inside out_hxf, found 1 of 1 outside\n"
              "                         offset 64: ../evil\n",
          }) {
         EXPECT_NE(run.out.find(line), std::string::npos) << line;
     }
     EXPECT_EQ(run.out.substr(run.out.rfind('\n', run.out.size() - 2) + 1),
-              "3 of 7 checks failed\n");
+              "3 of 9 checks failed\n");
     EXPECT_EQ(run.err, "");
 }
 
@@ -79,12 +84,26 @@ TEST(VerifyVerb, ChecksThatCannotRunAreSaid) {
     const test::CliRun run = runCli({"verify", image});
     EXPECT_EQ(run.status, kExitFailed);
     EXPECT_NE(run.out.find("FAILED   entries         expected entries up to the end marker, "
-                           "found a name length of 401 at offset 64 (the limit is 400) after 0 "
-                           "entries\n"
-                           "not run  end of image    expected 0 bytes after the end marker, "
+                           "found a name length of 401 at offset 64 (the limit is 400) "
+                           "after 0 entries\n"
+                           "not run  end of image    expected nothing after the end marker, "
                            "found no end marker\n"),
               std::string::npos);
-    EXPECT_NE(run.out.find("\n1 of 7 checks failed, 1 not run\n"), std::string::npos);
+    EXPECT_NE(run.out.find("\n1 of 9 checks failed, 1 not run\n"), std::string::npos);
+}
+
+TEST(VerifyVerb, AWarningLeavesTheExitStatusAtZero) {
+    test::TempDir dir;
+    const std::string image = dir / "fw.hxf";
+    test::writeFile(image, test::imageWithHeader(test::imageBody({{"a", "1"}, {"a", "2"}})));
+    const test::CliRun run = runCli({"verify", image});
+    EXPECT_EQ(run.status, kExitOk);
+    EXPECT_NE(run.out.find("warning  duplicates      expected every file written once, found 1 "
+                           "file replaces the file of an earlier entry\n"
+                           "                         offset 75: a replaces the file of an "
+                           "earlier entry\n"),
+              std::string::npos);
+    EXPECT_NE(run.out.find("\nall 9 checks passed, 1 with a warning\n"), std::string::npos);
 }
 
 TEST(VerifyVerb, ErrorsNameTheFileAndTheReason) {

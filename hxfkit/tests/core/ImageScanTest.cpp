@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "EntryReader.h"
 #include "HxfLayout.h"
 #include "ImageChecksum.h"
 #include "ImageScan.h"
@@ -11,18 +12,33 @@
 namespace hxf {
 namespace {
 
+// One record as the scan hands it on: a file (its stored name, data length, whether the
+// image holds it whole) or another kind, with the name length read for it.
 struct Seen {
     std::int64_t offset;
     std::string name;
     std::uint32_t length;
     bool complete;
+    EntryKind kind = EntryKind::File;
+    bool afterEndMarker = false;
 
     bool operator==(const Seen&) const = default;
 };
 
+Seen endMarkerAt(std::int64_t offset, bool after = false) {
+    return {offset, "", 0, false, EntryKind::EndMarker, after};
+}
+Seen badLength(std::int64_t offset, std::uint32_t nameLength) {
+    return {offset, "", nameLength, false, EntryKind::BadNameLength};
+}
+Seen cut(std::int64_t offset, const std::string& nameBytes) {
+    return {offset, nameBytes, 0, false, EntryKind::Cut};
+}
+
 void PrintTo(const Seen& seen, std::ostream* os) {
-    *os << "{" << seen.offset << ", \"" << seen.name << "\", " << seen.length << ", "
-        << (seen.complete ? "complete" : "incomplete") << "}";
+    *os << "{" << seen.offset << ", kind " << static_cast<int>(seen.kind) << ", \"" << seen.name
+        << "\", " << seen.length << ", " << (seen.complete ? "complete" : "incomplete")
+        << (seen.afterEndMarker ? ", after the end marker" : "") << "}";
 }
 
 struct ScanRun {
@@ -36,9 +52,11 @@ ScanRun scanFile(const std::string& path, const ScanOptions& options,
     ScanRun run;
     run.scan = scanImage(
         image, options,
-        [&run](const ScannedEntry& entry) {
-            run.entries.push_back(
-                {entry.offset, std::string(entry.name), entry.dataLength, entry.complete});
+        [&run](const Entry& entry) {
+            const std::uint32_t length =
+                entry.kind == EntryKind::BadNameLength ? entry.nameLength : entry.dataLength;
+            run.entries.push_back({entry.offset, std::string(entry.stored), length, entry.complete,
+                                   entry.kind, entry.afterEndMarker});
         },
         progress);
     return run;
@@ -82,7 +100,7 @@ TEST(ImageScan, WorkedExample) {
         EXPECT_EQ(scan.fileLength, 81);
         EXPECT_EQ(scan.computedChecksum,
                   options.checksum ? std::optional<std::uint32_t>(0x797B20DC) : std::nullopt);
-        EXPECT_EQ(run.entries, (std::vector<Seen>{{64, "a", 3, true}}));
+        EXPECT_EQ(run.entries, (std::vector<Seen>{{64, "a", 3, true}, endMarkerAt(77)}));
         EXPECT_EQ(scan.end, ScanEnd::EndMarker);
         EXPECT_EQ(scan.endOffset, 77);
         EXPECT_EQ(scan.trailingBytes, 0);
@@ -109,38 +127,63 @@ TEST(ImageScan, HowTheEntriesEnd) {
         std::int64_t trailingBytes = 0;
     };
     const Case cases[] = {
-        {"two entries and the end marker", first + second + marker, ScanEnd::EndMarker, 96, {a, b}},
+        {"two entries and the end marker",
+         first + second + marker,
+         ScanEnd::EndMarker,
+         96,
+         {a, b, endMarkerAt(96)}},
         {"a byte after the end marker",
          first + second + marker + "\x01",
          ScanEnd::EndMarker,
          96,
-         {a, b},
+         {a, b, endMarkerAt(96), {100, "", 0, false, EntryKind::Cut, true}},
          1},
-        {"an entry after the end marker", first + marker + second, ScanEnd::EndMarker, 77, {a}, 19},
+        // Unpacking reads on after the end marker, and so does the scan.
+        {"an entry after the end marker",
+         first + marker + second,
+         ScanEnd::EndMarker,
+         77,
+         {a, endMarkerAt(77), {81, "sub\\b", 5, true, EntryKind::File, true}},
+         19},
+        {"an end marker after the end marker",
+         first + marker + marker,
+         ScanEnd::EndMarker,
+         77,
+         {a, endMarkerAt(77), endMarkerAt(81, true)},
+         4},
         {"an empty body", "", ScanEnd::MissingEndMarker, 64, {}},
         {"no end marker", first + second, ScanEnd::MissingEndMarker, 96, {a, b}},
         {"an empty stored file",
          test::entryBytes("e", "") + marker,
          ScanEnd::EndMarker,
          74,
-         {{64, "e", 0, true}}},
+         {{64, "e", 0, true}, endMarkerAt(74)}},
         {"a name of the longest length",
          test::entryBytes(longName, "") + marker,
          ScanEnd::EndMarker,
          64 + 4 + 400 + 5,
-         {{64, longName, 0, true}}},
+         {{64, longName, 0, true}, endMarkerAt(64 + 4 + 400 + 5)}},
+        // A bad name length is four bytes long: the next is read right after it.
         {"a name length above the limit",
-         first + test::entryBytes(longName + "n", "") + marker,
+         first + test::le32(kNameLimit + 1) + marker,
          ScanEnd::BadNameLength,
          77,
-         {a}},
-        {"the image ends inside a name length", first + "\x05", ScanEnd::Truncated, 77, {a}},
-        {"the image ends inside a name", first + test::le32(5) + "su", ScanEnd::Truncated, 77, {a}},
+         {a, badLength(77, kNameLimit + 1), endMarkerAt(81)}},
+        {"the image ends inside a name length",
+         first + "\x05",
+         ScanEnd::Truncated,
+         77,
+         {a, cut(77, "")}},
+        {"the image ends inside a name",
+         first + test::le32(5) + "su",
+         ScanEnd::Truncated,
+         77,
+         {a, cut(77, "su")}},
         {"the image ends inside a data length",
          first + test::le32(1) + "b \x05",
          ScanEnd::Truncated,
          77,
-         {a, {77, "b", 0, false}}},
+         {a, cut(77, "b")}},
         {"the image ends inside the data",
          first + test::le32(1) + "b " + test::le32(10) + "12",
          ScanEnd::Truncated,
@@ -160,8 +203,9 @@ TEST(ImageScan, HowTheEntriesEnd) {
             std::uint64_t complete = 0;
             std::uint64_t dataBytes = 0;
             for (const Seen& seen : c.entries) {
-                complete += seen.complete ? 1 : 0;
-                dataBytes += seen.complete ? seen.length : 0;
+                const bool counts = seen.kind == EntryKind::File && seen.complete;
+                complete += counts ? 1 : 0;
+                dataBytes += counts ? seen.length : 0;
             }
             EXPECT_EQ(run.scan.entryCount, complete);
             EXPECT_EQ(run.scan.dataBytes, dataBytes);
@@ -219,27 +263,34 @@ TEST(ImageScan, ProgressRisesToTheFileLength) {
     EXPECT_EQ(done.back(), static_cast<std::int64_t>(image.size()));
 }
 
-TEST(ImageScan, LeavesOutputFolderAsUnpackingDecides) {
+TEST(EntryReader, NamesAsUnpackingTakesThem) {
     const std::string bing = "\x95\x5C";  // 昞: its second byte is a backslash
     const struct {
+        std::string stored;
         std::string name;
-        bool leaves;
+        std::vector<std::string> parts;
+        bool refused;
     } cases[] = {
-        {"a", false},
-        {"sub\\deeper\\file.bin", false},
-        {"sub\\..\\a", false},
-        {"..\\a", true},
-        {"sub\\..\\..\\a", true},
-        {"a/../../b", true},
-        {"\\abs", true},
-        {"/etc/passwd", true},
-        {std::string("a") + '\0' + "\\..\\..\\x", false},  // cut at the zero byte
-        {std::string("..") + '\0' + "x", true},
-        {bing + "..\\..", false},  // GBK: one part "昞..", then ".."
-        {"\xFF\\..\\..", true},    // not GBK: every 0x5C splits
+        {"a", "a", {"a"}, false},
+        {"sub\\deeper\\file.bin", "sub\\deeper\\file.bin", {"sub", "deeper", "file.bin"}, false},
+        {"sub\\..\\a", "sub\\..\\a", {"sub", "..", "a"}, false},
+        {"..\\a", "..\\a", {"..", "a"}, true},
+        {"sub\\..\\..\\a", "sub\\..\\..\\a", {"sub", "..", "..", "a"}, true},
+        {"a/../../b", "a/../../b", {"a/../../b"}, true},
+        {"\\abs", "\\abs", {"", "abs"}, true},
+        {"/etc/passwd", "/etc/passwd", {"/etc/passwd"}, true},
+        // Cut at the zero byte: what follows it names nothing.
+        {std::string("setup.txt") + '\0' + "..\\..\\evil.sh", "setup.txt", {"setup.txt"}, false},
+        {std::string("..") + '\0' + "x", "..", {".."}, true},
+        {bing + "..\\..", bing + "..\\..", {"昞..", ".."}, false},  // GBK: 0x5C inside a character
+        {"\xFF\\..\\..", "\xFF\\..\\..", {"\xFF", "..", ".."}, true},  // not GBK: every 0x5C
     };
     for (const auto& c : cases) {
-        EXPECT_EQ(leavesOutputFolder(c.name), c.leaves) << c.name;
+        SCOPED_TRACE(c.stored);
+        const EntryNameParts name = entryNameParts(c.stored);
+        EXPECT_EQ(name.name, c.name);
+        EXPECT_EQ(name.parts, c.parts);
+        EXPECT_EQ(name.refused, c.refused);
     }
 }
 

@@ -25,6 +25,29 @@ TEST(ImageText, ShownNamesAreThePathsUnpackingWrites) {
     }
 }
 
+TEST(ImageText, ShownLinesKeepTextAndEscapeWhatATerminalWouldActOn) {
+    const struct {
+        std::string line;
+        std::string shown;
+    } cases[] = {
+        {"/out_hxf/中文/测试.bin", "/out_hxf/中文/测试.bin"},
+        {"a\\b", "a\\b"},  // a backslash stays as it is
+        {"name\r\x1b[2K", "name\\x0d\\x1b[2K"},
+        {"x\n解包完成", "x\\x0a解包完成"},
+        {"del\x7f", "del\\x7f"},
+        {"c1\xC2\x80\xC2\x9B[0m", "c1\\xc2\\x80\\xc2\\x9b[0m"},  // U+0080, U+009B (CSI)
+        {"nbsp\xC2\xA0", "nbsp\xC2\xA0"},                        // U+00A0 is text
+        {"raw\xFF\xD6", "raw\\xff\\xd6"},                        // not UTF-8
+        {"overlong\xC0\xAF", "overlong\\xc0\\xaf"},
+        {"surrogate\xED\xA0\x80", "surrogate\\xed\\xa0\\x80"},
+        {"cut\xE4\xB8", "cut\\xe4\\xb8"},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(shownLine(c.line), c.shown) << c.shown;
+        EXPECT_EQ(shownLine(c.shown), c.shown) << "shown twice: " << c.shown;
+    }
+}
+
 TEST(ImageText, QuotedBytesAndNumbers) {
     EXPECT_EQ(quotedBytes("WADF"), "\"WADF\"");
     EXPECT_EQ(quotedBytes(std::string("a\"b\\c\0\xFF", 7)), "\"a\\\"b\\\\c\\x00\\xff\"");

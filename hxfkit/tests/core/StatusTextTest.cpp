@@ -31,6 +31,12 @@ TEST(StatusText, FailureAndRefusalLinesAreToldFromTheOthers) {
         text::nothingToPack(path, true),
         text::nothingToPack(path, false),
         text::folderSkipped(path),
+        text::outputFolderIsLink(path, "/tmp/elsewhere"),
+        text::outputFolderUnusable(path, "Not a directory"),
+        text::linkInWay(path, path, "../../victim"),
+        text::notHxfHeader(path),
+        text::unpackStoppedInFile(path),
+        text::unpackStopped(path),
     };
     for (const std::string& line : failures) {
         EXPECT_TRUE(text::isFailureLine(line)) << line;

@@ -2,12 +2,19 @@
 
 #include <cstring>
 #include <filesystem>
+#include <functional>
 #include <map>
 #include <random>
+#include <regex>
+
+#include <signal.h>
+#include <sys/stat.h>
 
 #include "File.h"
+#include "FrontEnd.h"
 #include "HxfLayout.h"
 #include "StatusText.h"
+#include "StopSignals.h"
 #include "TExtract.h"
 #include "TestSupport.h"
 
@@ -41,6 +48,7 @@ protected:
     std::string image() const { return dir / "image.hxf"; }
     fs::path out() const { return dir.path() / "out_hxf"; }
     std::string outPath(const std::string& relative) const { return (out() / relative).string(); }
+    std::string noHeader() const { return text::notHxfHeader(image()); }
 
     bool unpack(const std::string& path) {
         TExtract worker;
@@ -73,7 +81,7 @@ TEST_F(TExtractTest, ImagesOf64BytesOrLessHoldNoEntry) {
         fs::remove_all(out());
         test::RecordingFrontEnd sizeLog;
         EXPECT_TRUE(unpackBytes(std::string(size, 'H'))) << size;
-        EXPECT_EQ(sizeLog.lines(), std::vector<std::string>{kDone}) << size;
+        EXPECT_EQ(sizeLog.lines(), (std::vector<std::string>{noHeader(), kDone})) << size;
         EXPECT_TRUE(fs::is_directory(out()));
         EXPECT_TRUE(fs::is_empty(out()));
     }
@@ -82,7 +90,8 @@ TEST_F(TExtractTest, ImagesOf64BytesOrLessHoldNoEntry) {
 TEST_F(TExtractTest, TheHeaderIsNeverExamined) {
     const std::string body = imageBody({{"A", "first"}, {"B", "second"}});
     EXPECT_TRUE(unpackBytes(randomBytes(kHeaderSize, 7) + body));
-    EXPECT_EQ(log.lines(), (std::vector<std::string>{outPath("A"), outPath("B"), kBad, kDone}));
+    EXPECT_EQ(log.lines(),
+              (std::vector<std::string>{noHeader(), outPath("A"), outPath("B"), kBad, kDone}));
     EXPECT_EQ(readFile(outPath("B")), "second");
 }
 
@@ -96,7 +105,8 @@ TEST_F(TExtractTest, NameLengthLimit) {
     test::RecordingFrontEnd longLog;
     const std::string body = le32(kNameLimit + 1) + imageBody({{"x", "1"}});
     EXPECT_FALSE(unpackBytes(std::string(kHeaderSize, '\0') + body));
-    EXPECT_EQ(longLog.lines(), (std::vector<std::string>{kBad, outPath("x"), kBad, kDone}));
+    EXPECT_EQ(longLog.lines(),
+              (std::vector<std::string>{noHeader(), kBad, outPath("x"), kBad, kDone}));
     EXPECT_EQ(readFile(outPath("x")), "1");
 }
 
@@ -191,7 +201,7 @@ TEST_F(TExtractTest, AnImageThatEndsInsideAnEntry) {
     const Case cases[] = {
         {second + 2, ends, ""},                           // in its name length
         {second + 4 + 3, ends, ""},                       // in its name
-        {second + 4 + 10, "incomplete", ""},              // in its spacer byte and data length
+        {second + 4 + 10, ends, ""},                      // in its spacer byte and data length
         {second + 4 + 10 + 5 + 4, "incomplete", "2222"},  // in its data
     };
     for (const Case& c : cases) {
@@ -276,6 +286,202 @@ TEST_F(TExtractTest, AnImageHeldByAnotherJobCannotBeOpened) {
     EXPECT_FALSE(fs::exists(outPath("a")));
     holder.close();
     EXPECT_TRUE(unpack(image()));
+}
+
+TEST_F(TExtractTest, NoLinkOnDiskIsFollowed) {
+    // A folder outside out_hxf that links below it point to.
+    const fs::path victim = dir.path() / "victim";
+    fs::create_directories(victim);
+    writeFile(victim / "keep.txt", "the victim's own");
+    fs::create_directories(out() / "a");
+    fs::create_directory_symlink("../victim", out() / "sub");
+    fs::create_directory_symlink("../../victim", out() / "a" / "deep");
+    fs::create_symlink("../victim/keep.txt", out() / "keep.txt");
+    const struct {
+        std::string name;
+        std::string link;  // the link the entry meets, relative to out_hxf; empty: none
+    } cases[] = {
+        {"sub\\keep.txt", "sub"},        {"sub\\new\\file", "sub"}, {"a\\deep\\keep.txt", "a/deep"},
+        {"a\\..\\sub\\keep.txt", "sub"}, {"keep.txt", ""},  // a link at the file's own path is
+                                                            // replaced, not written through
+    };
+    std::vector<std::pair<std::string, std::string>> entries;
+    for (const auto& c : cases) {
+        entries.emplace_back(c.name, "from the image");
+    }
+    entries.emplace_back("after", "still unpacked");
+    EXPECT_FALSE(unpackBytes(imageWithHeader(imageBody(entries))));
+
+    EXPECT_EQ(test::listFiles(victim), std::vector<std::string>{"keep.txt"});
+    EXPECT_EQ(readFile(victim / "keep.txt"), "the victim's own");
+    EXPECT_FALSE(fs::is_symlink(out() / "keep.txt"));
+    EXPECT_EQ(readFile(out() / "keep.txt"), "from the image");
+    EXPECT_EQ(readFile(out() / "after"), "still unpacked");
+    const auto lines = log.lines();
+    for (const auto& c : cases) {
+        if (c.link.empty()) {
+            continue;
+        }
+        const std::string line =
+            text::linkInWay(outPath(std::regex_replace(c.name, std::regex("\\\\"), "/")),
+                            outPath(c.link), fs::read_symlink(out() / c.link).string());
+        EXPECT_NE(std::find(lines.begin(), lines.end(), line), lines.end()) << line;
+    }
+}
+
+TEST_F(TExtractTest, AnOutputFolderThatIsALinkOrNoFolderIsNotUsed) {
+    const fs::path elsewhere = dir.path() / "elsewhere";
+    fs::create_directories(elsewhere);
+    const struct {
+        std::string what;
+        std::function<void()> make;
+        std::string line;
+    } cases[] = {
+        {"a link", [&] { fs::create_directory_symlink(elsewhere, out()); },
+         text::outputFolderIsLink(out().string(), elsewhere.string())},
+        {"a dangling link", [&] { fs::create_symlink("nowhere", out()); },
+         text::outputFolderIsLink(out().string(), "nowhere")},
+        {"a file", [&] { writeFile(out(), "a file"); },
+         text::outputFolderUnusable(out().string(), std::strerror(ENOTDIR))},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        fs::remove(out());
+        c.make();
+        test::RecordingFrontEnd caseLog;
+        EXPECT_FALSE(unpackBytes(imageWithHeader(imageBody({{".bashrc", "evil"}}))));
+        EXPECT_EQ(caseLog.lines(), std::vector<std::string>{c.line});
+        EXPECT_TRUE(fs::is_empty(elsewhere));
+        EXPECT_FALSE(fs::exists(dir.path() / "nowhere"));
+    }
+}
+
+TEST_F(TExtractTest, OnlyARegularFileIsUnpacked) {
+    const fs::path images = dir.path() / "images";
+    fs::create_directories(images / "folder.hxf");
+    ASSERT_EQ(::mkfifo((images / "fifo.hxf").c_str(), 0600), 0);
+    fs::create_symlink("/dev/zero", images / "zero.hxf");
+    for (const std::string name : {"folder.hxf", "fifo.hxf", "zero.hxf"}) {
+        SCOPED_TRACE(name);
+        test::RecordingFrontEnd caseLog;
+        TExtract worker;
+        worker.FileName = (images / name).string();
+        worker.Resume();
+        worker.WaitFor();
+        EXPECT_FALSE(worker.succeeded());
+        EXPECT_NE(worker.openError().find("not a regular file"), std::string::npos);
+        EXPECT_TRUE(caseLog.lines().empty());
+        EXPECT_EQ(caseLog.messageBoxes().size(), 1u);
+        EXPECT_FALSE(fs::exists(images / "out_hxf"));
+    }
+}
+
+TEST_F(TExtractTest, AFileWithoutTheHeaderMagicIsSaidToBeNoImage) {
+    std::string notHxf = "\x89PNG\r\n\x1a\n" + randomBytes(200, 3);
+    EXPECT_FALSE(unpackBytes(notHxf));
+    EXPECT_EQ(log.lines().front(), noHeader());
+    EXPECT_EQ(log.lines().back(), kDone);
+
+    // A good header, from the magic on, gets no such line.
+    test::RecordingFrontEnd goodLog;
+    EXPECT_TRUE(unpackBytes(imageWithHeader(imageBody({{"a", "1"}}))));
+    EXPECT_EQ(goodLog.lines().front(), outPath("a"));
+}
+
+TEST_F(TExtractTest, ControlCharactersInNamesAreEscapedInTheLinesOnly) {
+    const struct {
+        std::string stored;
+        std::string shown;  // below out_hxf
+    } cases[] = {
+        {"autorun.sh\r\x1b[2K", "autorun.sh\\x0d\\x1b[2K"},
+        {"x\n\xBD\xE2\xB0\xFC\xCD\xEA\xB3\xC9", "x\\x0a解包完成"},  // GBK
+        {"raw\x85\xFF\x07", "raw\\x85\\xff\\x07"},                  // not GBK
+    };
+    std::vector<std::pair<std::string, std::string>> entries;
+    for (const auto& c : cases) {
+        entries.emplace_back(c.stored, "data");
+    }
+    entries.emplace_back("..\\\x1b[1A", "refused");
+    EXPECT_FALSE(unpackBytes(imageWithHeader(imageBody(entries))));
+    const auto lines = log.lines();
+    ASSERT_EQ(lines.size(), std::size(cases) + 3);
+    for (std::size_t i = 0; i < std::size(cases); ++i) {
+        EXPECT_EQ(lines[i], outPath(cases[i].shown));
+    }
+    EXPECT_EQ(lines[std::size(cases)], text::nameRefused("..\\\\x1b[1A"));
+    // The files keep their names.
+    EXPECT_EQ(readFile(out() / "autorun.sh\r\x1b[2K"), "data");
+    EXPECT_EQ(readFile(out() / "x\n解包完成"), "data");
+    EXPECT_EQ(readFile(out() / "raw\x85\xFF\x07"), "data");
+}
+
+// Raises a stop signal when a chosen line is published (with no line: once the first entry
+// is done), as a user pressing Ctrl-C then would.
+class StopAtLine {
+public:
+    StopAtLine(std::string line, int signal) {
+        sigaction(signal, nullptr, &m_saved);
+        m_signal = signal;
+        installStopSignals();
+        clearStopSignal();
+        FrontEnd recording;
+        recording.synchronize = [](const std::function<void()>& fn) { fn(); };
+        recording.statusLog = [this, line](const std::string& shown) {
+            lines.push_back(shown);
+            if (!line.empty() && shown == line) {
+                ::raise(m_signal);
+            }
+        };
+        recording.messageBox = [](const std::string&, const std::string&) {};
+        if (line.empty()) {
+            recording.progress = [this](std::int64_t, std::int64_t) { ::raise(m_signal); };
+        }
+        m_previous = frontEnd();
+        installFrontEnd(recording);
+    }
+    ~StopAtLine() {
+        installFrontEnd(m_previous);
+        sigaction(m_signal, &m_saved, nullptr);
+        clearStopSignal();
+    }
+    std::vector<std::string> lines;
+
+private:
+    int m_signal;
+    struct sigaction m_saved {};
+    FrontEnd m_previous;
+};
+
+TEST_F(TExtractTest, AStopSignalLeavesNoHalfFile) {
+    const std::string big = randomBytes(3'000'000, 4);
+    writeFile(image(), imageWithHeader(imageBody({{"done", "whole"}, {"big", big}, {"c", "3"}})));
+    fs::create_directories(out());
+    writeFile(out() / "big", "the file of an earlier unpack");
+    for (const int signal : {SIGINT, SIGTERM, SIGHUP, SIGQUIT}) {
+        SCOPED_TRACE(signal);
+        StopAtLine stopper(outPath("big"), signal);
+        TExtract worker;
+        worker.FileName = image();
+        worker.Resume();
+        worker.WaitFor();
+        EXPECT_TRUE(worker.stopped());
+        EXPECT_EQ(stopSignal(), signal);
+        ASSERT_FALSE(stopper.lines.empty());
+        EXPECT_EQ(stopper.lines.back(), text::unpackStoppedInFile(outPath("big")));
+        EXPECT_EQ(readFile(out() / "done"), "whole");
+        // The earlier file stays as it was, and nothing cut short appears.
+        EXPECT_EQ(readFile(out() / "big"), "the file of an earlier unpack");
+        EXPECT_FALSE(fs::exists(out() / "c"));
+        EXPECT_EQ(test::listFiles(out()), (std::vector<std::string>{"big", "done"}));
+    }
+    // Between two files, nothing is half written.
+    StopAtLine between("", SIGTERM);
+    TExtract worker;
+    worker.FileName = image();
+    worker.Resume();
+    worker.WaitFor();
+    EXPECT_EQ(between.lines.back(), text::unpackStopped(image()));
+    EXPECT_EQ(readFile(out() / "done"), "whole");
 }
 
 }  // namespace

@@ -123,17 +123,7 @@ std::string imageWithHeader(const std::string& body) {
     return header + body;
 }
 
-namespace {
-
-FrontEnd& savedFrontEnd() {
-    static FrontEnd saved;
-    return saved;
-}
-
-}  // namespace
-
-RecordingFrontEnd::RecordingFrontEnd() {
-    savedFrontEnd() = frontEnd();
+RecordingFrontEnd::RecordingFrontEnd() : m_previous(std::make_unique<FrontEnd>(frontEnd())) {
     installFrontEnd(FrontEnd{
         [this](const std::function<void()>& fn) {
             std::lock_guard guard(m_mutex);
@@ -149,7 +139,7 @@ RecordingFrontEnd::RecordingFrontEnd() {
 }
 
 RecordingFrontEnd::~RecordingFrontEnd() {
-    installFrontEnd(savedFrontEnd());
+    installFrontEnd(*m_previous);
 }
 
 std::vector<std::string> RecordingFrontEnd::lines() const {

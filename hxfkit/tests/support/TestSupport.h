@@ -4,10 +4,15 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <memory>
 #include <mutex>
 #include <string>
 #include <utility>
 #include <vector>
+
+namespace hxf {
+struct FrontEnd;
+}
 
 namespace hxf::test {
 
@@ -57,6 +62,7 @@ public:
     std::vector<std::string> messageBoxDetails() const;
 
 private:
+    std::unique_ptr<FrontEnd> m_previous;  // its own, so that recorders may nest
     mutable std::mutex m_mutex;
     std::vector<std::string> m_lines;
     std::vector<std::pair<std::string, std::string>> m_boxes;

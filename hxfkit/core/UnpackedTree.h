@@ -1,0 +1,34 @@
+// What unpacking into an empty out_hxf makes of the names it meets, one after the other:
+// which file each name would create, which would replace the file of an earlier entry,
+// and which could not be created at all. It follows the unpacker's steps (a folder for
+// each backslash, then the file) and the system's rules for a path, but keeps only a hash
+// of each folder and file it has seen, so memory grows by a few bytes an entry.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace hxf {
+
+class UnpackedTree {
+public:
+    enum class Outcome { Created, Replaces, CannotCreate };
+    struct Result {
+        Outcome outcome = Outcome::Created;
+        std::string reason;  // why the file cannot be created
+    };
+
+    // The parts of a name that unpacking does not refuse (it stays inside out_hxf).
+    Result add(const std::vector<std::string>& parts);
+
+private:
+    enum Kind : std::uint64_t { kNone = 0, kFolder = 1, kFile = 2 };
+    Kind find(std::uint64_t hash) const;
+    void insert(std::uint64_t hash, Kind kind);
+
+    std::vector<std::uint64_t> m_slots = std::vector<std::uint64_t>(1024, 0);
+    std::size_t m_used = 0;
+};
+
+}  // namespace hxf
