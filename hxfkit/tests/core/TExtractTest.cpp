@@ -432,7 +432,7 @@ public:
                 ::raise(m_signal);
             }
         };
-        recording.messageBox = [](const std::string&, const std::string&) {};
+        recording.messageBox = [](const std::string&, const std::string&, const std::string&) {};
         if (line.empty()) {
             recording.progress = [this](std::int64_t, std::int64_t) { ::raise(m_signal); };
         }
