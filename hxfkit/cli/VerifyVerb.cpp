@@ -1,6 +1,9 @@
 #include <cstdio>
 
+#include <filesystem>
+
 #include "CommandLine.h"
+#include "EntryName.h"
 #include "File.h"
 #include "ImageVerification.h"
 #include "OpenImage.h"
@@ -62,7 +65,9 @@ int verify(const std::string& path, VerbContext& context) {
     if (bar) {
         progress = [&bar](std::int64_t done, std::int64_t total) { bar->update(done, total); };
     }
-    const Verification verification = verifyImage(image, progress);
+    const std::string outputFolder =
+        joinPath(folderOf(std::filesystem::absolute(path).string()), "out_hxf");
+    const Verification verification = verifyImage(image, progress, outputFolder);
     if (bar) {
         bar->clear();
     }
@@ -90,7 +95,8 @@ void addVerifyVerb(CLI::App& app, VerbContext& context) {
         "Checks the header magic, the header title, the image size against the file's length,\n"
         "the image checksum against the one computed from the body, that the entries reach\n"
         "the end marker with nothing after it, and that unpacking would refuse no name (none\n"
-        "leads out of out_hxf). Each line shows the result, the expected and the found value.\n"
+        "leads out of out_hxf, and no link already in out_hxf beside IMAGE is in its way).\n"
+        "Each line shows the result, the expected and the found value.\n"
         "Example: hxfkit verify firmware/update.hxf\n"
         "Exit status: 0 when every check passes; 1 when one fails or the image cannot be\n"
         "read; 2 for a usage error.");

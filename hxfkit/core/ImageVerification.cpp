@@ -1,10 +1,14 @@
 #include "ImageVerification.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <cstdint>
+#include <optional>
 
+#include "EntryName.h"
 #include "HxfLayout.h"
 #include "ImageText.h"
+#include "OutputFolder.h"
 
 namespace hxf {
 
@@ -17,19 +21,68 @@ constexpr std::size_t kNamesListed = 10;
 struct NameCheck {
     std::uint64_t checked = 0;
     std::uint64_t escaping = 0;
+    std::uint64_t linked = 0;
     std::vector<std::string> listed;
+    // The disk as unpacking would find it.
+    std::optional<OutputFolder> folder;
+    std::string unusable;   // why unpacking would write nothing at all
+    std::string namesOnly;  // why the disk could not be looked at
+
+    void list(const ScannedEntry& entry, const std::string& why) {
+        if (listed.size() < kNamesListed) {
+            listed.push_back("offset " + std::to_string(entry.offset) + ": " +
+                             shownName(entry.name) + why);
+        }
+    }
 
     void add(const ScannedEntry& entry) {
         ++checked;
-        if (!leavesOutputFolder(entry.name)) {
+        if (leavesOutputFolder(entry.name)) {
+            ++escaping;
+            list(entry, "");
             return;
         }
-        if (++escaping <= kNamesListed) {
-            listed.push_back("offset " + std::to_string(entry.offset) + ": " +
-                             shownName(entry.name));
+        if (!folder) {
+            return;
+        }
+        const std::string_view stored(entry.name);
+        try {
+            const auto link =
+                folder->linkOnWay(decodeEntryName(stored.substr(0, stored.find('\0'))));
+            if (link) {
+                ++linked;
+                list(entry, ": passes the link " + shownLine(link->link()) + " -> " +
+                                shownLine(link->target()));
+            }
+        } catch (const FileError& error) {
+            if (namesOnly.empty()) {
+                namesOnly = "checked the names only below " + shownLine(error.path()) + ": " +
+                            error.reason();
+            }
         }
     }
 };
+
+NameCheck nameCheckFor(const std::string& outputFolder) {
+    NameCheck names;
+    if (outputFolder.empty()) {
+        names.namesOnly = "checked the names only";
+        return names;
+    }
+    try {
+        names.folder = OutputFolder::openExisting(outputFolder);
+    } catch (const LinkInWay& link) {
+        names.unusable =
+            "out_hxf is a link to " + shownLine(link.target()) + ": unpacking would write nothing";
+    } catch (const FileError& error) {
+        if (error.code().value() == ENOTDIR) {
+            names.unusable = "out_hxf is not a folder: unpacking would write nothing";
+        } else if (error.code().value() != ENOENT) {  // missing: nothing on disk can stop it
+            names.namesOnly = "checked the names only: out_hxf cannot be read: " + error.reason();
+        }
+    }
+    return names;
+}
 
 std::string counted(std::uint64_t count, const char* one, const char* many) {
     return std::to_string(count) + (count == 1 ? one : many);
@@ -93,14 +146,26 @@ ImageCheck trailingCheck(const ImageScan& scan) {
 }
 
 ImageCheck nameCheck(const NameCheck& names) {
-    ImageCheck check{"entry names", resultOf(names.escaping == 0), "every name inside out_hxf",
-                     names.escaping == 0 ? "all " + std::to_string(names.checked) + " inside"
-                                         : std::to_string(names.escaping) + " of " +
-                                               std::to_string(names.checked) + " outside",
-                     names.listed};
-    if (names.escaping > names.listed.size()) {
-        check.details.push_back("and " + std::to_string(names.escaping - names.listed.size()) +
-                                " more");
+    const std::uint64_t refused = names.escaping + names.linked;
+    std::string found;
+    if (!names.unusable.empty()) {
+        found = names.unusable;
+    } else if (refused == 0) {
+        found = "all " + std::to_string(names.checked) + " inside";
+    } else {
+        found =
+            std::to_string(names.escaping) + " of " + std::to_string(names.checked) + " outside";
+        if (names.linked > 0) {
+            found += ", " + std::to_string(names.linked) + " past a link on disk";
+        }
+    }
+    ImageCheck check{"entry names", resultOf(refused == 0 && names.unusable.empty()),
+                     "every name inside out_hxf", found, names.listed};
+    if (refused > names.listed.size()) {
+        check.details.push_back("and " + std::to_string(refused - names.listed.size()) + " more");
+    }
+    if (!names.namesOnly.empty()) {
+        check.details.push_back(names.namesOnly);
     }
     return check;
 }
@@ -112,8 +177,9 @@ bool Verification::passed() const {
                        [](const ImageCheck& check) { return check.result == CheckResult::Passed; });
 }
 
-Verification verifyImage(const File& image, const ScanProgress& progress) {
-    NameCheck names;
+Verification verifyImage(const File& image, const ScanProgress& progress,
+                         const std::string& outputFolder) {
+    NameCheck names = nameCheckFor(outputFolder);
     Verification verification;
     verification.scan = scanImage(
         image, ScanOptions{}, [&names](const ScannedEntry& entry) { names.add(entry); }, progress);

@@ -30,6 +30,23 @@ bool isLink(int folder, const char* name) {
     return ::fstatat(folder, name, &info, AT_SYMLINK_NOFOLLOW) == 0 && S_ISLNK(info.st_mode);
 }
 
+// The folders that `parts` lead through, resolved by name: no link is ever followed, so
+// ".." is the folder entered before.
+std::vector<std::string> foldersOf(const std::vector<std::string>& parts) {
+    std::vector<std::string> folders;
+    for (std::size_t i = 0; i < parts.size(); ++i) {
+        const std::string& part = parts[i];
+        if (part == "..") {
+            if (!folders.empty()) {
+                folders.pop_back();
+            }
+        } else if (!namesNoFile(part) && i + 1 < parts.size()) {
+            folders.push_back(part);
+        }
+    }
+    return folders;
+}
+
 }  // namespace
 
 LinkInWay::LinkInWay(std::string link, std::string target)
@@ -79,6 +96,10 @@ void OutputFolder::make(const std::string& path) {
 
 OutputFolder OutputFolder::open(const std::string& path) {
     make(path);
+    return openExisting(path);
+}
+
+OutputFolder OutputFolder::openExisting(const std::string& path) {
     const int fd = ::open(path.c_str(), kFolderFlags);
     if (fd < 0) {
         const int error = errno;
@@ -109,7 +130,7 @@ void OutputFolder::closeChainFrom(std::size_t level) {
     }
 }
 
-int OutputFolder::enter(const std::vector<std::string>& folders) {
+int OutputFolder::enter(const std::vector<std::string>& folders, bool make) {
     std::size_t shared = 0;
     while (shared < m_chain.size() && shared < folders.size() &&
            m_chain[shared].first == folders[shared]) {
@@ -119,7 +140,9 @@ int OutputFolder::enter(const std::vector<std::string>& folders) {
     int parent = shared == 0 ? m_fd : m_chain[shared - 1].second;
     for (std::size_t i = shared; i < folders.size(); ++i) {
         const char* name = folders[i].c_str();
-        ::mkdirat(parent, name, 0777);  // it may exist; whether it is usable shows next
+        if (make) {
+            ::mkdirat(parent, name, 0777);  // it may exist; whether it is usable shows next
+        }
         const int fd = ::openat(parent, name, kFolderFlags);
         if (fd < 0) {
             const int error = errno;
@@ -141,18 +164,7 @@ File OutputFolder::create(const std::vector<std::string>& parts) {
             throw FileError(EINVAL, "create", m_path + '/' + part);
         }
     }
-    // Resolved by name: no link is ever followed, so ".." is the folder entered before.
-    std::vector<std::string> folders;
-    for (std::size_t i = 0; i < parts.size(); ++i) {
-        const std::string& part = parts[i];
-        if (part == "..") {
-            if (!folders.empty()) {
-                folders.pop_back();
-            }
-        } else if (!namesNoFile(part) && i + 1 < parts.size()) {
-            folders.push_back(part);
-        }
-    }
+    const std::vector<std::string> folders = foldersOf(parts);
     const std::string name = parts.empty() ? std::string() : parts.back();
     const int folder = enter(folders);
     const std::string path =
@@ -220,6 +232,25 @@ void OutputFolder::discard(File& file) {
     if (m_pendingNamed) {
         ::unlinkat(m_pendingFolder, m_pendingName.c_str(), 0);
     }
+}
+
+std::optional<LinkInWay> OutputFolder::linkOnWay(const std::vector<std::string>& parts) {
+    for (const std::string& part : parts) {
+        if (part.find('/') != std::string::npos) {
+            return std::nullopt;  // create refuses it before it looks at the disk
+        }
+    }
+    try {
+        enter(foldersOf(parts), false);
+    } catch (const LinkInWay& link) {
+        return link;
+    } catch (const FileError& error) {
+        // Missing, or no folder: unpacking would make it, or fail to create the file.
+        if (error.code().value() != ENOENT && error.code().value() != ENOTDIR) {
+            throw;
+        }
+    }
+    return std::nullopt;
 }
 
 }  // namespace hxf

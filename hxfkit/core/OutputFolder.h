@@ -5,6 +5,7 @@
 // would let an image write anywhere its user may write.
 #pragma once
 
+#include <optional>
 #include <stdexcept>
 #include <string>
 #include <utility>
@@ -41,6 +42,8 @@ public:
     // (the folders above it are the user's own choice and are followed), FileError when
     // it is no folder or cannot be opened.
     static OutputFolder open(const std::string& path);
+    // The same, for a folder that must exist already (nothing is made).
+    static OutputFolder openExisting(const std::string& path);
     // Makes `path` (one level) if it is missing; a failure is left to the first open.
     static void make(const std::string& path);
 
@@ -58,11 +61,16 @@ public:
     // Drops the file made by the last `create`: nothing of it stays.
     void discard(File& file);
 
+    // The link that `create(parts)` would meet on its way, if one is there now; makes
+    // nothing. Folders that do not exist yet hold no link. Throws FileError when a folder
+    // on the way cannot be looked into.
+    std::optional<LinkInWay> linkOnWay(const std::vector<std::string>& parts);
+
 private:
     explicit OutputFolder(int fd, std::string path);
     // The descriptor of the folder `folders` below this one, keeping the previous chain
     // of open folders as far as it is shared (so memory stays bounded by one name).
-    int enter(const std::vector<std::string>& folders);
+    int enter(const std::vector<std::string>& folders, bool make = true);
     void closeChainFrom(std::size_t level);
     std::string relative(const std::vector<std::string>& folders, std::size_t count) const;
 
