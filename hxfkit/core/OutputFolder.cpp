@@ -54,11 +54,7 @@ LinkInWay::LinkInWay(std::string link, std::string target)
       m_link(std::move(link)),
       m_target(std::move(target)) {}
 
-OutputFolder::OutputFolder(int fd, std::string path)
-    : m_fd(fd),
-      m_path(std::move(path)),
-      // Unnamed files are put in place through /proc; without it they could not be.
-      m_unnamedFiles(::access("/proc/self/fd", X_OK) == 0) {}
+OutputFolder::OutputFolder(int fd, std::string path) : m_fd(fd), m_path(std::move(path)) {}
 
 OutputFolder::~OutputFolder() {
     closeChainFrom(0);
@@ -79,13 +75,10 @@ OutputFolder& OutputFolder::operator=(OutputFolder&& other) noexcept {
         }
         m_fd = std::exchange(other.m_fd, -1);
         m_path = std::move(other.m_path);
-        m_unnamedFiles = other.m_unnamedFiles;
         m_chain = std::move(other.m_chain);
         other.m_chain.clear();
         m_pendingFolder = std::exchange(other.m_pendingFolder, -1);
         m_pendingName = std::move(other.m_pendingName);
-        m_pendingPath = std::move(other.m_pendingPath);
-        m_pendingNamed = other.m_pendingNamed;
     }
     return *this;
 }
@@ -175,20 +168,6 @@ File OutputFolder::create(const std::vector<std::string>& parts) {
          S_ISDIR(existing.st_mode))) {
         throw FileError(EISDIR, "create", path);
     }
-    m_pendingFolder = folder;
-    m_pendingName = name;
-    m_pendingPath = path;
-    if (m_unnamedFiles) {
-        const int fd = ::openat(folder, ".", O_TMPFILE | O_WRONLY | O_CLOEXEC, 0666);
-        if (fd >= 0) {
-            m_pendingNamed = false;
-            return File::adopt(fd, path);
-        }
-        if (errno != EOPNOTSUPP && errno != EISDIR && errno != EINVAL) {
-            throw FileError(errno, "create", path);
-        }
-        m_unnamedFiles = false;  // this file system has none
-    }
     // Replaced, never written through: a link with this name goes, not what it points to.
     ::unlinkat(folder, name.c_str(), 0);
     const int fd =
@@ -196,42 +175,23 @@ File OutputFolder::create(const std::vector<std::string>& parts) {
     if (fd < 0) {
         throw FileError(errno, "create", path);
     }
-    m_pendingNamed = true;
+    m_pendingFolder = folder;
+    m_pendingName = name;
     return File::adopt(fd, path);
 }
 
 void OutputFolder::commit(File& file) {
-    if (m_pendingNamed) {
-        file.close();
-        return;
-    }
-    const std::string unnamed = "/proc/self/fd/" + std::to_string(file.fd());
-    const char* name = m_pendingName.c_str();
-    int result;
-    int attempts = 0;
-    do {
-        // A file or link of that name goes only now that its successor is whole.
-        ::unlinkat(m_pendingFolder, name, 0);
-        result = ::linkat(AT_FDCWD, unnamed.c_str(), m_pendingFolder, name, AT_SYMLINK_FOLLOW);
-    } while (result != 0 && errno == EEXIST && ++attempts < 3);
-    if (result != 0) {
-        const int error = errno;
-        file = File();
-        throw FileError(error, "create", m_pendingPath);
-    }
     try {
         file.close();
     } catch (const FileError&) {
-        ::unlinkat(m_pendingFolder, name, 0);
+        ::unlinkat(m_pendingFolder, m_pendingName.c_str(), 0);
         throw;
     }
 }
 
 void OutputFolder::discard(File& file) {
     file = File();
-    if (m_pendingNamed) {
-        ::unlinkat(m_pendingFolder, m_pendingName.c_str(), 0);
-    }
+    ::unlinkat(m_pendingFolder, m_pendingName.c_str(), 0);
 }
 
 std::optional<LinkInWay> OutputFolder::linkOnWay(const std::vector<std::string>& parts) {

@@ -50,13 +50,12 @@ public:
     const std::string& path() const { return m_path; }
 
     // Creates the file named by `parts` (folder names, then the file name; "." and ".."
-    // resolved by name, never above this folder), making the folders on its way. The file
-    // is unnamed until `commit`, so that no cut-short file can ever be seen. Throws
+    // resolved by name, never above this folder) anew, making the folders on its way; a
+    // file or link of that name is removed first, never written through. Throws
     // LinkInWay when a folder on the way is a link, FileError when a folder cannot be
     // made or entered or the file cannot be created.
     File create(const std::vector<std::string>& parts);
-    // Puts the file made by the last `create` in place, replacing whatever file or link
-    // has its name, and closes it.
+    // Closes the file made by the last `create`; if the close fails, the file is removed.
     void commit(File& file);
     // Drops the file made by the last `create`: nothing of it stays.
     void discard(File& file);
@@ -76,13 +75,10 @@ private:
 
     int m_fd = -1;
     std::string m_path;
-    bool m_unnamedFiles = false;
     std::vector<std::pair<std::string, int>> m_chain;  // open folders below m_fd, in order
-    // Where the file of the last `create` goes.
+    // The file of the last `create`: its folder (one of the chain) and its name.
     int m_pendingFolder = -1;
     std::string m_pendingName;
-    std::string m_pendingPath;
-    bool m_pendingNamed = false;  // created under its name (no unnamed files here)
 };
 
 }  // namespace hxf
