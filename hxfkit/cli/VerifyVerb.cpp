@@ -1,7 +1,10 @@
 #include <cstdio>
 
+#include <filesystem>
+
 #include "CliOutput.h"
 #include "CommandLine.h"
+#include "EntryName.h"
 #include "File.h"
 #include "ImageVerification.h"
 #include "OpenImage.h"
@@ -68,7 +71,9 @@ int verify(const std::string& path, VerbContext& context) {
     if (bar) {
         progress = [&bar](std::int64_t done, std::int64_t total) { bar->update(done, total); };
     }
-    const Verification verification = verifyImage(image, progress);
+    const std::string outputFolder =
+        joinPath(folderOf(std::filesystem::absolute(path).string()), "out_hxf");
+    const Verification verification = verifyImage(image, progress, outputFolder);
     if (bar) {
         bar->clear();
     }
@@ -102,9 +107,10 @@ void addVerifyVerb(CLI::App& app, VerbContext& context) {
         "file it lists. Checks the header magic, the header title, the image size (the\n"
         "header's against the file's length), the image checksum against the one computed\n"
         "from the body, that there are entries and they reach the end marker with nothing\n"
-        "after it, that unpacking would refuse no name (none leads out of out_hxf) and could\n"
-        "create every file. A file that a later entry replaces is a warning only. Each line\n"
-        "shows the result, the expected and the found value.\n"
+        "after it, that unpacking would refuse no name (none leads out of out_hxf, and no link\n"
+        "already in out_hxf beside IMAGE is in its way) and could create every file. A file\n"
+        "that a later entry replaces is a warning only. Each line shows the result, the\n"
+        "expected and the found value.\n"
         "Example: hxfkit verify firmware/update.hxf\n"
         "Exit status: 0 when every check passes; 1 when one fails, the image cannot be read\n"
         "or the output cannot be written; 2 for a usage error.");

@@ -1,10 +1,14 @@
 #include "ImageVerification.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <cstdint>
+#include <optional>
 
+#include "EntryName.h"
 #include "HxfLayout.h"
 #include "ImageText.h"
+#include "OutputFolder.h"
 #include "UnpackedTree.h"
 
 namespace hxf {
@@ -14,6 +18,57 @@ namespace {
 // Each check lists this many entries at most; the rest are only counted, so that memory
 // stays bounded for any image.
 constexpr std::size_t kListed = 10;
+
+// The disk as unpacking would find it: links already in out_hxf that an entry's way passes.
+struct DiskCheck {
+    std::uint64_t linked = 0;
+    std::vector<std::string> listed;
+    std::optional<OutputFolder> folder;
+    std::string unusable;   // why unpacking would write nothing at all
+    std::string namesOnly;  // why the disk could not be looked at
+
+    void add(const Entry& entry) {
+        if (!folder || !entry.isFile() || entry.refused) {
+            return;
+        }
+        try {
+            if (const auto link = folder->linkOnWay(entry.parts)) {
+                ++linked;
+                if (listed.size() < kListed) {
+                    listed.push_back("offset " + std::to_string(entry.offset) + ": " +
+                                     shownName(entry.name) + ": passes the link " +
+                                     shownLine(link->link()) + " -> " + shownLine(link->target()));
+                }
+            }
+        } catch (const FileError& error) {
+            if (namesOnly.empty()) {
+                namesOnly = "checked the names only below " + shownLine(error.path()) + ": " +
+                            error.reason();
+            }
+        }
+    }
+};
+
+DiskCheck diskCheckFor(const std::string& outputFolder) {
+    DiskCheck names;
+    if (outputFolder.empty()) {
+        names.namesOnly = "checked the names only";
+        return names;
+    }
+    try {
+        names.folder = OutputFolder::openExisting(outputFolder);
+    } catch (const LinkInWay& link) {
+        names.unusable =
+            "out_hxf is a link to " + shownLine(link.target()) + ": unpacking would write nothing";
+    } catch (const FileError& error) {
+        if (error.code().value() == ENOTDIR) {
+            names.unusable = "out_hxf is not a folder: unpacking would write nothing";
+        } else if (error.code().value() != ENOENT) {  // missing: nothing on disk can stop it
+            names.namesOnly = "checked the names only: out_hxf cannot be read: " + error.reason();
+        }
+    }
+    return names;
+}
 
 std::string counted(std::uint64_t count, const char* one, const char* many) {
     return std::to_string(count) + (count == 1 ? one : many);
@@ -164,11 +219,32 @@ std::string ofFiles(const Findings& findings, std::uint64_t files, const char* n
                                : std::to_string(findings.count) + " of " + std::to_string(files);
 }
 
-ImageCheck namesCheck(const EntryChecks& checks) {
-    return {"entry names", resultOf(checks.refused.count == 0), "every name inside out_hxf",
-            checks.refused.count == 0 ? "all " + std::to_string(checks.files) + " inside"
-                                      : ofFiles(checks.refused, checks.files, "") + " outside",
-            checks.refused.details()};
+ImageCheck namesCheck(const EntryChecks& checks, const DiskCheck& disk) {
+    std::string found;
+    if (!disk.unusable.empty()) {
+        found = disk.unusable;
+    } else if (checks.refused.count == 0 && disk.linked == 0) {
+        found = "all " + std::to_string(checks.files) + " inside";
+    } else {
+        found = std::to_string(checks.refused.count) + " of " + std::to_string(checks.files) +
+                " outside";
+        if (disk.linked > 0) {
+            found += ", " + std::to_string(disk.linked) + " past a link on disk";
+        }
+    }
+    ImageCheck check{
+        "entry names",
+        resultOf(checks.refused.count == 0 && disk.linked == 0 && disk.unusable.empty()),
+        "every name inside out_hxf", found, checks.refused.details()};
+    check.details.insert(check.details.end(), disk.listed.begin(), disk.listed.end());
+    if (disk.linked > disk.listed.size()) {
+        check.details.push_back("and " + std::to_string(disk.linked - disk.listed.size()) +
+                                " more past a link");
+    }
+    if (!disk.namesOnly.empty()) {
+        check.details.push_back(disk.namesOnly);
+    }
+    return check;
 }
 
 ImageCheck filesCheck(const EntryChecks& checks) {
@@ -197,11 +273,17 @@ bool Verification::passed() const {
     });
 }
 
-Verification verifyImage(const File& image, const ScanProgress& progress) {
+Verification verifyImage(const File& image, const ScanProgress& progress,
+                         const std::string& outputFolder) {
     EntryChecks entryChecks;
+    DiskCheck disk = diskCheckFor(outputFolder);
     Verification verification;
     verification.scan = scanImage(
-        image, ScanOptions{}, [&entryChecks](const Entry& entry) { entryChecks.add(entry); },
+        image, ScanOptions{},
+        [&entryChecks, &disk](const Entry& entry) {
+            entryChecks.add(entry);
+            disk.add(entry);
+        },
         progress);
     const ImageScan& scan = verification.scan;
     verification.checks = {
@@ -211,7 +293,7 @@ Verification verifyImage(const File& image, const ScanProgress& progress) {
         checksumCheck(scan),
         entriesCheck(scan),
         trailingCheck(scan, entryChecks),
-        namesCheck(entryChecks),
+        namesCheck(entryChecks, disk),
         filesCheck(entryChecks),
         duplicatesCheck(entryChecks),
     };

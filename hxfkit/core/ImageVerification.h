@@ -30,7 +30,11 @@ struct Verification {
     bool passed() const;
 };
 
-Verification verifyImage(const File& image, const ScanProgress& progress = {});
+// `outputFolder` is the out_hxf the image would be unpacked into: the name check then also
+// says which entries a link already on disk would stop, and whether out_hxf itself is
+// usable. Without it, or when out_hxf cannot be read, the check says it saw the names only.
+Verification verifyImage(const File& image, const ScanProgress& progress = {},
+                         const std::string& outputFolder = {});
 
 // How the entries of a scanned image end, e.g. "the end marker at offset 77 after 1 entry".
 std::string describeEnd(const ImageScan& scan);

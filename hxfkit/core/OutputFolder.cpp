@@ -30,6 +30,23 @@ bool isLink(int folder, const char* name) {
     return ::fstatat(folder, name, &info, AT_SYMLINK_NOFOLLOW) == 0 && S_ISLNK(info.st_mode);
 }
 
+// The folders that `parts` lead through, resolved by name: no link is ever followed, so
+// ".." is the folder entered before.
+std::vector<std::string> foldersOf(const std::vector<std::string>& parts) {
+    std::vector<std::string> folders;
+    for (std::size_t i = 0; i < parts.size(); ++i) {
+        const std::string& part = parts[i];
+        if (part == "..") {
+            if (!folders.empty()) {
+                folders.pop_back();
+            }
+        } else if (!namesNoFile(part) && i + 1 < parts.size()) {
+            folders.push_back(part);
+        }
+    }
+    return folders;
+}
+
 }  // namespace
 
 LinkInWay::LinkInWay(std::string link, std::string target)
@@ -37,11 +54,7 @@ LinkInWay::LinkInWay(std::string link, std::string target)
       m_link(std::move(link)),
       m_target(std::move(target)) {}
 
-OutputFolder::OutputFolder(int fd, std::string path)
-    : m_fd(fd),
-      m_path(std::move(path)),
-      // Unnamed files are put in place through /proc; without it they could not be.
-      m_unnamedFiles(::access("/proc/self/fd", X_OK) == 0) {}
+OutputFolder::OutputFolder(int fd, std::string path) : m_fd(fd), m_path(std::move(path)) {}
 
 OutputFolder::~OutputFolder() {
     closeChainFrom(0);
@@ -62,13 +75,10 @@ OutputFolder& OutputFolder::operator=(OutputFolder&& other) noexcept {
         }
         m_fd = std::exchange(other.m_fd, -1);
         m_path = std::move(other.m_path);
-        m_unnamedFiles = other.m_unnamedFiles;
         m_chain = std::move(other.m_chain);
         other.m_chain.clear();
         m_pendingFolder = std::exchange(other.m_pendingFolder, -1);
         m_pendingName = std::move(other.m_pendingName);
-        m_pendingPath = std::move(other.m_pendingPath);
-        m_pendingNamed = other.m_pendingNamed;
     }
     return *this;
 }
@@ -79,6 +89,10 @@ void OutputFolder::make(const std::string& path) {
 
 OutputFolder OutputFolder::open(const std::string& path) {
     make(path);
+    return openExisting(path);
+}
+
+OutputFolder OutputFolder::openExisting(const std::string& path) {
     const int fd = ::open(path.c_str(), kFolderFlags);
     if (fd < 0) {
         const int error = errno;
@@ -109,7 +123,7 @@ void OutputFolder::closeChainFrom(std::size_t level) {
     }
 }
 
-int OutputFolder::enter(const std::vector<std::string>& folders) {
+int OutputFolder::enter(const std::vector<std::string>& folders, bool make) {
     std::size_t shared = 0;
     while (shared < m_chain.size() && shared < folders.size() &&
            m_chain[shared].first == folders[shared]) {
@@ -119,7 +133,9 @@ int OutputFolder::enter(const std::vector<std::string>& folders) {
     int parent = shared == 0 ? m_fd : m_chain[shared - 1].second;
     for (std::size_t i = shared; i < folders.size(); ++i) {
         const char* name = folders[i].c_str();
-        ::mkdirat(parent, name, 0777);  // it may exist; whether it is usable shows next
+        if (make) {
+            ::mkdirat(parent, name, 0777);  // it may exist; whether it is usable shows next
+        }
         const int fd = ::openat(parent, name, kFolderFlags);
         if (fd < 0) {
             const int error = errno;
@@ -141,18 +157,7 @@ File OutputFolder::create(const std::vector<std::string>& parts) {
             throw FileError(EINVAL, "create", m_path + '/' + part);
         }
     }
-    // Resolved by name: no link is ever followed, so ".." is the folder entered before.
-    std::vector<std::string> folders;
-    for (std::size_t i = 0; i < parts.size(); ++i) {
-        const std::string& part = parts[i];
-        if (part == "..") {
-            if (!folders.empty()) {
-                folders.pop_back();
-            }
-        } else if (!namesNoFile(part) && i + 1 < parts.size()) {
-            folders.push_back(part);
-        }
-    }
+    const std::vector<std::string> folders = foldersOf(parts);
     const std::string name = parts.empty() ? std::string() : parts.back();
     const int folder = enter(folders);
     const std::string path =
@@ -163,20 +168,6 @@ File OutputFolder::create(const std::vector<std::string>& parts) {
          S_ISDIR(existing.st_mode))) {
         throw FileError(EISDIR, "create", path);
     }
-    m_pendingFolder = folder;
-    m_pendingName = name;
-    m_pendingPath = path;
-    if (m_unnamedFiles) {
-        const int fd = ::openat(folder, ".", O_TMPFILE | O_WRONLY | O_CLOEXEC, 0666);
-        if (fd >= 0) {
-            m_pendingNamed = false;
-            return File::adopt(fd, path);
-        }
-        if (errno != EOPNOTSUPP && errno != EISDIR && errno != EINVAL) {
-            throw FileError(errno, "create", path);
-        }
-        m_unnamedFiles = false;  // this file system has none
-    }
     // Replaced, never written through: a link with this name goes, not what it points to.
     ::unlinkat(folder, name.c_str(), 0);
     const int fd =
@@ -184,42 +175,42 @@ File OutputFolder::create(const std::vector<std::string>& parts) {
     if (fd < 0) {
         throw FileError(errno, "create", path);
     }
-    m_pendingNamed = true;
+    m_pendingFolder = folder;
+    m_pendingName = name;
     return File::adopt(fd, path);
 }
 
 void OutputFolder::commit(File& file) {
-    if (m_pendingNamed) {
-        file.close();
-        return;
-    }
-    const std::string unnamed = "/proc/self/fd/" + std::to_string(file.fd());
-    const char* name = m_pendingName.c_str();
-    int result;
-    int attempts = 0;
-    do {
-        // A file or link of that name goes only now that its successor is whole.
-        ::unlinkat(m_pendingFolder, name, 0);
-        result = ::linkat(AT_FDCWD, unnamed.c_str(), m_pendingFolder, name, AT_SYMLINK_FOLLOW);
-    } while (result != 0 && errno == EEXIST && ++attempts < 3);
-    if (result != 0) {
-        const int error = errno;
-        file = File();
-        throw FileError(error, "create", m_pendingPath);
-    }
     try {
         file.close();
     } catch (const FileError&) {
-        ::unlinkat(m_pendingFolder, name, 0);
+        ::unlinkat(m_pendingFolder, m_pendingName.c_str(), 0);
         throw;
     }
 }
 
 void OutputFolder::discard(File& file) {
     file = File();
-    if (m_pendingNamed) {
-        ::unlinkat(m_pendingFolder, m_pendingName.c_str(), 0);
+    ::unlinkat(m_pendingFolder, m_pendingName.c_str(), 0);
+}
+
+std::optional<LinkInWay> OutputFolder::linkOnWay(const std::vector<std::string>& parts) {
+    for (const std::string& part : parts) {
+        if (part.find('/') != std::string::npos) {
+            return std::nullopt;  // create refuses it before it looks at the disk
+        }
     }
+    try {
+        enter(foldersOf(parts), false);
+    } catch (const LinkInWay& link) {
+        return link;
+    } catch (const FileError& error) {
+        // Missing, or no folder: unpacking would make it, or fail to create the file.
+        if (error.code().value() != ENOENT && error.code().value() != ENOTDIR) {
+            throw;
+        }
+    }
+    return std::nullopt;
 }
 
 }  // namespace hxf

@@ -5,6 +5,7 @@
 // would let an image write anywhere its user may write.
 #pragma once
 
+#include <optional>
 #include <stdexcept>
 #include <string>
 #include <utility>
@@ -41,40 +42,43 @@ public:
     // (the folders above it are the user's own choice and are followed), FileError when
     // it is no folder or cannot be opened.
     static OutputFolder open(const std::string& path);
+    // The same, for a folder that must exist already (nothing is made).
+    static OutputFolder openExisting(const std::string& path);
     // Makes `path` (one level) if it is missing; a failure is left to the first open.
     static void make(const std::string& path);
 
     const std::string& path() const { return m_path; }
 
     // Creates the file named by `parts` (folder names, then the file name; "." and ".."
-    // resolved by name, never above this folder), making the folders on its way. The file
-    // is unnamed until `commit`, so that no cut-short file can ever be seen. Throws
+    // resolved by name, never above this folder) anew, making the folders on its way; a
+    // file or link of that name is removed first, never written through. Throws
     // LinkInWay when a folder on the way is a link, FileError when a folder cannot be
     // made or entered or the file cannot be created.
     File create(const std::vector<std::string>& parts);
-    // Puts the file made by the last `create` in place, replacing whatever file or link
-    // has its name, and closes it.
+    // Closes the file made by the last `create`; if the close fails, the file is removed.
     void commit(File& file);
     // Drops the file made by the last `create`: nothing of it stays.
     void discard(File& file);
+
+    // The link that `create(parts)` would meet on its way, if one is there now; makes
+    // nothing. Folders that do not exist yet hold no link. Throws FileError when a folder
+    // on the way cannot be looked into.
+    std::optional<LinkInWay> linkOnWay(const std::vector<std::string>& parts);
 
 private:
     explicit OutputFolder(int fd, std::string path);
     // The descriptor of the folder `folders` below this one, keeping the previous chain
     // of open folders as far as it is shared (so memory stays bounded by one name).
-    int enter(const std::vector<std::string>& folders);
+    int enter(const std::vector<std::string>& folders, bool make = true);
     void closeChainFrom(std::size_t level);
     std::string relative(const std::vector<std::string>& folders, std::size_t count) const;
 
     int m_fd = -1;
     std::string m_path;
-    bool m_unnamedFiles = false;
     std::vector<std::pair<std::string, int>> m_chain;  // open folders below m_fd, in order
-    // Where the file of the last `create` goes.
+    // The file of the last `create`: its folder (one of the chain) and its name.
     int m_pendingFolder = -1;
     std::string m_pendingName;
-    std::string m_pendingPath;
-    bool m_pendingNamed = false;  // created under its name (no unnamed files here)
 };
 
 }  // namespace hxf

@@ -1,10 +1,12 @@
 #include "Window.h"
 
 #include <QApplication>
+#include <QTimer>
 #include <exception>
 #include <iostream>
 
 #include "ErrorBox.h"
+#include "StopSignals.h"
 #include "Unit1.h"
 #include "WindowFrontEnd.h"
 
@@ -13,7 +15,23 @@ namespace hxf {
 int runWindow(int argc, char** argv, const QStringList& images) {
     try {
         QApplication app(argc, argv);
-        return showMainWindow(nullptr, images);
+        // A stop signal stops the jobs at their next chunk (they look for it themselves);
+        // the window then ends once they have, and dies by the same signal.
+        installStopSignals();
+        QTimer stopWatch;
+        QObject::connect(&stopWatch, &QTimer::timeout, [] {
+            if (stopSignal() != 0) {
+                QCoreApplication::exit(0);
+            }
+        });
+        stopWatch.start(100);
+        const int status = showMainWindow(nullptr, images);
+        if (const int signal = stopSignal()) {
+            std::cout.flush();
+            std::cerr.flush();
+            raiseAgain(signal);
+        }
+        return status;
     } catch (const std::exception& error) {
         // Without an application there is no box to show it in.
         std::cerr << "hxfkit: " << error.what() << '\n';

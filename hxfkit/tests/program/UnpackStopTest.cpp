@@ -1,0 +1,133 @@
+#include <gtest/gtest.h>
+#include <poll.h>
+#include <signal.h>
+#include <spawn.h>
+#include <sys/ioctl.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <filesystem>
+#include <thread>
+
+#include "StatusText.h"
+#include "TestSupport.h"
+
+extern char** environ;
+
+namespace hxf {
+namespace {
+
+namespace fs = std::filesystem;
+
+// A child `hxfkit unpack IMAGE` whose standard output is a pipe that this test reads.
+class Child {
+public:
+    explicit Child(const std::string& image) {
+        int ends[2];
+        EXPECT_EQ(::pipe(ends), 0);
+        posix_spawn_file_actions_t actions;
+        posix_spawn_file_actions_init(&actions);
+        posix_spawn_file_actions_adddup2(&actions, ends[1], STDOUT_FILENO);
+        posix_spawn_file_actions_addclose(&actions, ends[0]);
+        posix_spawn_file_actions_addclose(&actions, ends[1]);
+        std::string binary = HXFKIT_BINARY;
+        std::string verb = "unpack";
+        std::string path = image;
+        char* argv[] = {binary.data(), verb.data(), path.data(), nullptr};
+        EXPECT_EQ(::posix_spawn(&m_pid, binary.c_str(), &actions, nullptr, argv, environ), 0);
+        posix_spawn_file_actions_destroy(&actions);
+        ::close(ends[1]);
+        m_out = ends[0];
+    }
+    ~Child() {
+        ::close(m_out);
+        if (!m_waited) {
+            ::kill(m_pid, SIGKILL);
+            wait();
+        }
+    }
+
+    // Waits until the child has filled the pipe (what it holds stops growing), so that
+    // it is blocked writing a line.
+    bool waitUntilPipeIsFull() const {
+        int last = -1;
+        int steady = 0;
+        for (int i = 0; i < 1000 && steady < 20; ++i) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+            int queued = 0;
+            ::ioctl(m_out, FIONREAD, &queued);
+            steady = queued > 0 && queued == last ? steady + 1 : 0;
+            last = queued;
+        }
+        return steady >= 20;
+    }
+    void signal(int number) const { ::kill(m_pid, number); }
+    std::string readAll() const {
+        std::string all;
+        char buffer[65536];
+        ssize_t got;
+        while ((got = ::read(m_out, buffer, sizeof buffer)) > 0) {
+            all.append(buffer, static_cast<std::size_t>(got));
+        }
+        return all;
+    }
+    int wait() {
+        int status = 0;
+        ::waitpid(m_pid, &status, 0);
+        m_waited = true;
+        return status;
+    }
+
+private:
+    pid_t m_pid = -1;
+    int m_out = -1;
+    bool m_waited = false;
+};
+
+TEST(UnpackStop, ASignalStopsTheJobFlushesEveryLineWholeAndKillsTheProgram) {
+    test::TempDir dir;
+    // Enough lines to fill any pipe, so the child blocks while the signal arrives.
+    std::vector<std::pair<std::string, std::string>> entries;
+    for (int i = 0; i < 4000; ++i) {
+        entries.emplace_back(std::string(120, 'n') + "\\" + std::to_string(i), "data");
+    }
+    const std::string image = dir / "fw.hxf";
+    test::writeFile(image, test::imageWithHeader(test::imageBody(entries)));
+    for (const int number : {SIGINT, SIGTERM, SIGHUP, SIGQUIT}) {
+        SCOPED_TRACE(strsignal(number));
+        fs::remove_all(dir.path() / "out_hxf");
+        Child child(image);
+        ASSERT_TRUE(child.waitUntilPipeIsFull());
+        child.signal(number);
+        const std::string out = child.readAll();
+        const int status = child.wait();
+        EXPECT_TRUE(WIFSIGNALED(status));
+        EXPECT_EQ(WTERMSIG(status), number);
+
+        ASSERT_FALSE(out.empty());
+        EXPECT_EQ(out.back(), '\n') << "the last line is whole";
+        std::vector<std::string> lines;
+        for (std::size_t at = 0, end; (end = out.find('\n', at)) != std::string::npos;
+             at = end + 1) {
+            lines.push_back(out.substr(at, end - at));
+        }
+        // The child was blocked publishing the path of a file it had begun: that file is
+        // the one dropped.
+        ASSERT_GE(lines.size(), 2u);
+        const std::string& dropped = lines[lines.size() - 2];
+        EXPECT_EQ(lines.back(), text::unpackStoppedInFile(dropped));
+        EXPECT_FALSE(fs::exists(dropped));
+        EXPECT_EQ(out.find(std::string(text::kUnpackDone)), std::string::npos);
+        // Every file that exists is whole, and one line names each.
+        const auto files = test::listFiles(dir.path() / "out_hxf");
+        EXPECT_LT(files.size(), entries.size());
+        for (const std::string& file : files) {
+            EXPECT_EQ(test::readFile(dir.path() / "out_hxf" / file), "data") << file;
+            EXPECT_NE(out.find("/out_hxf/" + file + "\n"), std::string::npos) << file;
+        }
+    }
+}
+
+}  // namespace
+}  // namespace hxf
