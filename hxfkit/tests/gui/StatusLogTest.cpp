@@ -75,7 +75,7 @@ TEST_F(LogTest, JobLinesThatReportAFailureStandOut) {
         EXPECT_EQ(red, text::isFailureLine(line)) << line;
         failures += red ? 1 : 0;
     }
-    EXPECT_EQ(failures, 1) << "the FIFO is refused";
+    EXPECT_EQ(failures, 2) << "the FIFO is refused, so the image is not written";
 }
 
 QAction* saveAction(QMenu& menu) {
