@@ -6,7 +6,7 @@
 #include <new>
 
 #include "EInOutError.h"
-#include "PrintableName.h"
+#include "Messages.h"
 
 namespace reelforge {
 
@@ -24,10 +24,10 @@ std::optional<Animation> openAnimation(const std::string& path, std::ostream& ou
         animation.source = std::make_unique<FileSource>(path);
         animation.contents = inspectAni1(*animation.source);
     } catch (const EInOutError& error) {
-        printLine(out, "EInOutError: " + printableName(error.what()));
+        printLine(out, "EInOutError: " + escapedName(error.what()));
         return std::nullopt;
     }
-    const std::string name = printableName(path);
+    const std::string name = escapedName(path);
     for (const Ani1Check& check : animation.contents.checks) {
         if (!check.passed) {
             printLine(out, name + ": " + check.name + ": expected " + check.expected + ", found " +
@@ -46,11 +46,11 @@ int withErrorLine(std::ostream& out, const std::function<int()>& body) {
     try {
         return body();
     } catch (const EInOutError& error) {
-        line = "EInOutError: " + printableName(error.what());
+        line = "EInOutError: " + escapedName(error.what());
     } catch (const std::bad_alloc&) {
         line = "EOutOfMemory: Out of memory";
     } catch (const std::exception& error) {
-        line = "Exception: " + printableName(error.what());
+        line = "Exception: " + escapedName(error.what());
     }
     try {
         printLine(out, line);

@@ -5,7 +5,7 @@
 
 #include "Ani1Reader.h"
 #include "EInOutError.h"
-#include "PrintableName.h"
+#include "Messages.h"
 
 namespace reelforge {
 
@@ -43,7 +43,7 @@ void printText(const std::string& path, const Ani1Contents& contents, std::ostre
         {"frame count", numberOrMissing(h.frameCount)},
         {"tag", textOrMissing(h.tag, kTag.size())},
     };
-    out << printableName(path) << " (" << groupedNumber(contents.fileSize) << " bytes)\n";
+    out << escapedName(path) << " (" << groupedNumber(contents.fileSize) << " bytes)\n";
     char column[40];
     for (const auto& [name, value] : fields) {
         std::snprintf(column, sizeof column, "  %-16s", name);
@@ -116,7 +116,7 @@ int showInfo(const std::string& path, bool json, std::ostream& out) {
         flushOrThrow(out);
         return contents.passed() ? 0 : 1;
     } catch (const EInOutError& error) {
-        out << "EInOutError: " << printableName(error.what()) << '\n';
+        out << "EInOutError: " << escapedName(error.what()) << '\n';
         out.flush();
         return 1;
     }

@@ -1,5 +1,7 @@
 #include "Messages.h"
 
+#include <cstdio>
+
 namespace reelforge {
 
 namespace {
@@ -27,6 +29,30 @@ std::string sizeFailureLine(std::string_view argument) {
 
 std::string errorLine(std::string_view className, std::string_view message) {
     return joined(className, ": ", message);
+}
+
+std::string refusalLine(std::string_view output, Refusal refusal) {
+    const std::string_view what =
+        refusal == Refusal::Picture ? " is a picture" : " is one of the inputs";
+    return "Not writing " + escapedName(output) + ": it" + std::string(what) +
+           " and would be replaced; the output file comes first: reelforge OUT.ani A.bmp "
+           "[B.bmp ...]";
+}
+
+std::string escapedName(std::string_view name) {
+    std::string escaped;
+    escaped.reserve(name.size());
+    for (const char c : name) {
+        const auto byte = static_cast<unsigned char>(c);
+        if (byte < 0x20 || byte == 0x7F) {
+            char code[5];
+            std::snprintf(code, sizeof code, "\\x%02X", byte);
+            escaped += code;
+        } else {
+            escaped += c;
+        }
+    }
+    return escaped;
 }
 
 }  // namespace reelforge

@@ -15,4 +15,12 @@ std::string sizeFailureLine(std::string_view argument);
 // `error line`: the error's class name and its message.
 std::string errorLine(std::string_view className, std::string_view message);
 
+// Why an output path is refused before anything is written.
+enum class Refusal { Picture, Input };
+// Names `output` and says what it would replace; the output comes first.
+std::string refusalLine(std::string_view output, Refusal refusal);
+
+// A name with its control bytes written as \xHH, so that a line stays one line.
+std::string escapedName(std::string_view name);
+
 }  // namespace reelforge

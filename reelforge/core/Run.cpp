@@ -9,6 +9,8 @@
 #include "BmpLoader.h"
 #include "EInOutError.h"
 #include "Messages.h"
+#include "Options.h"
+#include "OutputGuard.h"
 #include "RunningProgram.h"
 #include "SaveFile.h"
 
@@ -16,12 +18,17 @@ namespace reelforge {
 
 namespace {
 
-void printLine(std::ostream& out, const std::string& line) {
+// `text` is whole lines, each ending in a line feed.
+void printText(std::ostream& out, const std::string& text) {
     errno = 0;
-    out << line << '\n' << std::flush;
+    out << text << std::flush;
     if (!out) {
         throw EInOutError(errno != 0 ? errno : EIO, "standard output");
     }
+}
+
+void printLine(std::ostream& out, const std::string& line) {
+    printText(out, line + '\n');
 }
 
 // Every failure of the load itself is the same to the user: the file is no usable bitmap.
@@ -39,6 +46,11 @@ bool hasFrameSize(const Picture& picture) {
 }
 
 int convert(const std::vector<std::string>& arguments, std::ostream& out, const LoadPicture& load) {
+    const std::vector<std::string> bitmaps(arguments.begin() + 1, arguments.end());
+    if (const std::optional<Refusal> refusal = outputRefusal(arguments.front(), bitmaps)) {
+        printLine(out, refusalLine(arguments.front(), *refusal));
+        return kExitFailure;
+    }
     SaveFile file(arguments.front());
     Ani1Writer writer(file);
     writer.writeHeader(static_cast<std::uint32_t>(arguments.size() - 1));
@@ -58,24 +70,40 @@ int convert(const std::vector<std::string>& arguments, std::ostream& out, const 
     return kExitSuccess;
 }
 
-int reportError(std::ostream& out, std::string_view className, std::string_view message) {
+int report(std::ostream& out, const std::string& line, int status) {
     try {
-        printLine(out, errorLine(className, message));
+        printLine(out, line);
     } catch (const EInOutError&) {
         // Standard output itself failed: the exit status is all that can still tell.
+        return kExitFailure;
     }
-    return kExitFailure;
+    return status;
+}
+
+int reportError(std::ostream& out, std::string_view className, std::string_view message) {
+    return report(out, errorLine(className, message), kExitFailure);
 }
 
 }  // namespace
 
 int run(const std::vector<std::string>& arguments, std::ostream& out, const LoadPicture& load) {
     try {
-        if (arguments.size() < 2) {
+        const Options options = parseOptions(arguments);
+        if (options.help) {
+            printText(out, helpText(runningProgramPath()));
+            return kExitSuccess;
+        }
+        if (options.version) {
+            printLine(out, versionLine());
+            return kExitSuccess;
+        }
+        if (options.operands.size() < 2) {
             printLine(out, usageLine(runningProgramPath()));
             return kExitUsage;
         }
-        return convert(arguments, out, load);
+        return convert(options.operands, out, load);
+    } catch (const UsageError& error) {
+        return report(out, error.what(), kExitUsage);
     } catch (const EInOutError& error) {
         return reportError(out, "EInOutError", error.what());
     } catch (const std::bad_alloc&) {

@@ -21,8 +21,9 @@ enum ExitStatus : int {
 // Loads one bitmap; the picture must stay valid until the next call. Throws on failure.
 using LoadPicture = std::function<Picture(const std::string& path)>;
 
-// `arguments` are the command-line arguments after the program name: the output path, then
-// the bitmaps. Lines go to `out`, each ending in a line feed. Returns the exit status.
+// `arguments` are the command-line arguments after the program name: options (Options.h),
+// the output path, then the bitmaps. Lines go to `out`, each ending in a line feed. Returns the
+// exit status.
 int run(const std::vector<std::string>& arguments, std::ostream& out);
 int run(const std::vector<std::string>& arguments, std::ostream& out, const LoadPicture& load);
 

@@ -9,7 +9,7 @@
 #include "AnimationFile.h"
 #include "EInOutError.h"
 #include "FrameImage.h"
-#include "PrintableName.h"
+#include "Messages.h"
 
 namespace reelforge {
 
@@ -53,7 +53,7 @@ int extractFrames(const std::string& animationPath, const std::string& folder, s
         for (std::uint64_t i = 0; i < frames; ++i) {
             const std::string path = folder + "/" + frameFileName(i, frames);
             if (isSameFile(path, animation->source->fd())) {
-                printLine(out, printableName(path) + " is the animation itself: not replaced");
+                printLine(out, escapedName(path) + " is the animation itself: not replaced");
                 return 1;
             }
             readFramePixels(*animation->source, i, pixels);

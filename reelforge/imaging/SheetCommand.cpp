@@ -9,7 +9,7 @@
 #include "AnimationFile.h"
 #include "FrameImage.h"
 #include "OffscreenApplication.h"
-#include "PrintableName.h"
+#include "Messages.h"
 
 namespace reelforge {
 
@@ -41,11 +41,11 @@ int drawSheet(const std::string& animationPath, const std::string& outPath, std:
         }
         const std::uint64_t frames = animation->contents.completeFrames;
         if (frames == 0) {
-            printLine(out, printableName(animationPath) + ": no whole frame to show");
+            printLine(out, escapedName(animationPath) + ": no whole frame to show");
             return 1;
         }
         if (isSameFile(outPath, animation->source->fd())) {
-            printLine(out, printableName(outPath) + " is the animation itself: not replaced");
+            printLine(out, escapedName(outPath) + " is the animation itself: not replaced");
             return 1;
         }
         const int columns = columnsFor(frames);
@@ -53,7 +53,7 @@ int drawSheet(const std::string& animationPath, const std::string& outPath, std:
                                    static_cast<std::uint64_t>(columns);
         const std::uint64_t height = rows * kCellHeight + kMargin;
         if (height > 32767) {
-            printLine(out, printableName(animationPath) + ": too many frames for one sheet");
+            printLine(out, escapedName(animationPath) + ": too many frames for one sheet");
             return 1;
         }
         const OffscreenApplication application;

@@ -45,6 +45,52 @@ TEST_F(ProgramTest, UsageLineNamesTheProgramFileAndEndsInALineFeed) {
     EXPECT_TRUE(m_dir.names().empty());
 }
 
+TEST_F(ProgramTest, AnOptionIsNeverTakenForTheOutput) {
+    bitmap("good.bmp");
+    const std::string usage = "Usage: " + fs::canonical(kProgram).string() +
+                              " Outputfile.ani Image1.bmp [Image2.bmp]..[Image12.bmp]\n";
+    struct Case {
+        std::vector<std::string> arguments;
+        int exitStatus;
+        // The output's beginning; for a usage error, all of it.
+        std::string output;
+    };
+    const Case cases[] = {
+        {{"--help", "good.bmp"}, 0, usage + "Turns BMP files"},
+        {{"-h", "good.bmp", "good.bmp"}, 0, usage + "Turns BMP files"},
+        {{"--version", "good.bmp"}, 0, "reelforge " REELFORGE_VERSION "\n"},
+        {{"--frames", "good.bmp"},
+         2,
+         "Unknown option --frames, reelforge --help lists the options\n"},
+        {{"-o", "out.ani", "good.bmp"},
+         2,
+         "Unknown option -o, reelforge --help lists the options\n"},
+    };
+    test::ChildOptions options;
+    options.workingDirectory = m_dir.path().string();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.arguments.front());
+        const test::ChildResult result = test::runChild(kProgram, c.arguments, options);
+        EXPECT_EQ(result.exitStatus, c.exitStatus);
+        if (c.exitStatus == 0) {
+            EXPECT_TRUE(result.output.starts_with(c.output)) << result.output;
+        } else {
+            EXPECT_EQ(result.output, c.output);
+        }
+        EXPECT_EQ(m_dir.names(), Names{"good.bmp"});
+    }
+}
+
+TEST_F(ProgramTest, AnOutputNamedWithALeadingDashIsReachable) {
+    bitmap("good.bmp");
+    test::ChildOptions options;
+    options.workingDirectory = m_dir.path().string();
+    EXPECT_EQ(test::runChild(kProgram, {"./-a.ani", "good.bmp"}, options).exitStatus, 0);
+    EXPECT_EQ(test::runChild(kProgram, {"--", "-b.ani", "good.bmp"}, options).exitStatus, 0);
+    EXPECT_EQ(m_dir.names(), (Names{"-a.ani", "-b.ani", "good.bmp"}));
+    EXPECT_EQ(fs::file_size(m_dir.file("-b.ani")), 153'648u);
+}
+
 TEST_F(ProgramTest, ExitStatusTellsSuccessAndFailure) {
     const std::string good = bitmap("good.bmp");
     const std::string small = bitmap("small.bmp", 320, 200);

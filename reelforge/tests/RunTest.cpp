@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QImage>
 #include <filesystem>
 #include <map>
 #include <sstream>
@@ -180,6 +181,62 @@ TEST_F(RunTest, BitmapsThatCannotBeLoadedStopTheRun) {
         EXPECT_FALSE(fs::exists(out()));
     }
     EXPECT_EQ(m_dir.names(), (Names{"good.bmp", "words.bmp"}));
+}
+
+TEST_F(RunTest, AnOutputThatIsAPictureOrAnInputIsNeverReplaced) {
+    const std::string a = bitmap("frame_00.bmp", 1);
+    const std::string b = bitmap("frame_01.bmp", 2);
+    const std::string text = "no picture\n";
+    const std::string words = write("words.txt", Bytes(text.begin(), text.end()));
+    fs::create_hard_link(words, m_dir.path() / "hard.ani");
+    fs::create_symlink("frame_01.bmp", m_dir.path() / "link.ani");
+    QImage picture(320, 240, QImage::Format_RGB32);
+    picture.fill(0xFF336699);
+    ASSERT_TRUE(picture.save(QString::fromStdString(m_dir.file("shot.png")), "PNG"));
+    ASSERT_TRUE(picture.save(QString::fromStdString(m_dir.file("photo.jpg")), "JPEG"));
+    const std::string picturePrefix = ": it is a picture and would be replaced;";
+    const std::string inputPrefix = ": it is one of the inputs and would be replaced;";
+    struct Case {
+        std::vector<std::string> arguments;
+        std::string why;
+    };
+    const Case cases[] = {
+        // The output name forgotten: the first bitmap would become the animation.
+        {{a, b}, picturePrefix},
+        {{m_dir.file("shot.png"), a}, picturePrefix},
+        {{m_dir.file("photo.jpg"), a}, picturePrefix},
+        // The same file under another spelling, through a link, or by a second name.
+        {{m_dir.file("sub/../frame_01.bmp"), b}, inputPrefix},
+        {{m_dir.file("link.ani"), a, b}, inputPrefix},
+        {{m_dir.file("hard.ani"), a, words}, inputPrefix},
+    };
+    fs::create_directory(m_dir.path() / "sub");
+    const Names before = m_dir.names();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.arguments.front());
+        const Bytes old = test::readBytes(c.arguments.front());
+        m_out.str("");
+        m_opened.clear();
+        EXPECT_EQ(runRecorded(c.arguments), kExitFailure);
+        EXPECT_EQ(m_out.str(), "Not writing " + c.arguments.front() + c.why +
+                                   " the output file comes first: reelforge OUT.ani A.bmp "
+                                   "[B.bmp ...]\n");
+        EXPECT_TRUE(m_opened.empty());
+        EXPECT_EQ(test::readBytes(c.arguments.front()), old);
+        EXPECT_EQ(m_dir.names(), before);
+    }
+}
+
+TEST_F(RunTest, AnOlderAnimationOrAnyOtherFileIsReplaced) {
+    const std::string a = bitmap("a.bmp", 1);
+    const std::string text = "no picture\n";
+    ASSERT_EQ(runRecorded({out(), a, a}), kExitSuccess);
+    for (const Bytes& old : {test::readBytes(out()), Bytes(text.begin(), text.end()), Bytes{}}) {
+        SCOPED_TRACE(old.size());
+        write("out.ani", old);
+        EXPECT_EQ(runRecorded({out(), a}), kExitSuccess);
+        EXPECT_EQ(recordAt(test::readBytes(out()), 0), expectedRecord(m_pictures["a.bmp"]));
+    }
 }
 
 TEST_F(RunTest, MessagesNameTheArgumentAsGiven) {

@@ -1,6 +1,7 @@
 #include "ChildProcess.h"
 
 #include <fcntl.h>
+#include <poll.h>
 #include <signal.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
@@ -20,14 +21,20 @@ namespace {
 
 // Runs in the child between fork and exec: only async-signal-safe calls.
 [[noreturn]] void execChild(const std::string& program, std::vector<char*>& argv,
-                            const ChildOptions& options, int outputPipe) {
+                            const ChildOptions& options, int outputPipe, int errorPipe) {
     int out = outputPipe;
     if (options.stdoutPath) {
         out = ::open(options.stdoutPath->c_str(), O_WRONLY);
     }
-    if (out < 0 || ::dup2(out, STDOUT_FILENO) < 0) {
+    if (out < 0 || ::dup2(out, STDOUT_FILENO) < 0 || ::dup2(errorPipe, STDERR_FILENO) < 0) {
         ::_exit(126);
     }
+    if (options.workingDirectory && ::chdir(options.workingDirectory->c_str()) != 0) {
+        ::_exit(126);
+    }
+    // A signal that dumps core (SIGQUIT) must leave no core file behind.
+    const rlimit noCore{0, 0};
+    ::setrlimit(RLIMIT_CORE, &noCore);
     if (options.umask) {
         ::umask(*options.umask);
     }
@@ -54,7 +61,8 @@ ChildProcess::ChildProcess(const std::string& program, const std::vector<std::st
     argv.push_back(nullptr);
 
     int fds[2];
-    if (::pipe2(fds, O_CLOEXEC) != 0) {
+    int errorFds[2];
+    if (::pipe2(fds, O_CLOEXEC) != 0 || ::pipe2(errorFds, O_CLOEXEC) != 0) {
         throwErrno("pipe2");
     }
     m_pid = ::fork();
@@ -62,15 +70,19 @@ ChildProcess::ChildProcess(const std::string& program, const std::vector<std::st
         throwErrno("fork");
     }
     if (m_pid == 0) {
-        execChild(program, argv, options, fds[1]);
+        execChild(program, argv, options, fds[1], errorFds[1]);
     }
     ::close(fds[1]);
+    ::close(errorFds[1]);
     m_output = fds[0];
+    m_errors = errorFds[0];
 }
 
 ChildProcess::~ChildProcess() {
-    if (m_output >= 0) {
-        ::close(m_output);
+    for (const int fd : {m_output, m_errors}) {
+        if (fd >= 0) {
+            ::close(fd);
+        }
     }
     if (m_pid > 0) {
         ::kill(m_pid, SIGKILL);
@@ -84,16 +96,33 @@ void ChildProcess::kill(int signal) {
 
 ChildResult ChildProcess::finish() {
     ChildResult result;
-    char buffer[4096];
-    while (true) {
-        const ssize_t got = ::read(m_output, buffer, sizeof buffer);
-        if (got < 0 && errno == EINTR) {
-            continue;
+    // Both pipes are read together, so that a child filling one never waits for the other.
+    pollfd fds[2] = {{m_output, POLLIN, 0}, {m_errors, POLLIN, 0}};
+    std::string* texts[2] = {&result.output, &result.errors};
+    int open = 2;
+    while (open > 0) {
+        if (::poll(fds, 2, -1) < 0) {
+            if (errno == EINTR) {
+                continue;
+            }
+            throwErrno("poll");
         }
-        if (got <= 0) {
-            break;
+        for (int i = 0; i < 2; ++i) {
+            if (fds[i].fd < 0 || fds[i].revents == 0) {
+                continue;
+            }
+            char buffer[4096];
+            const ssize_t got = ::read(fds[i].fd, buffer, sizeof buffer);
+            if (got < 0 && errno == EINTR) {
+                continue;
+            }
+            if (got <= 0) {
+                fds[i].fd = -1;
+                --open;
+                continue;
+            }
+            texts[i]->append(buffer, static_cast<std::size_t>(got));
         }
-        result.output.append(buffer, static_cast<std::size_t>(got));
     }
     int status = 0;
     while (::waitpid(m_pid, &status, 0) < 0) {

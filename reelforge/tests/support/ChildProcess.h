@@ -16,10 +16,14 @@ struct ChildOptions {
     std::optional<mode_t> umask;
     // RLIMIT_FSIZE in bytes; SIGXFSZ is ignored so that a longer write fails with EFBIG.
     std::optional<long> fileSizeLimit;
+    // The child's working folder.
+    std::optional<std::string> workingDirectory;
 };
 
 struct ChildResult {
     std::string output;
+    // Standard error, captured apart from the output.
+    std::string errors;
     // The exit status, or -1 when a signal ended the child.
     int exitStatus = -1;
     // The signal that ended the child, or 0.
@@ -41,6 +45,7 @@ public:
 private:
     pid_t m_pid = -1;
     int m_output = -1;
+    int m_errors = -1;
 };
 
 ChildResult runChild(const std::string& program, const std::vector<std::string>& arguments,

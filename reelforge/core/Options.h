@@ -1,0 +1,54 @@
+// reelforge's command line: options first, then the operands (the output path and the
+// inputs). Options are recognised only before the first argument that does not begin with
+// '-'; "--" ends them early, so that an output name beginning with '-' can be given. Every
+// argument after them is an operand, used verbatim.
+//
+// Each option is one row of the table in Options.cpp: its names, whether it takes a value,
+// its line in --help, and what it sets in Options.
+#pragma once
+
+#include <span>
+#include <stdexcept>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace reelforge {
+
+struct Options {
+    bool help = false;
+    bool version = false;
+    // The output path, then the inputs.
+    std::vector<std::string> operands;
+};
+
+struct OptionSpec {
+    // "--name"; the long name is the one --help shows first.
+    std::string_view name;
+    // "-x", or empty.
+    std::string_view shortName;
+    // The value's placeholder in --help ("N" for "--fps N"), or empty for an option without a
+    // value. A value is given as "--name VALUE" or "--name=VALUE".
+    std::string_view valueName;
+    std::string_view help;
+    // Sets the option in `options`; may throw UsageError for a value it cannot take.
+    void (*apply)(Options& options, const std::string& value);
+};
+
+// A command line that cannot be understood; what() is the one line that says why.
+class UsageError : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
+};
+
+std::span<const OptionSpec> optionTable();
+
+// `arguments` are the command-line arguments after the program name. Throws UsageError.
+Options parseOptions(const std::vector<std::string>& arguments);
+
+// The usage line, what the program does, its options, its exit statuses and an example;
+// each line ends in a line feed.
+std::string helpText(std::string_view programPath);
+std::string versionLine();
+
+}  // namespace reelforge
