@@ -1,10 +1,11 @@
-// reelforge OUT.ani A.bmp [B.bmp ...]: BMP frames to one ANI1 animation.
+// reelforge OUT.ani A.bmp [B.bmp ...]: BMP frames to one ANI1 animation; with an option, it
+// also reads, shows and extracts animations and makes them from any picture.
 #include <csignal>
 #include <iostream>
 #include <string>
 #include <vector>
 
-#include "Run.h"
+#include "RunModes.h"
 #include "SaveFile.h"
 
 int main(int argc, char** argv) {
@@ -12,5 +13,5 @@ int main(int argc, char** argv) {
     // death that would leave the temporary file behind.
     std::signal(SIGPIPE, SIG_IGN);
     reelforge::SaveFile::removeTemporaryOnSignals();
-    return reelforge::run(std::vector<std::string>(argv + 1, argv + argc), std::cout);
+    return reelforge::runProgram(std::vector<std::string>(argv + 1, argv + argc), std::cout);
 }

@@ -57,24 +57,25 @@ void printText(const std::string& path, const Ani1Contents& contents, std::ostre
     out << verdict(contents) << '\n';
 }
 
-nlohmann::json optionalNumber(const std::optional<std::uint32_t>& value) {
-    return value ? nlohmann::json(*value) : nlohmann::json(nullptr);
+nlohmann::ordered_json optionalNumber(const std::optional<std::uint32_t>& value) {
+    return value ? nlohmann::ordered_json(*value) : nlohmann::ordered_json(nullptr);
 }
 
-nlohmann::json optionalText(const std::string& bytes) {
-    return bytes.empty() ? nlohmann::json(nullptr) : nlohmann::json(escapedBytes(bytes));
+nlohmann::ordered_json optionalText(const std::string& bytes) {
+    return bytes.empty() ? nlohmann::ordered_json(nullptr)
+                         : nlohmann::ordered_json(escapedBytes(bytes));
 }
 
 void printJson(const std::string& path, const Ani1Contents& contents, std::ostream& out) {
     const Ani1Header& h = contents.header;
-    nlohmann::json checks = nlohmann::json::array();
+    nlohmann::ordered_json checks = nlohmann::ordered_json::array();
     for (const Ani1Check& check : contents.checks) {
         checks.push_back({{"name", check.name},
                           {"expected", check.expected},
                           {"found", check.found},
                           {"passed", check.passed}});
     }
-    const nlohmann::json document = {
+    const nlohmann::ordered_json document = {
         {"file", path},
         {"size", contents.fileSize},
         {"header",
@@ -91,7 +92,7 @@ void printJson(const std::string& path, const Ani1Contents& contents, std::ostre
         {"passed", contents.passed()},
     };
     // A file name that is not UTF-8 keeps its valid parts and marks the rest.
-    out << document.dump(2, ' ', false, nlohmann::json::error_handler_t::replace) << '\n';
+    out << document.dump(2, ' ', false, nlohmann::ordered_json::error_handler_t::replace) << '\n';
 }
 
 void flushOrThrow(std::ostream& out) {

@@ -8,8 +8,8 @@
 
 #include "AnimationFile.h"
 #include "FrameImage.h"
-#include "OffscreenApplication.h"
 #include "Messages.h"
+#include "OffscreenApplication.h"
 
 namespace reelforge {
 
