@@ -49,7 +49,9 @@ Ani1Header parseHeader(std::span<const std::uint8_t> header) {
 }
 
 std::string quoted(std::string_view bytes) {
-    return "\"" + escapedBytes(bytes) + "\"";
+    std::string text(1, '"');
+    text.append(escapedBytes(bytes)).push_back('"');
+    return text;
 }
 
 Ani1Check textCheck(std::string name, std::string_view expected, const std::string& found,
@@ -253,11 +255,15 @@ void readFramePixels(const ByteSource& source, std::uint64_t index,
 }
 
 std::string groupedNumber(std::uint64_t value) {
-    std::string digits = std::to_string(value);
-    for (std::size_t i = digits.size(); i > 3; i -= 3) {
-        digits.insert(i - 3, ",");
+    const std::string digits = std::to_string(value);
+    std::string grouped;
+    for (std::size_t i = 0; i < digits.size(); ++i) {
+        if (i > 0 && (digits.size() - i) % 3 == 0) {
+            grouped.push_back(',');
+        }
+        grouped.push_back(digits[i]);
     }
-    return digits;
+    return grouped;
 }
 
 std::string escapedBytes(std::string_view bytes) {

@@ -19,7 +19,12 @@ std::string textOrMissing(const std::string& bytes, std::size_t size) {
     if (bytes.empty()) {
         return "(missing)";
     }
-    return "\"" + escapedBytes(bytes) + "\"" + (bytes.size() < size ? " (cut short)" : "");
+    std::string text(1, '"');
+    text.append(escapedBytes(bytes)).push_back('"');
+    if (bytes.size() < size) {
+        text.append(" (cut short)");
+    }
+    return text;
 }
 
 std::string verdict(const Ani1Contents& contents) {

@@ -2,14 +2,18 @@
 
 #include <sys/stat.h>
 
-#include <QImage>
+#include <algorithm>
 #include <cerrno>
+#include <deque>
+#include <future>
+#include <thread>
 #include <vector>
 
 #include "AnimationFile.h"
 #include "EInOutError.h"
-#include "FrameImage.h"
+#include "FramePng.h"
 #include "Messages.h"
+#include "SaveFile.h"
 
 namespace reelforge {
 
@@ -47,18 +51,32 @@ int extractFrames(const std::string& animationPath, const std::string& folder, s
         }
         makeFolder(folder);
         const std::uint64_t frames = animation->contents.completeFrames;
-        std::vector<std::uint16_t> words(kPixelCount);
-        const std::span<std::uint16_t, kPixelCount> pixels(words);
-        QImage image;
+        // Frames are encoded on worker threads, a few ahead of the files being written in
+        // order here; so memory holds a fixed number of frames whatever the animation's length.
+        const std::uint64_t ahead = 2 * std::max(1u, std::thread::hardware_concurrency());
+        std::deque<std::future<std::vector<std::uint8_t>>> encoding;
+        std::uint64_t read = 0;
         for (std::uint64_t i = 0; i < frames; ++i) {
+            for (; read < frames && read < i + ahead; ++read) {
+                std::vector<std::uint16_t> words(kPixelCount);
+                readFramePixels(*animation->source, read,
+                                std::span<std::uint16_t, kPixelCount>(words));
+                encoding.push_back(std::async(std::launch::async, [words = std::move(words)] {
+                    std::vector<std::uint8_t> png;
+                    encodeFramePng(std::span<const std::uint16_t, kPixelCount>(words), png);
+                    return png;
+                }));
+            }
+            const std::vector<std::uint8_t> png = encoding.front().get();
+            encoding.pop_front();
             const std::string path = folder + "/" + frameFileName(i, frames);
             if (isSameFile(path, animation->source->fd())) {
                 printLine(out, escapedName(path) + " is the animation itself: not replaced");
                 return 1;
             }
-            readFramePixels(*animation->source, i, pixels);
-            toFrameImage(pixels, image);
-            writePng(image, path);
+            SaveFile file(path);
+            file.write(png.data(), png.size());
+            file.commit();
         }
         return animation->contents.passed() ? 0 : 1;
     });

@@ -5,8 +5,12 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <deque>
+#include <future>
 #include <limits>
 #include <memory>
+#include <optional>
+#include <thread>
 
 #include "Ani1Writer.h"
 #include "AnimationFile.h"
@@ -64,18 +68,87 @@ Picture pictureOf(const QImage& image) {
                    static_cast<std::ptrdiff_t>(image.bytesPerLine() / 4)};
 }
 
+// One frame, ready for the writer: its pixels, and their pixel words when dithered.
+struct FittedFrame {
+    QImage image;
+    std::vector<std::uint16_t> words;
+};
+
+FittedFrame fitted(const QImage& picture, const FitOptions& options) {
+    FittedFrame frame{fitFrame(picture, options.mode), {}};
+    if (options.dither) {
+        frame.words.resize(kPixelCount);
+        ditherToPixelWords(pictureOf(frame.image),
+                           std::span<std::uint16_t, kPixelCount>(frame.words));
+    }
+    return frame;
+}
+
+// The one picture of a file, fitted; empty when it cannot be decoded.
+std::optional<FittedFrame> fitSingle(const std::string& path, const FitOptions& options) {
+    PictureFile file(path);
+    const QImage picture = file.next();
+    if (picture.isNull()) {
+        return std::nullopt;
+    }
+    return fitted(picture, options);
+}
+
+void writeFitted(Ani1Writer& writer, const FittedFrame& frame) {
+    if (frame.words.empty()) {
+        writer.writeFrame(pictureOf(frame.image));
+    } else {
+        writer.writeFrame(std::span<const std::uint16_t, kPixelCount>(frame.words));
+    }
+}
+
+// Files of one picture are decoded on worker threads, a few ahead of the writer, which takes
+// their frames in order; so memory holds a fixed number of frames whatever the input. A file
+// of many pictures (an animated GIF) is decoded in turn on this thread.
+class FrameQueue {
+public:
+    FrameQueue(const std::vector<std::string>& files, const std::vector<int>& counts,
+               const FitOptions& options)
+        : m_files(files),
+          m_counts(counts),
+          m_options(options),
+          m_ahead(2 * std::max(1u, std::thread::hardware_concurrency())) {}
+
+    // The decoded frame of file `index` when it holds one picture, launched ahead of time.
+    std::future<std::optional<FittedFrame>> take(std::size_t index) {
+        while (m_launched < m_files.size() && m_launched < index + m_ahead) {
+            const std::size_t i = m_launched++;
+            m_pending.push_back(
+                m_counts[i] == 1 ? std::async(std::launch::async, fitSingle, m_files[i], m_options)
+                                 : std::future<std::optional<FittedFrame>>());
+        }
+        auto next = std::move(m_pending.front());
+        m_pending.pop_front();
+        return next;
+    }
+
+private:
+    const std::vector<std::string>& m_files;
+    const std::vector<int>& m_counts;
+    FitOptions m_options;
+    std::size_t m_ahead;
+    std::size_t m_launched = 0;
+    std::deque<std::future<std::optional<FittedFrame>>> m_pending;
+};
+
 int convertAll(const std::string& output, const std::vector<std::string>& files,
                const FitOptions& options, std::ostream& out) {
     SaveFile save(output);
     // The frame count comes first in the file: count every picture before any is decoded.
     std::uint64_t frames = 0;
+    std::vector<int> counts;
     for (const std::string& file : files) {
-        const int count = PictureFile(file).pictureCount();
-        if (count == 0) {
+        counts.push_back(PictureFile(file).pictureCount());
+        if (counts.back() == 0) {
             printLine(out, loadFailureLine(escapedName(file)));
             return 1;
         }
-        frames += static_cast<std::uint64_t>(count);
+        frames += static_cast<std::uint64_t>(counts.back());
     }
     if (frames > std::numeric_limits<std::uint32_t>::max()) {
         printLine(out, "Too many frames for one animation: " + std::to_string(frames));
@@ -83,24 +156,26 @@ int convertAll(const std::string& output, const std::vector<std::string>& files,
     }
     Ani1Writer writer(save);
     writer.writeHeader(static_cast<std::uint32_t>(frames));
-    std::vector<std::uint16_t> words(options.dither ? kPixelCount : 0);
-    for (const std::string& file : files) {
-        PictureFile picture(file);
-        const int count = picture.pictureCount();
-        for (int i = 0; i < count; ++i) {
-            const QImage image = picture.next();
-            if (image.isNull()) {
-                printLine(out, loadFailureLine(escapedName(file)));
+    FrameQueue queue(files, counts, options);
+    for (std::size_t i = 0; i < files.size(); ++i) {
+        std::future<std::optional<FittedFrame>> single = queue.take(i);
+        if (single.valid()) {
+            const std::optional<FittedFrame> frame = single.get();
+            if (!frame) {
+                printLine(out, loadFailureLine(escapedName(files[i])));
                 return 1;
             }
-            const QImage frame = fitFrame(image, options.mode);
-            if (options.dither) {
-                const std::span<std::uint16_t, kPixelCount> pixels(words);
-                ditherToPixelWords(pictureOf(frame), pixels);
-                writer.writeFrame(std::span<const std::uint16_t, kPixelCount>(pixels));
-            } else {
-                writer.writeFrame(pictureOf(frame));
+            writeFitted(writer, *frame);
+            continue;
+        }
+        PictureFile picture(files[i]);
+        for (int k = 0; k < counts[i]; ++k) {
+            const QImage image = picture.next();
+            if (image.isNull()) {
+                printLine(out, loadFailureLine(escapedName(files[i])));
+                return 1;
             }
+            writeFitted(writer, fitted(image, options));
         }
     }
     save.commit();

@@ -5,6 +5,7 @@
 
 #include <QApplication>
 #include <QElapsedTimer>
+#include <QKeyEvent>
 #include <QPushButton>
 #include <sstream>
 
@@ -53,6 +54,23 @@ TEST_F(PlayerWindowTest, StepsBothWaysAroundTheFramesAndCountsThem) {
     window.playButton()->click();
     EXPECT_TRUE(window.playing());
     EXPECT_EQ(window.playButton()->text(), "Pause");
+}
+
+TEST_F(PlayerWindowTest, SpaceAndArrowKeysPlayAndStep) {
+    PlayerWindow window(m_source, 3, 10, 1, "t");
+    const auto press = [&window](int key) {
+        QKeyEvent event(QEvent::KeyPress, key, Qt::NoModifier);
+        QCoreApplication::sendEvent(&window, &event);
+    };
+    press(Qt::Key_Space);
+    EXPECT_FALSE(window.playing());
+    press(Qt::Key_Left);
+    EXPECT_EQ(window.currentFrame(), 2u);
+    press(Qt::Key_Right);
+    press(Qt::Key_Right);
+    EXPECT_EQ(window.currentFrame(), 1u);
+    press(Qt::Key_Space);
+    EXPECT_TRUE(window.playing());
 }
 
 TEST_F(PlayerWindowTest, PlayingAdvancesAtTheFrameRate) {
