@@ -1,17 +1,20 @@
 // reelforge OUT.ani A.bmp [B.bmp ...]: BMP frames to one ANI1 animation; with an option, it
 // also reads, shows and extracts animations and makes them from any picture.
-#include <csignal>
 #include <iostream>
 #include <string>
 #include <vector>
 
+#include "Interruption.h"
 #include "RunModes.h"
-#include "SaveFile.h"
 
 int main(int argc, char** argv) {
-    // A closed standard output becomes a failed write with an exit status, not a silent
-    // death that would leave the temporary file behind.
-    std::signal(SIGPIPE, SIG_IGN);
-    reelforge::SaveFile::removeTemporaryOnSignals();
-    return reelforge::runProgram(std::vector<std::string>(argv + 1, argv + argc), std::cout);
+    reelforge::stopOnTerminationSignals();
+    const int status =
+        reelforge::runProgram(std::vector<std::string>(argv + 1, argv + argc), std::cout);
+    std::cout.flush();
+    // A stopped run has cleaned up and said so; it ends as the signal would have ended it.
+    if (const int signal = reelforge::stopRequested()) {
+        reelforge::endBySignal(signal);
+    }
+    return status;
 }

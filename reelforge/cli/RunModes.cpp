@@ -1,10 +1,12 @@
 #include "RunModes.h"
 
+#include "Ani1Layout.h"
 #include "BmpLoader.h"
 #include "ExtractCommand.h"
 #include "FitCommand.h"
 #include "InfoCommand.h"
 #include "PlayCommand.h"
+#include "QtMessages.h"
 #include "Run.h"
 #include "SheetCommand.h"
 
@@ -48,7 +50,10 @@ int runMode(const Options& options, std::ostream& out) {
 }
 
 int runProgram(const std::vector<std::string>& arguments, std::ostream& out) {
+    routeQtMessages();
     BmpLoader loader;
+    // A picture of another size is told by its header and never decoded.
+    loader.requireSize(static_cast<int>(kFrameWidth), static_cast<int>(kFrameHeight));
     return run(
         arguments, out, [&loader](const std::string& path) { return loader.load(path); }, runMode);
 }

@@ -6,6 +6,7 @@
 #include <new>
 
 #include "EInOutError.h"
+#include "Interruption.h"
 #include "Messages.h"
 
 namespace reelforge {
@@ -43,8 +44,13 @@ std::optional<Animation> openAnimation(const std::string& path, std::ostream& ou
 
 int withErrorLine(std::ostream& out, const std::function<int()>& body) {
     std::string line;
+    int status = 1;
     try {
         return body();
+    } catch (const Stopped& stopped) {
+        line = "Stopped by " + signalName(stopped.signal()) +
+               "; files already complete are kept, nothing unfinished is left";
+        status = 128 + stopped.signal();
     } catch (const EInOutError& error) {
         line = "EInOutError: " + escapedName(error.what());
     } catch (const std::bad_alloc&) {
@@ -57,7 +63,7 @@ int withErrorLine(std::ostream& out, const std::function<int()>& body) {
     } catch (const EInOutError&) {
         // Standard output itself failed: the exit status is all that can still tell.
     }
-    return 1;
+    return status;
 }
 
 bool isSameFile(const std::string& path, int fd) {

@@ -26,7 +26,8 @@ std::optional<Animation> openAnimation(const std::string& path, std::ostream& ou
 void printLine(std::ostream& out, const std::string& line);
 
 // Runs `body` and returns its exit status; an error that escapes it becomes the error line
-// ("EInOutError: PATH: REASON", …) and exit status 1.
+// ("EInOutError: PATH: REASON", …) and exit status 1, a stop by a termination signal a line
+// that says so and 128 + the signal's number.
 int withErrorLine(std::ostream& out, const std::function<int()>& body);
 
 // True when `path` names the same file as the open descriptor `fd`.

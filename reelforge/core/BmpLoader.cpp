@@ -14,10 +14,16 @@
 #include <cstdint>
 #include <cstdlib>
 #include <limits>
+#include <optional>
 
 #include "EInOutError.h"
 
 namespace reelforge {
+
+namespace {
+// Every header field that is checked lies in the first bytes.
+constexpr qsizetype kHeadSize = 64;
+}  // namespace
 
 struct BmpLoader::Buffers {
     QByteArray file;
@@ -67,8 +73,73 @@ void readWhole(int fd, std::size_t size, QByteArray& buffer, const std::string& 
     buffer.resize(static_cast<qsizetype>(done));
 }
 
-// Decodes into `image`, which is reused when the size and pixel format stay the same.
-void decode(QIODevice& device, QImage& image, const std::string& path) {
+std::uint32_t le16(const QByteArray& bytes, qsizetype at) {
+    return std::uint32_t{static_cast<std::uint8_t>(bytes[at])} |
+           std::uint32_t{static_cast<std::uint8_t>(bytes[at + 1])} << 8;
+}
+
+std::uint32_t le32(const QByteArray& bytes, qsizetype at) {
+    return le16(bytes, at) | le16(bytes, at + 2) << 16;
+}
+
+// Where the pixel data of an uncompressed bitmap end, as its header says.
+struct PixelEnd {
+    // The last row's padding may be missing: many writers leave it out.
+    std::uint64_t withoutPadding;
+    std::uint64_t withPadding;
+};
+
+// Nothing for a file that is not an uncompressed bitmap.
+std::optional<PixelEnd> promisedPixelEnd(const QByteArray& head) {
+    constexpr std::uint32_t kCoreHeaderSize = 12;
+    constexpr std::uint32_t kUncompressed = 0;
+    constexpr std::uint32_t kBitFields = 3;
+    constexpr std::uint32_t kAlphaBitFields = 6;
+    if (head.size() < 26 || !head.startsWith("BM")) {
+        return std::nullopt;
+    }
+    const std::uint32_t pixelOffset = le32(head, 10);
+    const std::uint32_t headerSize = le32(head, 14);
+    std::int64_t width = 0;
+    std::int64_t height = 0;
+    std::uint32_t bitsPerPixel = 0;
+    std::uint32_t compression = kUncompressed;
+    if (headerSize == kCoreHeaderSize) {
+        width = static_cast<std::int16_t>(le16(head, 18));
+        height = static_cast<std::int16_t>(le16(head, 20));
+        bitsPerPixel = le16(head, 24);
+    } else if (headerSize >= 16 && head.size() >= 34) {
+        width = static_cast<std::int32_t>(le32(head, 18));
+        height = static_cast<std::int32_t>(le32(head, 22));
+        bitsPerPixel = le16(head, 28);
+        compression = headerSize >= 20 ? le32(head, 30) : kUncompressed;
+    } else {
+        return std::nullopt;
+    }
+    const bool uncompressed =
+        compression == kUncompressed || compression == kBitFields || compression == kAlphaBitFields;
+    const std::uint64_t rows = static_cast<std::uint64_t>(std::abs(height));
+    if (!uncompressed || width <= 0 || rows == 0 || bitsPerPixel == 0 || bitsPerPixel > 32) {
+        return std::nullopt;
+    }
+    const std::uint64_t rowBits = static_cast<std::uint64_t>(width) * bitsPerPixel;
+    const std::uint64_t stride = (rowBits + 31) / 32 * 4;
+    const std::uint64_t rowsEnd = std::uint64_t{pixelOffset} + stride * (rows - 1);
+    return PixelEnd{rowsEnd + (rowBits + 7) / 8, rowsEnd + stride};
+}
+
+// The start of the file (enough for every header field that is checked) and its length, when
+// it has one.
+struct FileFacts {
+    QByteArray head;
+    std::optional<std::uint64_t> size;
+};
+
+// Decodes into `image`, which is reused when the size and pixel format stay the same. A
+// picture of another size than `required` is not decoded: its size alone is returned.
+std::optional<QSize> decode(QIODevice& device, const FileFacts& facts,
+                            const std::optional<QSize>& required, QImage& image,
+                            const std::string& path) {
     QImageReader reader(&device, "bmp");
     // Only the BMP reader may look at the file: a PNG or anything else named .bmp fails.
     reader.setAutoDetectImageFormat(false);
@@ -81,15 +152,25 @@ void decode(QIODevice& device, QImage& image, const std::string& path) {
     }
     // The reader reports a top-down file's height as negative.
     const QSize size(reported.width(), std::abs(reported.height()));
+    if (required && size != *required) {
+        return size;
+    }
+    if (static_cast<std::uint64_t>(size.width()) * static_cast<std::uint64_t>(size.height()) * 4 >
+        BmpLoader::kPictureByteLimit) {
+        throw BitmapLoadError(path, "picture beyond the size limit");
+    }
+    if (const auto end = promisedPixelEnd(facts.head);
+        end && facts.size && end->withoutPadding > *facts.size) {
+        throw BitmapLoadError(path, "the pixel data end before the header says they do");
+    }
     const QImage::Format format = reader.imageFormat();
     if (image.size() != size || image.format() != format) {
-        // Refuses what is beyond the reader's own allocation limit, as read() itself would.
         if (!QImageIOHandler::allocateImage(size, format, &image)) {
             throw BitmapLoadError(path, "picture size refused: empty, or beyond the limit");
         }
     }
-    // The reader writes only the pixels the file gives; RLE skips and truncated files would
-    // otherwise leave uninitialised memory in the picture.
+    // The reader writes only the pixels the file gives; RLE skips would otherwise leave
+    // uninitialised memory in the picture.
     image.fill(0);
     if (!reader.read(&image)) {
         throw BitmapLoadError(path, reader.errorString().toStdString());
@@ -97,6 +178,7 @@ void decode(QIODevice& device, QImage& image, const std::string& path) {
     if (image.format() != QImage::Format_RGB32) {
         image.convertTo(QImage::Format_RGB32);
     }
+    return std::nullopt;
 }
 
 Picture pictureOf(const QImage& image) {
@@ -110,7 +192,15 @@ Picture pictureOf(const QImage& image) {
 BitmapLoadError::BitmapLoadError(const std::string& path, const std::string& reason)
     : std::runtime_error(path + ": " + reason), m_path(path), m_reason(reason) {}
 
-BmpLoader::BmpLoader() : m_buffers(std::make_unique<Buffers>()) {}
+BmpLoader::BmpLoader() : m_buffers(std::make_unique<Buffers>()) {
+    // The loader's own limit is checked before the reader is asked; the reader's limit is set
+    // just above it, so that it never refuses what the loader allows.
+    QImageReader::setAllocationLimit(static_cast<int>(kPictureByteLimit >> 20) + 1);
+}
+
+void BmpLoader::requireSize(int width, int height) {
+    m_required = RequiredSize{width, height};
+}
 
 BmpLoader::~BmpLoader() = default;
 
@@ -132,17 +222,41 @@ Picture BmpLoader::load(const std::string& path) {
         return Picture{};
     }
     QImage& image = m_buffers->image;
+    std::optional<QSize> required;
+    if (m_required) {
+        required = QSize(m_required->width, m_required->height);
+    }
+    FileFacts facts;
+    std::optional<QSize> otherSize;
     if (regular && size <= kWholeFileLimit) {
         readWhole(file.fd(), size, m_buffers->file, path);
+        const auto fileSize = static_cast<std::uint64_t>(m_buffers->file.size());
+        // The reader would drop a last row whose padding is missing: it gets zeros instead.
+        if (const auto end = promisedPixelEnd(
+                m_buffers->file.first(std::min<qsizetype>(m_buffers->file.size(), kHeadSize)));
+            end && fileSize >= end->withoutPadding && fileSize < end->withPadding) {
+            m_buffers->file.append(static_cast<qsizetype>(end->withPadding - fileSize), '\0');
+        }
+        facts = {m_buffers->file.first(std::min<qsizetype>(m_buffers->file.size(), kHeadSize)),
+                 m_buffers->file.size()};
         QBuffer device(&m_buffers->file);
         device.open(QIODevice::ReadOnly);
-        decode(device, image, path);
+        otherSize = decode(device, facts, required, image, path);
     } else {
+        if (regular) {
+            facts.head.resize(kHeadSize);
+            const ssize_t got = ::pread(file.fd(), facts.head.data(), kHeadSize, 0);
+            facts.head.resize(got > 0 ? got : 0);
+            facts.size = size;
+        }
         QFile device;
         if (!device.open(file.fd(), QIODevice::ReadOnly, QFileDevice::DontCloseHandle)) {
             throw BitmapLoadError(path, device.errorString().toStdString());
         }
-        decode(device, image, path);
+        otherSize = decode(device, facts, required, image, path);
+    }
+    if (otherSize) {
+        return Picture{otherSize->width(), otherSize->height(), nullptr, 0};
     }
     return pictureOf(image);
 }

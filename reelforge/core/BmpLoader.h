@@ -4,7 +4,9 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <memory>
+#include <optional>
 #include <stdexcept>
 #include <string>
 
@@ -30,6 +32,9 @@ public:
     // Regular files up to this size are read whole with one read; larger ones (a BMP whose
     // pixels start far into the file) and pipes are read as a stream.
     static constexpr std::size_t kWholeFileLimit = std::size_t{4} << 20;
+    // The most memory one decoded picture may take, at 4 bytes a pixel: 16,777,216 pixels,
+    // e.g. 4096 × 4096. A larger picture is not loadable.
+    static constexpr std::uint64_t kPictureByteLimit = std::uint64_t{64} << 20;
 
     BmpLoader();
     ~BmpLoader();
@@ -38,15 +43,25 @@ public:
 
     // Every BMP variant the reader decodes is accepted: 1, 4, 8, 16, 24 and 32 bits per
     // pixel, RLE4 and RLE8, bit-field masks, top-down rows, the 12-byte OS/2 header. A
-    // zero-byte file is a picture of 0 × 0 pixels. Pixels that the file leaves out (skipped
-    // by RLE, or missing at the end of a truncated file) are 0: black, or the first palette
-    // colour. Alpha is ignored. The picture stays valid until the next load.
-    // Throws BitmapLoadError.
+    // zero-byte file is a picture of 0 × 0 pixels. Pixels that an RLE file skips or leaves
+    // out are 0: black, or the first palette colour. Alpha is ignored. The picture stays valid
+    // until the next load. An uncompressed file whose pixel data end before its header says they do
+    // is not loadable (only the last row's padding may be missing); RLE files are left to the
+    // reader. Throws BitmapLoadError.
     Picture load(const std::string& path);
+
+    // From now on, a file whose header gives another size is not decoded: load() returns a
+    // picture of that size without pixels. Costs nothing for a header that lies.
+    void requireSize(int width, int height);
 
 private:
     struct Buffers;
     std::unique_ptr<Buffers> m_buffers;
+    struct RequiredSize {
+        int width;
+        int height;
+    };
+    std::optional<RequiredSize> m_required;
 };
 
 }  // namespace reelforge

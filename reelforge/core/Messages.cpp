@@ -39,6 +39,20 @@ std::string refusalLine(std::string_view output, Refusal refusal) {
            "[B.bmp ...]";
 }
 
+std::string stoppedLine(std::string_view signalName, std::string_view output, StopOutcome outcome) {
+    std::string line = "Stopped by " + std::string(signalName) + "; ";
+    switch (outcome) {
+        case StopOutcome::NothingWritten:
+            return line + "nothing was written";
+        case StopOutcome::Removed:
+            return line + "the unfinished animation was removed, " + escapedName(output) +
+                   " is as it was";
+        case StopOutcome::CutShort:
+            return line + escapedName(output) + " was written directly and ends early";
+    }
+    return line;
+}
+
 std::string escapedName(std::string_view name) {
     std::string escaped;
     escaped.reserve(name.size());

@@ -20,6 +20,11 @@ enum class Refusal { Picture, Input };
 // Names `output` and says what it would replace; the output comes first.
 std::string refusalLine(std::string_view output, Refusal refusal);
 
+// What a stopped run did with its output.
+enum class StopOutcome { NothingWritten, Removed, CutShort };
+// Says that `signalName` stopped the run and what became of `output`.
+std::string stoppedLine(std::string_view signalName, std::string_view output, StopOutcome outcome);
+
 // A name with its control bytes written as \xHH, so that a line stays one line.
 std::string escapedName(std::string_view name);
 

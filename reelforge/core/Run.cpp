@@ -8,9 +8,11 @@
 #include "Ani1Writer.h"
 #include "BmpLoader.h"
 #include "EInOutError.h"
+#include "Interruption.h"
 #include "Messages.h"
 #include "Options.h"
 #include "OutputGuard.h"
+#include "QtMessages.h"
 #include "RunningProgram.h"
 #include "SaveFile.h"
 
@@ -51,23 +53,34 @@ int convert(const std::vector<std::string>& arguments, std::ostream& out, const 
         printLine(out, refusalLine(arguments.front(), *refusal));
         return kExitFailure;
     }
-    SaveFile file(arguments.front());
-    Ani1Writer writer(file);
-    writer.writeHeader(static_cast<std::uint32_t>(arguments.size() - 1));
-    for (auto bitmap = arguments.begin() + 1; bitmap != arguments.end(); ++bitmap) {
-        const std::optional<Picture> picture = tryLoad(load, *bitmap);
-        if (!picture) {
-            printLine(out, loadFailureLine(*bitmap));
-            return kExitFailure;
+    StopOutcome outcome = StopOutcome::NothingWritten;
+    try {
+        SaveFile file(arguments.front());
+        outcome = file.writesDirectly() ? StopOutcome::CutShort : StopOutcome::Removed;
+        Ani1Writer writer(file);
+        writer.writeHeader(static_cast<std::uint32_t>(arguments.size() - 1));
+        for (auto bitmap = arguments.begin() + 1; bitmap != arguments.end(); ++bitmap) {
+            throwIfStopped();
+            const std::optional<Picture> picture = tryLoad(load, *bitmap);
+            // A signal interrupts a load that waits (a FIFO with no writer): not its fault.
+            throwIfStopped();
+            if (!picture) {
+                printLine(out, loadFailureLine(*bitmap));
+                return kExitFailure;
+            }
+            if (!hasFrameSize(*picture)) {
+                printLine(out, sizeFailureLine(*bitmap));
+                return kExitFailure;
+            }
+            writer.writeFrame(*picture);
         }
-        if (!hasFrameSize(*picture)) {
-            printLine(out, sizeFailureLine(*bitmap));
-            return kExitFailure;
-        }
-        writer.writeFrame(*picture);
+        file.commit();
+        return kExitSuccess;
+    } catch (const Stopped& stopped) {
+        // The file is gone already: the SaveFile was destroyed on the way here.
+        printLine(out, stoppedLine(signalName(stopped.signal()), arguments.front(), outcome));
+        return kExitStopped + stopped.signal();
     }
-    file.commit();
-    return kExitSuccess;
 }
 
 int report(std::ostream& out, const std::string& line, int status) {
@@ -124,7 +137,10 @@ int run(const std::vector<std::string>& arguments, std::ostream& out, const Load
 }
 
 int run(const std::vector<std::string>& arguments, std::ostream& out) {
+    routeQtMessages();
     BmpLoader loader;
+    // A picture of another size is told by its header and never decoded.
+    loader.requireSize(static_cast<int>(kFrameWidth), static_cast<int>(kFrameHeight));
     return run(arguments, out, [&loader](const std::string& path) { return loader.load(path); });
 }
 

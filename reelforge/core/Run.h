@@ -17,6 +17,8 @@ enum ExitStatus : int {
     // A bitmap failed, or a file or console operation did.
     kExitFailure = 1,
     kExitUsage = 2,
+    // Plus the signal's number: a termination signal stopped the run (Interruption.h).
+    kExitStopped = 128,
 };
 
 // Loads one bitmap; the picture must stay valid until the next call. Throws on failure.

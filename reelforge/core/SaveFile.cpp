@@ -2,18 +2,18 @@
 
 #include <fcntl.h>
 #include <limits.h>
+#include <stdlib.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
-#include <array>
 #include <atomic>
 #include <cerrno>
-#include <csignal>
-#include <cstring>
+#include <random>
 #include <vector>
 
 #include "EInOutError.h"
+#include "Interruption.h"
 
 namespace reelforge {
 
@@ -24,62 +24,17 @@ constexpr int kLinkHopLimit = 40;
 // Keeps ".NAME.XXXXXX" within the 255 bytes a file name may have.
 constexpr std::size_t kTemporaryNameLimit = 200;
 
-// The temporary file the signal handler removes. Only the handler reads it while it is set.
-char g_pendingPath[PATH_MAX];
-volatile std::sig_atomic_t g_pendingSet = 0;
-const SaveFile* g_pendingOwner = nullptr;
-
-void registerPending(const SaveFile* owner, const std::string& path) {
-    g_pendingSet = 0;
-    if (path.size() < sizeof g_pendingPath) {
-        std::memcpy(g_pendingPath, path.c_str(), path.size() + 1);
-        g_pendingOwner = owner;
-        // The handler must never see the flag before the path.
-        std::atomic_signal_fence(std::memory_order_seq_cst);
-        g_pendingSet = 1;
-    }
-}
-
-void unregisterPending(const SaveFile* owner) {
-    if (g_pendingOwner == owner) {
-        g_pendingSet = 0;
-        g_pendingOwner = nullptr;
-    }
-}
-
-extern "C" void removePendingAndDie(int signal) {
-    if (g_pendingSet != 0) {
-        ::unlink(g_pendingPath);
-    }
-    // The handler was reset to the default on entry: the raised signal ends the process as
-    // soon as this handler returns.
-    std::raise(signal);
-}
-
-constexpr std::array kTerminationSignals{SIGHUP, SIGINT, SIGTERM};
-
-class BlockedTerminationSignals {
-public:
-    BlockedTerminationSignals() {
-        sigset_t blocked;
-        sigemptyset(&blocked);
-        for (const int signal : kTerminationSignals) {
-            sigaddset(&blocked, signal);
-        }
-        ::sigprocmask(SIG_BLOCK, &blocked, &m_previous);
-    }
-    ~BlockedTerminationSignals() { ::sigprocmask(SIG_SETMASK, &m_previous, nullptr); }
-    BlockedTerminationSignals(const BlockedTerminationSignals&) = delete;
-    BlockedTerminationSignals& operator=(const BlockedTerminationSignals&) = delete;
-
-private:
-    sigset_t m_previous{};
-};
+std::atomic<bool> g_namedOnly{false};
 
 // Everything up to and including the last '/'; empty when there is none.
 std::string folderPrefix(const std::string& path) {
     const auto slash = path.rfind('/');
     return slash == std::string::npos ? std::string() : path.substr(0, slash + 1);
+}
+
+std::string folderOf(const std::string& path) {
+    const std::string prefix = folderPrefix(path);
+    return prefix.empty() ? "." : prefix;
 }
 
 std::string followLinks(std::string path) {
@@ -106,22 +61,45 @@ mode_t processUmask() {
     return mask;
 }
 
-std::string temporaryTemplate(const std::string& target) {
+// ".NAME.XXXXXX" beside `target`.
+std::string hiddenTemplate(const std::string& target) {
     const std::string folder = folderPrefix(target);
     const std::string name = target.substr(folder.size()).substr(0, kTemporaryNameLimit);
     return folder + "." + name + ".XXXXXX";
 }
 
+// Links the open unnamed file `fd` to a fresh hidden name beside `target`.
+std::string linkHidden(int fd, const std::string& target) {
+    const std::string procPath = "/proc/self/fd/" + std::to_string(fd);
+    static constexpr char kLetters[] =
+        "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789";
+    std::random_device random;
+    for (int attempt = 0; attempt < 100; ++attempt) {
+        std::string name = hiddenTemplate(target);
+        for (std::size_t i = name.size() - 6; i < name.size(); ++i) {
+            name[i] = kLetters[random() % (sizeof kLetters - 1)];
+        }
+        if (::linkat(AT_FDCWD, procPath.c_str(), AT_FDCWD, name.c_str(), AT_SYMLINK_FOLLOW) == 0) {
+            return name;
+        }
+        if (errno != EEXIST) {
+            break;
+        }
+    }
+    throw EInOutError(errno, target);
+}
+
 }  // namespace
 
 SaveFile::SaveFile(std::string path) : m_path(std::move(path)) {
+    throwIfStopped();
     struct stat info {};
     if (::stat(m_path.c_str(), &info) != 0) {
         if (errno != ENOENT) {
             throw EInOutError(errno, m_path);
         }
         m_target = followLinks(m_path);
-        createTemporary(0666 & ~processUmask());
+        createNew(0666 & ~processUmask());
         return;
     }
     if (S_ISDIR(info.st_mode)) {
@@ -136,7 +114,7 @@ SaveFile::SaveFile(std::string path) : m_path(std::move(path)) {
         throw EInOutError(errno, m_path);
     }
     m_target = followLinks(m_path);
-    createTemporary(info.st_mode & 0777);
+    createNew(info.st_mode & 0777);
 }
 
 void SaveFile::openDirect() {
@@ -144,30 +122,35 @@ void SaveFile::openDirect() {
     if (m_fd < 0) {
         throw EInOutError(errno, m_path);
     }
+    m_direct = true;
 }
 
-void SaveFile::createTemporary(mode_t permissions) {
-    std::string name = temporaryTemplate(m_target);
-    {
-        // A termination signal must not fall between the file's creation and its registration
-        // for removal.
-        const BlockedTerminationSignals blocked;
-        m_fd = ::mkostemp(name.data(), O_CLOEXEC);
-        if (m_fd < 0) {
-            throw EInOutError(errno, m_path);
-        }
-        m_temporaryPath = std::move(name);
-        registerPending(this, m_temporaryPath);
+void SaveFile::createNew(mode_t permissions) {
+    if (!g_namedOnly) {
+        m_fd = ::open(folderOf(m_target).c_str(), O_TMPFILE | O_WRONLY | O_CLOEXEC, 0600);
     }
-    // mkostemp makes the file private; the finished file gets the permissions of the one it
-    // replaces, or those a newly created file would have.
+    if (m_fd < 0) {
+        // No unnamed files here (or a folder that is missing: the named file tells why).
+        createNamed(permissions);
+        return;
+    }
+    m_unnamed = true;
+    // The finished file gets the permissions of the one it replaces, or those a newly created
+    // file would have.
     if (::fchmod(m_fd, permissions) != 0) {
-        const int error = errno;
-        ::close(m_fd);
-        m_fd = -1;
-        ::unlink(m_temporaryPath.c_str());
-        unregisterPending(this);
-        throw EInOutError(error, m_path);
+        throw EInOutError(errno, m_path);
+    }
+}
+
+void SaveFile::createNamed(mode_t permissions) {
+    std::string name = hiddenTemplate(m_target);
+    m_fd = ::mkostemp(name.data(), O_CLOEXEC);
+    if (m_fd < 0) {
+        throw EInOutError(errno, m_path);
+    }
+    m_temporaryPath = std::move(name);
+    if (::fchmod(m_fd, permissions) != 0) {
+        throw EInOutError(errno, m_path);  // the destructor removes the file
     }
 }
 
@@ -178,7 +161,6 @@ SaveFile::~SaveFile() {
     if (!m_committed && !m_temporaryPath.empty()) {
         ::unlink(m_temporaryPath.c_str());
     }
-    unregisterPending(this);
 }
 
 namespace {
@@ -208,7 +190,12 @@ void SaveFile::clearWriteFault() {
     g_writeBudget.store(-1);
 }
 
+void SaveFile::useNamedFilesOnly(bool namedOnly) {
+    g_namedOnly.store(namedOnly);
+}
+
 void SaveFile::write(const void* data, std::size_t size) {
+    throwIfStopped();
     const char* p = static_cast<const char*>(data);
     while (size > 0) {
         const std::size_t allowed = allowedByFault(size);
@@ -218,6 +205,7 @@ void SaveFile::write(const void* data, std::size_t size) {
         const ssize_t written = ::write(m_fd, p, allowed);
         if (written < 0) {
             if (errno == EINTR) {
+                throwIfStopped();
                 continue;
             }
             throw EInOutError(errno, m_path);
@@ -227,28 +215,41 @@ void SaveFile::write(const void* data, std::size_t size) {
     }
 }
 
+void SaveFile::giveName() {
+    // Straight to the path when nothing is there; otherwise beside it, to be renamed over it.
+    const std::string procPath = "/proc/self/fd/" + std::to_string(m_fd);
+    if (::linkat(AT_FDCWD, procPath.c_str(), AT_FDCWD, m_target.c_str(), AT_SYMLINK_FOLLOW) == 0) {
+        m_temporaryPath.clear();
+        return;
+    }
+    if (errno != EEXIST) {
+        throw EInOutError(errno, m_path);
+    }
+    m_temporaryPath = linkHidden(m_fd, m_target);
+}
+
 void SaveFile::commit() {
+    throwIfStopped();
+    // A termination signal must not fall between the hidden name's making and the rename.
+    const BlockedTerminationSignals blocked;
+    if (m_unnamed) {
+        giveName();
+    }
+    const bool linkedToTarget = m_unnamed && m_temporaryPath.empty();
     // Some file systems (NFS) report a failed write only at close.
     const int fd = m_fd;
     m_fd = -1;
     if (::close(fd) != 0 && errno != EINTR) {
-        throw EInOutError(errno, m_path);
+        const int error = errno;
+        if (linkedToTarget) {
+            ::unlink(m_target.c_str());
+        }
+        throw EInOutError(error, m_path);
     }
     if (!m_temporaryPath.empty() && ::rename(m_temporaryPath.c_str(), m_target.c_str()) != 0) {
         throw EInOutError(errno, m_path);
     }
     m_committed = true;
-    unregisterPending(this);
-}
-
-void SaveFile::removeTemporaryOnSignals() {
-    struct sigaction action {};
-    action.sa_handler = removePendingAndDie;
-    action.sa_flags = static_cast<int>(SA_RESETHAND);
-    sigemptyset(&action.sa_mask);
-    for (const int signal : kTerminationSignals) {
-        ::sigaction(signal, &action, nullptr);
-    }
 }
 
 }  // namespace reelforge

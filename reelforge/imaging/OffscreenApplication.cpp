@@ -1,7 +1,6 @@
 #include "OffscreenApplication.h"
 
 #include <QCoreApplication>
-#include <cstdio>
 
 namespace reelforge {
 
@@ -14,26 +13,10 @@ char g_option[] = "-platform";
 char g_platform[] = "offscreen";
 char* g_argv[] = {g_program, g_option, g_platform, nullptr};
 
-QtMessageHandler g_previousHandler = nullptr;
-
-// Drawing offscreen needs no runtime folder; Qt's warning about its absence would only
-// puzzle the user of a command that writes a picture.
-void quietHandler(QtMsgType type, const QMessageLogContext& context, const QString& message) {
-    if (message.startsWith(QStringLiteral("QStandardPaths: XDG_RUNTIME_DIR not set"))) {
-        return;
-    }
-    if (g_previousHandler != nullptr) {
-        g_previousHandler(type, context, message);
-    } else {
-        std::fprintf(stderr, "%s\n", qPrintable(qFormatLogMessage(type, context, message)));
-    }
-}
-
 }  // namespace
 
 OffscreenApplication::OffscreenApplication() {
     if (QCoreApplication::instance() == nullptr) {
-        g_previousHandler = qInstallMessageHandler(quietHandler);
         m_application = std::make_unique<QGuiApplication>(g_argc, g_argv);
     }
 }

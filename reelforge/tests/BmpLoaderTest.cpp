@@ -259,23 +259,81 @@ TEST_F(BmpLoaderTest, PixelsAnRleFileSkipsTakeTheFirstPaletteColour) {
     EXPECT_TRUE(hasPixels(m_loader.load(path), expected));
 }
 
-TEST_F(BmpLoaderTest, RowsMissingFromATruncatedFileAreBlack) {
-    const PoisonedHeap poisoned;
-    // A white picture of the same size and kind first: its pixels must not show through.
-    const TestPicture white = test::filledPicture(320, 240, Rgb{255, 255, 255});
-    ASSERT_TRUE(hasPixels(m_loader.load(write("white.bmp", test::bmp24(white))), white));
-
-    const TestPicture picture = test::patternPicture(320, 240, 3);
-    Bytes file = test::bmp24(picture);
-    constexpr int kRowsKept = 100;  // the bottom rows: the file stores them first
-    file.resize(file.size() - (240 - kRowsKept) * 960);
-    TestPicture expected = test::filledPicture(320, 240, Rgb{0, 0, 0});
-    for (int y = 240 - kRowsKept; y < 240; ++y) {
-        for (int x = 0; x < 320; ++x) {
-            expected.pixels[static_cast<std::size_t>(y * 320 + x)] = picture.at(x, y);
+TEST_F(BmpLoaderTest, AnUncompressedFileCutShortIsNotLoadable) {
+    BmpFormat core24 = formatOf(24);
+    core24.coreHeader = true;
+    BmpFormat eightBits = formatOf(8);
+    eightBits.palette = testPalette(256);
+    const TestPicture picture = test::patternPicture(13, 7, 6);
+    const std::vector<std::uint32_t> values = valuesOf(picture, test::rgbValue);
+    const std::vector<std::uint32_t> indices(13 * 7, 3);
+    struct Case {
+        std::string name;
+        Bytes whole;
+        // Bytes cut off the end; rows of 13 pixels at 24 bits take 39 bytes and 1 of padding.
+        std::size_t cut;
+        bool loadable;
+    };
+    const Case cases[] = {
+        {"24 bits, five rows missing", test::encodeBmp(13, 7, formatOf(24), values), 200, false},
+        {"24 bits, one pixel byte missing", test::encodeBmp(13, 7, formatOf(24), values), 2, false},
+        {"top-down, half missing",
+         test::encodeBmp(13, 7, formatOf(24, Compression::None, true), values), 140, false},
+        {"OS/2 header, one row missing", test::encodeBmp(13, 7, core24, values), 40, false},
+        {"8 bits, one row missing", test::encodeBmp(13, 7, eightBits, indices), 16, false},
+        {"24 bits, the last row's padding missing", test::encodeBmp(13, 7, formatOf(24), values), 1,
+         true},
+        {"24 bits, whole", test::encodeBmp(13, 7, formatOf(24), values), 0, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Bytes file = c.whole;
+        file.resize(file.size() - c.cut);
+        const std::string path = write("cut.bmp", file);
+        if (c.loadable) {
+            EXPECT_TRUE(hasPixels(m_loader.load(path), picture));
+        } else {
+            EXPECT_THROW(m_loader.load(path), BitmapLoadError);
         }
     }
-    EXPECT_TRUE(hasPixels(m_loader.load(write("short.bmp", file)), expected));
+}
+
+TEST_F(BmpLoaderTest, AnRleFileWithoutItsEndIsLeftToTheReader) {
+    BmpFormat format = formatOf(8, Compression::Rle8);
+    format.palette = testPalette(256);
+    const IndexedPicture picture =
+        indexedPicture(13, 7, format.palette, [](int x, int y) { return x / 3 + y * 40; });
+    Bytes file = test::encodeBmp(13, 7, format, picture.indices);
+    file.resize(file.size() - 2);  // the end-of-bitmap code, which many writers omit
+    EXPECT_TRUE(hasPixels(m_loader.load(write("rle.bmp", file)), picture.expected));
+}
+
+TEST_F(BmpLoaderTest, AnotherSizeIsToldFromTheHeaderWithoutDecoding) {
+    m_loader.requireSize(320, 240);
+    BmpFormat rle = formatOf(8, Compression::Rle8);
+    rle.palette = testPalette(2);
+    struct Case {
+        std::string name;
+        Bytes file;
+        int width;
+        int height;
+    };
+    const Case cases[] = {
+        // A few bytes that promise 8192 × 4096: decoding would take 128 MiB.
+        {"RLE8 8192 x 4096", test::encodeBmpData(8192, 4096, rle, {0, 1}), 8192, 4096},
+        {"top-down 640 x 480, no pixels",
+         test::encodeBmpData(640, 480, formatOf(24, Compression::None, true), {}), 640, 480},
+        {"24 bits 320 x 200", test::bmp24(test::patternPicture(320, 200)), 320, 200},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const Picture loaded = m_loader.load(write("other.bmp", c.file));
+        EXPECT_EQ(loaded.width, c.width);
+        EXPECT_EQ(loaded.height, c.height);
+        EXPECT_EQ(loaded.pixels, nullptr);
+    }
+    const TestPicture frame = test::patternPicture(320, 240, 8);
+    EXPECT_TRUE(hasPixels(m_loader.load(write("frame.bmp", test::bmp24(frame))), frame));
 }
 
 TEST_F(BmpLoaderTest, ZeroByteFileIsAnEmptyPicture) {
@@ -286,6 +344,8 @@ TEST_F(BmpLoaderTest, ZeroByteFileIsAnEmptyPicture) {
 
 TEST_F(BmpLoaderTest, RefusesWhatIsNoBitmap) {
     const Bytes bitmap = test::bmp24(test::patternPicture(320, 240));
+    BmpFormat rleFormat = formatOf(8, Compression::Rle8);
+    rleFormat.palette = testPalette(2);
     std::filesystem::create_directory(m_dir.path() / "folder.bmp");
     const std::string text = "Not a bitmap at all\n";
     struct Case {
@@ -298,8 +358,9 @@ TEST_F(BmpLoaderTest, RefusesWhatIsNoBitmap) {
         {"folder", m_dir.file("folder.bmp")},
         {"BM and nothing else", write("bm.bmp", Bytes{'B', 'M'})},
         {"cut inside the headers", write("cut.bmp", Bytes(bitmap.begin(), bitmap.begin() + 30))},
-        // Headers that promise more than Qt lets a picture have, with no pixels behind them.
+        // Headers that promise more than the loader lets a picture have (64 MiB decoded).
         {"20000 x 20000", write("huge.bmp", test::encodeBmpData(20000, 20000, BmpFormat{}, {}))},
+        {"RLE8 4097 x 4096", write("big.bmp", test::encodeBmpData(4097, 4096, rleFormat, {0, 1}))},
     };
     // Pictures Qt could read in other formats, named .bmp: PNG is built in, JPEG and ICO are
     // plugins that may be missing.

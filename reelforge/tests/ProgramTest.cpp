@@ -1,7 +1,10 @@
 // The reelforge program itself, run as a user runs it.
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <signal.h>
+#include <string.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <string>
@@ -120,6 +123,40 @@ TEST_F(ProgramTest, ExitStatusTellsSuccessAndFailure) {
     EXPECT_EQ(fs::file_size(out()), 307'264u);
 }
 
+TEST_F(ProgramTest, ABadBitmapGivesOneLineAndNothingOnStandardError) {
+    const std::string good = bitmap("good.bmp");
+    test::BmpFormat rle;
+    rle.bitsPerPixel = 8;
+    rle.compression = test::Compression::Rle8;
+    rle.palette = {test::Rgb{}, test::Rgb{255, 255, 255}};
+    Bytes cut = test::bmp24(test::patternPicture(320, 240));
+    cut.resize(50'000);
+    struct Case {
+        std::string name;
+        Bytes file;
+        std::string line;
+    };
+    const Case cases[] = {
+        // Decoded, these would take 1,000 MB and 128 MiB.
+        {"huge.bmp", test::encodeBmpData(16000, 16000, test::BmpFormat{}, {}),
+         "Wrong image dimensions for " + m_dir.file("huge.bmp") + ", image must be 320x240\n"},
+        {"rle.bmp", test::encodeBmpData(8192, 4096, rle, {0, 1}),
+         "Wrong image dimensions for " + m_dir.file("rle.bmp") + ", image must be 320x240\n"},
+        {"cut.bmp", cut,
+         "Error Loading Image " + m_dir.file("cut.bmp") + ", Image must be a bitmap !\n"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        test::writeBytes(m_dir.file(c.name), c.file);
+        const test::ChildResult result =
+            test::runChild(kProgram, {out(), good, m_dir.file(c.name)});
+        EXPECT_EQ(result.exitStatus, 1);
+        EXPECT_EQ(result.output, c.line);
+        EXPECT_EQ(result.errors, "");
+        EXPECT_FALSE(fs::exists(out()));
+    }
+}
+
 TEST_F(ProgramTest, AFailedWriteKeepsTheOldOutput) {
     const std::string good = bitmap("good.bmp");
     test::writeBytes(out(), kOldContent);
@@ -163,22 +200,48 @@ TEST_F(ProgramTest, AnOutputPipeReceivesTheAnimation) {
     EXPECT_TRUE(fs::is_fifo(fifo));
 }
 
-TEST_F(ProgramTest, TerminationRemovesTheTemporaryFile) {
+TEST_F(ProgramTest, ATerminationSignalStopsTheRunAndLeavesNoFile) {
     const std::string good = bitmap("good.bmp");
     // Opening a FIFO with no writer blocks, which holds the run in the middle of its frames.
     const std::string waiting = m_dir.file("waiting.bmp");
     ASSERT_EQ(::mkfifo(waiting.c_str(), 0600), 0);
-    for (const int signal : {SIGTERM, SIGINT, SIGHUP}) {
-        SCOPED_TRACE(signal);
-        test::ChildProcess child(kProgram, {out(), good, waiting});
-        // Wait for the temporary file; ctest's timeout ends the test if it never comes.
-        while (m_dir.names().size() < 3) {
+    struct Case {
+        int signal;
+        int times;
+        bool existing;
+    };
+    // Two in a row is what timeout(1) may send.
+    const Case cases[] = {{SIGTERM, 1, false}, {SIGINT, 1, true},  {SIGHUP, 1, false},
+                          {SIGQUIT, 1, true},  {SIGTERM, 2, true}, {SIGINT, 2, false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << strsignal(c.signal) << " x" << c.times);
+        std::filesystem::remove(out());
+        if (c.existing) {
+            test::writeBytes(out(), kOldContent);
+        }
+        test::ChildProcess child(kProgram, {out(), good, good, waiting});
+        // The write end opens only once the run has opened the FIFO; ctest's timeout ends the
+        // test if it never does.
+        int writer = -1;
+        while ((writer = ::open(waiting.c_str(), O_WRONLY | O_NONBLOCK | O_CLOEXEC)) < 0) {
             std::this_thread::sleep_for(std::chrono::milliseconds(5));
         }
-        child.kill(signal);
+        for (int i = 0; i < c.times; ++i) {
+            child.kill(c.signal);
+        }
+        ::close(writer);
         const test::ChildResult result = child.finish();
-        EXPECT_EQ(result.signal, signal);
-        EXPECT_EQ(m_dir.names(), (Names{"good.bmp", "waiting.bmp"}));
+        EXPECT_EQ(result.signal, c.signal);
+        EXPECT_EQ(result.output, "Stopped by " + std::string("SIG") + sigabbrev_np(c.signal) +
+                                     "; the unfinished animation was removed, " + out() +
+                                     " is as it was\n");
+        EXPECT_EQ(result.errors, "");
+        if (c.existing) {
+            EXPECT_EQ(test::readBytes(out()), kOldContent);
+            EXPECT_EQ(m_dir.names(), (Names{"good.bmp", "out.ani", "waiting.bmp"}));
+        } else {
+            EXPECT_EQ(m_dir.names(), (Names{"good.bmp", "waiting.bmp"}));
+        }
     }
 }
 

@@ -13,6 +13,7 @@
 #include "Ani1Layout.h"
 #include "BmpFixture.h"
 #include "BmpLoader.h"
+#include "Interruption.h"
 #include "PixelWord.h"
 #include "SaveFile.h"
 #include "TestFiles.h"
@@ -237,6 +238,58 @@ TEST_F(RunTest, AnOlderAnimationOrAnyOtherFileIsReplaced) {
         EXPECT_EQ(runRecorded({out(), a}), kExitSuccess);
         EXPECT_EQ(recordAt(test::readBytes(out()), 0), expectedRecord(m_pictures["a.bmp"]));
     }
+}
+
+TEST_F(RunTest, AStopRequestEndsTheRunAndLeavesNoPartialFile) {
+    const std::string good = bitmap("good.bmp", 1);
+    const std::string removed =
+        "; the unfinished animation was removed, " + out() + " is as it was";
+    struct Case {
+        bool existing;
+        // The load during which the signal comes; 0 for one before the run.
+        std::size_t stopAtLoad;
+        std::string tail;
+    };
+    const Case cases[] = {
+        {false, 3, removed}, {true, 1, removed}, {false, 0, "; nothing was written"}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.stopAtLoad);
+        std::filesystem::remove(out());
+        if (c.existing) {
+            write("out.ani", kOldContent);
+        }
+        m_out.str("");
+        m_opened.clear();
+        if (c.stopAtLoad == 0) {
+            requestStop(SIGTERM);
+        }
+        const int status = run({out(), good, good, good}, m_out, [&](const std::string& path) {
+            m_opened.push_back(path);
+            if (m_opened.size() == c.stopAtLoad) {
+                requestStop(SIGTERM);
+            }
+            return m_loader.load(path);
+        });
+        clearStop();
+        EXPECT_EQ(status, kExitStopped + SIGTERM);
+        EXPECT_EQ(m_out.str(), "Stopped by SIGTERM" + c.tail + "\n");
+        EXPECT_EQ(m_opened.size(), c.stopAtLoad);
+        if (c.existing) {
+            EXPECT_EQ(test::readBytes(out()), kOldContent);
+        }
+        EXPECT_EQ(m_dir.names(), (c.existing ? Names{"good.bmp", "out.ani"} : Names{"good.bmp"}));
+    }
+}
+
+TEST_F(RunTest, AStoppedRunSaysThatADeviceWrittenDirectlyEndsEarly) {
+    const std::string good = bitmap("good.bmp", 1);
+    const int status = run({"/dev/null", good, good}, m_out, [&](const std::string& path) {
+        requestStop(SIGINT);
+        return m_loader.load(path);
+    });
+    clearStop();
+    EXPECT_EQ(status, kExitStopped + SIGINT);
+    EXPECT_EQ(m_out.str(), "Stopped by SIGINT; /dev/null was written directly and ends early\n");
 }
 
 TEST_F(RunTest, MessagesNameTheArgumentAsGiven) {

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "EInOutError.h"
+#include "Interruption.h"
 #include "TestFiles.h"
 
 namespace reelforge {
@@ -50,46 +51,104 @@ TEST(SaveFile, CommitPutsTheFileInPlaceAndLeavesNothingElse) {
     EXPECT_EQ(dir.names(), std::vector<std::string>{"out.ani"});
 }
 
-TEST(SaveFile, WritesBesideThePathUnderAHiddenName) {
-    test::TempDir dir;
-    SaveFile file(dir.file("out.ani"));
-    const fs::path temporary = file.temporaryPath();
-    EXPECT_EQ(temporary.parent_path(), dir.path());
-    EXPECT_TRUE(temporary.filename().string().starts_with(".out.ani."));
-    EXPECT_TRUE(fs::exists(temporary));
-    EXPECT_FALSE(fs::exists(dir.file("out.ani")));
+// Makes new files hidden named files for one test, as on a file system without unnamed files.
+class ScopedNamedFiles {
+public:
+    explicit ScopedNamedFiles(bool namedOnly) { SaveFile::useNamedFilesOnly(namedOnly); }
+    ~ScopedNamedFiles() { SaveFile::useNamedFilesOnly(false); }
+};
+
+TEST(SaveFile, TheNewFileHasNoNameUntilCommit) {
+    for (const bool namedOnly : {false, true}) {
+        SCOPED_TRACE(namedOnly ? "named files only" : "unnamed files");
+        const ScopedNamedFiles scoped(namedOnly);
+        test::TempDir dir;
+        test::writeBytes(dir.file("old.ani"), kOld);
+        {
+            SaveFile fresh(dir.file("new.ani"));
+            SaveFile replacing(dir.file("old.ani"));
+            fresh.write(kNew.data(), kNew.size());
+            replacing.write(kNew.data(), kNew.size());
+            const std::vector<std::string> names = dir.names();
+            if (namedOnly) {
+                ASSERT_EQ(names.size(), 3u);
+                EXPECT_TRUE(names[0].starts_with(".new.ani.")) << names[0];
+                EXPECT_TRUE(names[1].starts_with(".old.ani.")) << names[1];
+                EXPECT_EQ(fs::path(fresh.temporaryPath()).parent_path(), dir.path());
+            } else {
+                EXPECT_EQ(names, std::vector<std::string>{"old.ani"});
+                EXPECT_EQ(fresh.temporaryPath(), "");
+            }
+            fresh.commit();
+            replacing.commit();
+        }
+        EXPECT_EQ(dir.names(), (std::vector<std::string>{"new.ani", "old.ani"}));
+        EXPECT_EQ(test::readBytes(dir.file("new.ani")), kNew);
+        EXPECT_EQ(test::readBytes(dir.file("old.ani")), kNew);
+    }
 }
 
 TEST(SaveFile, WithoutCommitNothingRemainsAndTheOldFileIsKept) {
-    test::TempDir dir;
-    test::writeBytes(dir.file("old.ani"), kOld);
-    {
-        SaveFile fresh(dir.file("new.ani"));
-        SaveFile replacing(dir.file("old.ani"));
-        fresh.write(kNew.data(), kNew.size());
-        replacing.write(kNew.data(), kNew.size());
+    for (const bool namedOnly : {false, true}) {
+        SCOPED_TRACE(namedOnly ? "named files only" : "unnamed files");
+        const ScopedNamedFiles scoped(namedOnly);
+        test::TempDir dir;
+        test::writeBytes(dir.file("old.ani"), kOld);
+        {
+            SaveFile fresh(dir.file("new.ani"));
+            SaveFile replacing(dir.file("old.ani"));
+            fresh.write(kNew.data(), kNew.size());
+            replacing.write(kNew.data(), kNew.size());
+        }
+        EXPECT_EQ(dir.names(), std::vector<std::string>{"old.ani"});
+        EXPECT_EQ(test::readBytes(dir.file("old.ani")), kOld);
     }
-    EXPECT_EQ(dir.names(), std::vector<std::string>{"old.ani"});
-    EXPECT_EQ(test::readBytes(dir.file("old.ani")), kOld);
+}
+
+TEST(SaveFile, AStopRequestEndsTheWriteAndLeavesNothing) {
+    for (const bool namedOnly : {false, true}) {
+        SCOPED_TRACE(namedOnly ? "named files only" : "unnamed files");
+        const ScopedNamedFiles scoped(namedOnly);
+        test::TempDir dir;
+        try {
+            SaveFile file(dir.file("out.ani"));
+            file.write(kNew.data(), kNew.size());
+            requestStop(SIGTERM);
+            file.write(kNew.data(), kNew.size());
+            ADD_FAILURE() << "the write went on";
+        } catch (const Stopped& stopped) {
+            EXPECT_EQ(stopped.signal(), SIGTERM);
+        }
+        clearStop();
+        EXPECT_TRUE(dir.names().empty());
+    }
 }
 
 TEST(SaveFile, ReplacesAnExistingFileKeepingItsPermissions) {
-    test::TempDir dir;
-    test::writeBytes(dir.file("out.ani"), kOld);
-    ASSERT_EQ(::chmod(dir.file("out.ani").c_str(), 0604), 0);
-    writeAndCommit(dir.file("out.ani"), kNew);
-    EXPECT_EQ(test::readBytes(dir.file("out.ani")), kNew);
-    EXPECT_EQ(permissionsOf(dir.file("out.ani")), 0604u);
+    for (const bool namedOnly : {false, true}) {
+        SCOPED_TRACE(namedOnly ? "named files only" : "unnamed files");
+        const ScopedNamedFiles scoped(namedOnly);
+        test::TempDir dir;
+        test::writeBytes(dir.file("out.ani"), kOld);
+        ASSERT_EQ(::chmod(dir.file("out.ani").c_str(), 0604), 0);
+        writeAndCommit(dir.file("out.ani"), kNew);
+        EXPECT_EQ(test::readBytes(dir.file("out.ani")), kNew);
+        EXPECT_EQ(permissionsOf(dir.file("out.ani")), 0604u);
+    }
 }
 
 TEST(SaveFile, NewFileGetsThePermissionsTheUmaskAllows) {
-    test::TempDir dir;
-    for (const mode_t mask : {mode_t{022}, mode_t{027}, mode_t{077}}) {
-        SCOPED_TRACE(mask);
-        const ScopedUmask scoped(mask);
-        const std::string path = dir.file("out" + std::to_string(mask) + ".ani");
-        writeAndCommit(path, kNew);
-        EXPECT_EQ(permissionsOf(path), 0666u & ~mask);
+    for (const bool namedOnly : {false, true}) {
+        SCOPED_TRACE(namedOnly ? "named files only" : "unnamed files");
+        const ScopedNamedFiles scoped(namedOnly);
+        test::TempDir dir;
+        for (const mode_t mask : {mode_t{022}, mode_t{027}, mode_t{077}}) {
+            SCOPED_TRACE(mask);
+            const ScopedUmask umask(mask);
+            const std::string path = dir.file("out" + std::to_string(mask) + ".ani");
+            writeAndCommit(path, kNew);
+            EXPECT_EQ(permissionsOf(path), 0666u & ~mask);
+        }
     }
 }
 
