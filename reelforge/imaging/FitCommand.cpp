@@ -16,6 +16,7 @@
 #include "AnimationFile.h"
 #include "Dither.h"
 #include "EInOutError.h"
+#include "Interruption.h"
 #include "Messages.h"
 #include "NaturalOrder.h"
 #include "OutputGuard.h"
@@ -143,6 +144,7 @@ int convertAll(const std::string& output, const std::vector<std::string>& files,
     std::uint64_t frames = 0;
     std::vector<int> counts;
     for (const std::string& file : files) {
+        throwIfStopped();
         counts.push_back(PictureFile(file).pictureCount());
         if (counts.back() == 0) {
             printLine(out, loadFailureLine(escapedName(file)));
@@ -158,6 +160,7 @@ int convertAll(const std::string& output, const std::vector<std::string>& files,
     writer.writeHeader(static_cast<std::uint32_t>(frames));
     FrameQueue queue(files, counts, options);
     for (std::size_t i = 0; i < files.size(); ++i) {
+        throwIfStopped();
         std::future<std::optional<FittedFrame>> single = queue.take(i);
         if (single.valid()) {
             const std::optional<FittedFrame> frame = single.get();

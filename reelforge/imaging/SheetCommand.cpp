@@ -8,6 +8,7 @@
 
 #include "AnimationFile.h"
 #include "FrameImage.h"
+#include "Interruption.h"
 #include "Messages.h"
 #include "OffscreenApplication.h"
 
@@ -70,6 +71,7 @@ int drawSheet(const std::string& animationPath, const std::string& outPath, std:
         const std::span<std::uint16_t, kPixelCount> pixels(words);
         QImage frame;
         for (std::uint64_t i = 0; i < frames; ++i) {
+            throwIfStopped();
             readFramePixels(*animation->source, i, pixels);
             toFrameImage(pixels, frame);
             const int x =

@@ -5,10 +5,12 @@
 #include <QImage>
 #include <QPainter>
 #include <cmath>
+#include <csignal>
 #include <filesystem>
 #include <sstream>
 
 #include "ChildProcess.h"
+#include "Interruption.h"
 #include "Picture.h"
 #include "PixelWord.h"
 #include "TestFiles.h"
@@ -271,6 +273,20 @@ TEST_F(FitCommandTest, FailuresLeaveTheOldOutputAsItWas) {
         EXPECT_EQ(test::readBytes(out()), old);
     }
     EXPECT_EQ(m_dir.names(), (Names{"empty", "good.png", "out.ani", "text.png"}));
+}
+
+TEST_F(FitCommandTest, ATerminationSignalStopsTheRunAndKeepsTheOldOutput) {
+    const Bytes old{'o', 'l', 'd'};
+    test::writeBytes(out(), old);
+    const std::string good = picture("good.png", filled(320, 240, Qt::white), "PNG");
+    requestStop(SIGTERM);
+    const int status = fit({good, good});
+    clearStop();
+    EXPECT_EQ(status, 128 + SIGTERM);
+    EXPECT_EQ(m_out.str(),
+              "Stopped by SIGTERM; files already complete are kept, nothing unfinished is left\n");
+    EXPECT_EQ(test::readBytes(out()), old);
+    EXPECT_EQ(m_dir.names(), (Names{"good.png", "out.ani"}));
 }
 
 }  // namespace
