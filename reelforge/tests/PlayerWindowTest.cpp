@@ -22,7 +22,9 @@ protected:
         static int argc = 1;
         static char program[] = "reelforge_player_tests";
         static char* argv[] = {program, nullptr};
-        static QApplication application(argc, argv);
+        // Never destroyed: at exit, Qt's own globals may already be gone.
+        static QApplication* application = new QApplication(argc, argv);
+        static_cast<void>(application);
     }
 
     PlayerWindowTest()
