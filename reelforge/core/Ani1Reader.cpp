@@ -147,6 +147,10 @@ Ani1Check frameFieldCheck(std::string name, std::uint32_t expected, const FieldT
 }  // namespace
 
 void MemorySource::readAt(std::uint64_t offset, std::span<std::uint8_t> out) const {
+    // An empty source has no data pointer to copy from.
+    if (out.empty()) {
+        return;
+    }
     std::memcpy(out.data(), m_bytes.data() + offset, out.size());
 }
 
