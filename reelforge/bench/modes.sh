@@ -76,3 +76,10 @@ actual=$(stat -c %s "$work/out.ani")
 compare --extract "$extract_goal" extract_ours extract_theirs
 count=$(find "$work/ours" -name 'frame_*.png' | wc -l)
 [ "$count" -eq "$frames" ] || { echo "bench: --extract wrote $count frames" >&2; exit 1; }
+
+peak() { /usr/bin/time -f %M "$@" 2>&1 >/dev/null | tail -n 1; }
+if [ -x /usr/bin/time ]; then
+    printf 'reelforge peak memory: --fit %d KiB, --extract %d KiB (%d frames)\n' \
+        "$(peak "$reelforge" --fit "$work/out.ani" "${pictures[@]}")" \
+        "$(peak "$reelforge" --extract "$work/out.ani" "$work/ours")" "$frames"
+fi
