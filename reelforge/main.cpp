@@ -1,14 +1,16 @@
-// reelforge OUT.ani A.bmp [B.bmp ...]: BMP frames to one ANI1 animation.
+// reelforge OUT.ani A.bmp [B.bmp ...]: BMP frames to one ANI1 animation; with an option, it
+// also reads, shows and extracts animations and makes them from any picture.
 #include <iostream>
 #include <string>
 #include <vector>
 
 #include "Interruption.h"
-#include "Run.h"
+#include "RunModes.h"
 
 int main(int argc, char** argv) {
     reelforge::stopOnTerminationSignals();
-    const int status = reelforge::run(std::vector<std::string>(argv + 1, argv + argc), std::cout);
+    const int status =
+        reelforge::runProgram(std::vector<std::string>(argv + 1, argv + argc), std::cout);
     std::cout.flush();
     // A stopped run has cleaned up and said so; it ends as the signal would have ended it.
     if (const int signal = reelforge::stopRequested()) {

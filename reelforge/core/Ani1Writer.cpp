@@ -74,4 +74,19 @@ void Ani1Writer::writeFrame(const Picture& picture) {
     m_file.write(m_record.data(), m_record.size());
 }
 
+void Ani1Writer::writeFrame(std::span<const std::uint16_t, kPixelCount> words) {
+    m_record.resize(kFrameRecordSize);
+    std::uint8_t* out = m_record.data();
+    writeLe32(out + kFrameWidthOffset, kFrameWidth);
+    writeLe32(out + kFrameHeightOffset, kFrameHeight);
+    writeLe32(out + kFrameWord8Offset, kFrameWord8);
+    writeLe32(out + kFrameWord12Offset, kFrameWord12);
+    out += kFrameHeaderSize;
+    for (const std::uint16_t word : words) {
+        writeLe16(out, word);
+        out += kPixelWordSize;
+    }
+    m_file.write(m_record.data(), m_record.size());
+}
+
 }  // namespace reelforge

@@ -25,6 +25,8 @@ public:
     void writeHeader(std::uint32_t frameCount);
     // The picture must be 320 × 240.
     void writeFrame(const Picture& picture);
+    // A frame already made into `pixel word`s, row 0 first.
+    void writeFrame(std::span<const std::uint16_t, kPixelCount> words);
 
 private:
     SaveFile& m_file;

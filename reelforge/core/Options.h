@@ -15,9 +15,23 @@
 
 namespace reelforge {
 
+// What a run does: the plain conversion of 320 × 240 bitmaps, or one of the modes that read,
+// show or build animations.
+enum class Mode { Convert, Info, Extract, Sheet, Play, Fit };
+
 struct Options {
     bool help = false;
     bool version = false;
+    Mode mode = Mode::Convert;
+    // --info: JSON instead of lines.
+    bool json = false;
+    // --fit: crop to fill the frame instead of fitting inside it; dither to RGB565.
+    bool fill = false;
+    bool dither = false;
+    // --play: frames a second, and 1 or 2 pixels of the window for each pixel of a frame.
+    int fps = 10;
+    int zoom = 1;
+    bool playSet = false;
     // The output path, then the inputs.
     std::vector<std::string> operands;
 };
@@ -45,6 +59,9 @@ std::span<const OptionSpec> optionTable();
 
 // `arguments` are the command-line arguments after the program name. Throws UsageError.
 Options parseOptions(const std::vector<std::string>& arguments);
+
+// The usage line of `mode` with its operands, e.g. "Usage: reelforge --info [--json] FILE.ani".
+std::string modeUsageLine(Mode mode);
 
 // The usage line, what the program does, its options, its exit statuses and an example;
 // each line ends in a line feed.

@@ -17,4 +17,14 @@ constexpr std::uint16_t pixelWord(std::uint32_t pixel) {
                                       (pixel >> 3 & 0x001F));
 }
 
+// A `pixel word` back as 0xffRRGGBB. Each field is widened to 8 bits by repeating its high
+// bits below it, so 0 stays 0 and a full field becomes 255: white stays white.
+constexpr std::uint32_t widenPixelWord(std::uint16_t word) {
+    const std::uint32_t red = word >> 11;
+    const std::uint32_t green = word >> 5 & 0x3F;
+    const std::uint32_t blue = word & 0x1F;
+    return 0xFF000000u | (red << 3 | red >> 2) << 16 | (green << 2 | green >> 4) << 8 |
+           (blue << 3 | blue >> 2);
+}
+
 }  // namespace reelforge

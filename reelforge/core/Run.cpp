@@ -100,6 +100,13 @@ int reportError(std::ostream& out, std::string_view className, std::string_view 
 }  // namespace
 
 int run(const std::vector<std::string>& arguments, std::ostream& out, const LoadPicture& load) {
+    return run(arguments, out, load, [](const Options&, std::ostream&) -> int {
+        throw UsageError("This build of reelforge has only the plain conversion");
+    });
+}
+
+int run(const std::vector<std::string>& arguments, std::ostream& out, const LoadPicture& load,
+        const RunMode& runMode) {
     try {
         const Options options = parseOptions(arguments);
         if (options.help) {
@@ -109,6 +116,9 @@ int run(const std::vector<std::string>& arguments, std::ostream& out, const Load
         if (options.version) {
             printLine(out, versionLine());
             return kExitSuccess;
+        }
+        if (options.mode != Mode::Convert) {
+            return runMode(options, out);
         }
         if (options.operands.size() < 2) {
             printLine(out, usageLine(runningProgramPath()));

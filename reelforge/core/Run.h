@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "Options.h"
 #include "Picture.h"
 
 namespace reelforge {
@@ -28,5 +29,12 @@ using LoadPicture = std::function<Picture(const std::string& path)>;
 // exit status.
 int run(const std::vector<std::string>& arguments, std::ostream& out);
 int run(const std::vector<std::string>& arguments, std::ostream& out, const LoadPicture& load);
+
+// Runs a mode other than the plain conversion (--info, --extract, …) and returns its exit
+// status; may throw UsageError. The program supplies it, as those modes need libraries that
+// the core does not link.
+using RunMode = std::function<int(const Options& options, std::ostream& out)>;
+int run(const std::vector<std::string>& arguments, std::ostream& out, const LoadPicture& load,
+        const RunMode& runMode);
 
 }  // namespace reelforge

@@ -1,0 +1,292 @@
+#include "Ani1Reader.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <array>
+#include <bit>
+#include <cerrno>
+#include <cstring>
+
+#include "EInOutError.h"
+
+namespace reelforge {
+
+namespace {
+
+std::uint32_t readLe32(const std::uint8_t* p) {
+    return std::uint32_t{p[0]} | std::uint32_t{p[1]} << 8 | std::uint32_t{p[2]} << 16 |
+           std::uint32_t{p[3]} << 24;
+}
+
+std::optional<std::uint32_t> fieldAt(std::span<const std::uint8_t> header, std::size_t offset) {
+    if (header.size() < offset + 4) {
+        return std::nullopt;
+    }
+    return readLe32(header.data() + offset);
+}
+
+std::string bytesAt(std::span<const std::uint8_t> header, std::size_t offset, std::size_t size) {
+    if (header.size() <= offset) {
+        return {};
+    }
+    const std::size_t present = std::min(size, header.size() - offset);
+    return std::string(reinterpret_cast<const char*>(header.data() + offset), present);
+}
+
+Ani1Header parseHeader(std::span<const std::uint8_t> header) {
+    Ani1Header parsed;
+    parsed.magic = bytesAt(header, kMagicOffset, kMagic.size());
+    parsed.width = fieldAt(header, kWidthOffset);
+    parsed.height = fieldAt(header, kHeightOffset);
+    parsed.pixelDepth = fieldAt(header, kPixelDepthOffset);
+    parsed.headerWord16 = fieldAt(header, kHeaderWord16Offset);
+    parsed.frameCount = fieldAt(header, kFrameCountOffset);
+    parsed.tag = bytesAt(header, kTagOffset, kTag.size());
+    return parsed;
+}
+
+std::string quoted(std::string_view bytes) {
+    std::string text(1, '"');
+    text.append(escapedBytes(bytes)).push_back('"');
+    return text;
+}
+
+Ani1Check textCheck(std::string name, std::string_view expected, const std::string& found,
+                    std::size_t size) {
+    const bool whole = found.size() == size;
+    return {std::move(name), quoted(expected),
+            whole
+                ? quoted(found)
+                : (found.empty() ? "nothing (the file ends first)" : quoted(found) + ", cut short"),
+            found == expected};
+}
+
+Ani1Check numberCheck(std::string name, std::uint32_t expected,
+                      std::optional<std::uint32_t> found) {
+    return {std::move(name), std::to_string(expected),
+            found ? std::to_string(*found) : "nothing (the file ends first)", found == expected};
+}
+
+std::string frameWord(std::uint64_t count) {
+    return count == 1 ? " frame" : " frames";
+}
+
+// The length against the frame count: what the file holds and what is missing.
+Ani1Check lengthCheck(const Ani1Contents& contents) {
+    Ani1Check check{"length", "", "", false};
+    const std::uint64_t size = contents.fileSize;
+    if (!contents.header.frameCount) {
+        check.expected = "at least the " + std::to_string(kHeaderSize) + "-byte header";
+        check.found = groupedNumber(size) + " bytes";
+        return check;
+    }
+    const std::uint64_t count = *contents.header.frameCount;
+    const std::uint64_t expected = kHeaderSize + count * kFrameRecordSize;
+    check.expected = groupedNumber(expected) + " bytes (" + std::to_string(kHeaderSize) + " + " +
+                     groupedNumber(count) + " × " + groupedNumber(kFrameRecordSize) + ")";
+    check.passed = size == expected;
+    check.found = groupedNumber(size) + " bytes: " + groupedNumber(contents.completeFrames) +
+                  " whole" + frameWord(contents.completeFrames);
+    if (contents.cutRecordBytes > 0) {
+        check.found += ", then " + groupedNumber(contents.cutRecordBytes) + " of the " +
+                       groupedNumber(kFrameRecordSize) + " bytes of frame " +
+                       groupedNumber(contents.completeFrames + 1);
+    }
+    if (contents.completeFrames < count) {
+        const std::uint64_t first = contents.completeFrames + 1;
+        check.found += first == count ? "; frame " + groupedNumber(count) + " is missing"
+                                      : "; frames " + groupedNumber(first) + " to " +
+                                            groupedNumber(count) + " are missing";
+    } else if (contents.completeFrames > count || contents.cutRecordBytes > 0) {
+        check.found += "; more than the count announces";
+    }
+    return check;
+}
+
+// One field of every frame header: how many frames differ, and the first of them.
+struct FieldTally {
+    std::uint64_t differing = 0;
+    std::uint64_t firstFrame = 0;
+    std::uint32_t firstValue = 0;
+
+    void note(std::uint64_t frame, std::uint32_t value, std::uint32_t expected) {
+        if (value == expected) {
+            return;
+        }
+        if (differing == 0) {
+            firstFrame = frame;
+            firstValue = value;
+        }
+        ++differing;
+    }
+};
+
+Ani1Check frameFieldCheck(std::string name, std::uint32_t expected, const FieldTally& tally,
+                          std::uint64_t frames) {
+    Ani1Check check{std::move(name), std::to_string(expected) + " in every frame", "",
+                    tally.differing == 0};
+    if (frames == 0) {
+        check.found = "no whole frame to look at";
+    } else if (tally.differing == 0) {
+        check.found = std::to_string(expected) + " in " +
+                      (frames == 1 ? "the one frame" : "all " + groupedNumber(frames) + " frames");
+    } else {
+        check.found =
+            std::to_string(tally.firstValue) + " in frame " + groupedNumber(tally.firstFrame + 1);
+        if (tally.differing > 1) {
+            check.found += ", and other values in " + groupedNumber(tally.differing - 1) + " more" +
+                           frameWord(tally.differing - 1);
+        }
+    }
+    return check;
+}
+
+}  // namespace
+
+void MemorySource::readAt(std::uint64_t offset, std::span<std::uint8_t> out) const {
+    // An empty source has no data pointer to copy from.
+    if (out.empty()) {
+        return;
+    }
+    std::memcpy(out.data(), m_bytes.data() + offset, out.size());
+}
+
+FileSource::FileSource(std::string path) : m_path(std::move(path)) {
+    m_fd = ::open(m_path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+    if (m_fd < 0) {
+        throw EInOutError(errno, m_path);
+    }
+    struct stat info {};
+    if (::fstat(m_fd, &info) != 0) {
+        const int error = errno;
+        ::close(m_fd);
+        throw EInOutError(error, m_path);
+    }
+    if (!S_ISREG(info.st_mode)) {
+        ::close(m_fd);
+        throw EInOutError(S_ISDIR(info.st_mode) ? EISDIR : EINVAL, m_path);
+    }
+    m_size = static_cast<std::uint64_t>(info.st_size);
+}
+
+FileSource::~FileSource() {
+    ::close(m_fd);
+}
+
+void FileSource::readAt(std::uint64_t offset, std::span<std::uint8_t> out) const {
+    std::size_t done = 0;
+    while (done < out.size()) {
+        const ssize_t got =
+            ::pread(m_fd, out.data() + done, out.size() - done, static_cast<off_t>(offset + done));
+        if (got < 0 && errno == EINTR) {
+            continue;
+        }
+        if (got < 0) {
+            throw EInOutError(errno, m_path);
+        }
+        if (got == 0) {
+            // The file shrank since it was opened.
+            throw EInOutError(EIO, m_path);
+        }
+        done += static_cast<std::size_t>(got);
+    }
+}
+
+bool Ani1Contents::passed() const {
+    return std::all_of(checks.begin(), checks.end(), [](const Ani1Check& c) { return c.passed; });
+}
+
+bool Ani1Contents::framesReadable() const {
+    return header.magic == kMagic && header.width == kFrameWidth && header.height == kFrameHeight &&
+           header.pixelDepth == kPixelDepth;
+}
+
+Ani1Contents inspectAni1(const ByteSource& source) {
+    Ani1Contents contents;
+    contents.fileSize = source.size();
+    std::array<std::uint8_t, kHeaderSize> header{};
+    const auto headerBytes = std::span(header).first(
+        static_cast<std::size_t>(std::min<std::uint64_t>(contents.fileSize, kHeaderSize)));
+    source.readAt(0, headerBytes);
+    contents.header = parseHeader(headerBytes);
+    const Ani1Header& h = contents.header;
+
+    if (contents.fileSize > kHeaderSize) {
+        const std::uint64_t body = contents.fileSize - kHeaderSize;
+        contents.completeFrames = body / kFrameRecordSize;
+        contents.cutRecordBytes = body % kFrameRecordSize;
+    }
+    FieldTally widths, heights, words8, words12;
+    std::array<std::uint8_t, kFrameHeaderSize> frame{};
+    for (std::uint64_t i = 0; i < contents.completeFrames; ++i) {
+        source.readAt(kHeaderSize + i * kFrameRecordSize, frame);
+        widths.note(i, readLe32(frame.data() + kFrameWidthOffset), kFrameWidth);
+        heights.note(i, readLe32(frame.data() + kFrameHeightOffset), kFrameHeight);
+        words8.note(i, readLe32(frame.data() + kFrameWord8Offset), kFrameWord8);
+        words12.note(i, readLe32(frame.data() + kFrameWord12Offset), kFrameWord12);
+    }
+
+    const std::uint64_t frames = contents.completeFrames;
+    contents.checks = {
+        textCheck("magic", kMagic, h.magic, kMagic.size()),
+        numberCheck("width", kFrameWidth, h.width),
+        numberCheck("height", kFrameHeight, h.height),
+        numberCheck("pixel depth", kPixelDepth, h.pixelDepth),
+        numberCheck("header word 16", kHeaderWord16, h.headerWord16),
+        textCheck("tag", kTag, h.tag, kTag.size()),
+        lengthCheck(contents),
+        frameFieldCheck("frame width", kFrameWidth, widths, frames),
+        frameFieldCheck("frame height", kFrameHeight, heights, frames),
+        frameFieldCheck("frame word 8", kFrameWord8, words8, frames),
+        frameFieldCheck("frame word 12", kFrameWord12, words12, frames),
+    };
+    return contents;
+}
+
+void readFramePixels(const ByteSource& source, std::uint64_t index,
+                     std::span<std::uint16_t, kPixelCount> words) {
+    const std::uint64_t offset = kHeaderSize + index * kFrameRecordSize + kFrameHeaderSize;
+    auto bytes = std::as_writable_bytes(words);
+    source.readAt(offset, std::span(reinterpret_cast<std::uint8_t*>(bytes.data()), bytes.size()));
+    if constexpr (std::endian::native != std::endian::little) {
+        for (std::uint16_t& word : words) {
+            word = static_cast<std::uint16_t>(word >> 8 | word << 8);
+        }
+    }
+}
+
+std::string groupedNumber(std::uint64_t value) {
+    const std::string digits = std::to_string(value);
+    std::string grouped;
+    for (std::size_t i = 0; i < digits.size(); ++i) {
+        if (i > 0 && (digits.size() - i) % 3 == 0) {
+            grouped.push_back(',');
+        }
+        grouped.push_back(digits[i]);
+    }
+    return grouped;
+}
+
+std::string escapedBytes(std::string_view bytes) {
+    static constexpr char kHex[] = "0123456789ABCDEF";
+    std::string text;
+    for (const char c : bytes) {
+        const auto byte = static_cast<unsigned char>(c);
+        if (byte >= 0x20 && byte < 0x7F && byte != '\\' && byte != '"') {
+            text += c;
+        } else if (byte == '\\' || byte == '"') {
+            text += '\\';
+            text += c;
+        } else {
+            text += "\\x";
+            text += kHex[byte >> 4];
+            text += kHex[byte & 0xF];
+        }
+    }
+    return text;
+}
+
+}  // namespace reelforge

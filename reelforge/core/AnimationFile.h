@@ -1,0 +1,36 @@
+// Opens an ANI1 file for the commands that show its frames: the checks that fail are told
+// as lines, and the whole frames are read even when the file is cut or damaged.
+#pragma once
+
+#include <functional>
+#include <memory>
+#include <optional>
+#include <ostream>
+#include <string>
+
+#include "Ani1Reader.h"
+
+namespace reelforge {
+
+struct Animation {
+    std::unique_ptr<FileSource> source;
+    Ani1Contents contents;
+};
+
+// Prints "FILE: CHECK: expected …, found …" for each failed check. Returns nothing (after a
+// line saying why) when the file cannot be read or its frames have no layout we know.
+// Throws EInOutError when a line cannot be printed.
+std::optional<Animation> openAnimation(const std::string& path, std::ostream& out);
+
+// Prints `line` and a line feed, and throws EInOutError when the stream fails.
+void printLine(std::ostream& out, const std::string& line);
+
+// Runs `body` and returns its exit status; an error that escapes it becomes the error line
+// ("EInOutError: PATH: REASON", …) and exit status 1, a stop by a termination signal a line
+// that says so and 128 + the signal's number.
+int withErrorLine(std::ostream& out, const std::function<int()>& body);
+
+// True when `path` names the same file as the open descriptor `fd`.
+bool isSameFile(const std::string& path, int fd);
+
+}  // namespace reelforge

@@ -1,0 +1,131 @@
+#include "InfoCommand.h"
+
+#include <cstdio>
+#include <nlohmann/json.hpp>
+
+#include "Ani1Reader.h"
+#include "EInOutError.h"
+#include "Messages.h"
+
+namespace reelforge {
+
+namespace {
+
+std::string numberOrMissing(const std::optional<std::uint32_t>& value) {
+    return value ? std::to_string(*value) : "(missing)";
+}
+
+std::string textOrMissing(const std::string& bytes, std::size_t size) {
+    if (bytes.empty()) {
+        return "(missing)";
+    }
+    std::string text(1, '"');
+    text.append(escapedBytes(bytes)).push_back('"');
+    if (bytes.size() < size) {
+        text.append(" (cut short)");
+    }
+    return text;
+}
+
+std::string verdict(const Ani1Contents& contents) {
+    std::size_t failed = 0;
+    for (const Ani1Check& check : contents.checks) {
+        failed += check.passed ? 0 : 1;
+    }
+    const std::string total = std::to_string(contents.checks.size());
+    return failed == 0 ? "all " + total + " checks passed"
+                       : std::to_string(failed) + " of " + total + " checks failed";
+}
+
+void printText(const std::string& path, const Ani1Contents& contents, std::ostream& out) {
+    const Ani1Header& h = contents.header;
+    const std::pair<const char*, std::string> fields[] = {
+        {"magic", textOrMissing(h.magic, kMagic.size())},
+        {"width", numberOrMissing(h.width)},
+        {"height", numberOrMissing(h.height)},
+        {"pixel depth", numberOrMissing(h.pixelDepth)},
+        {"header word 16", numberOrMissing(h.headerWord16)},
+        {"frame count", numberOrMissing(h.frameCount)},
+        {"tag", textOrMissing(h.tag, kTag.size())},
+    };
+    out << escapedName(path) << " (" << groupedNumber(contents.fileSize) << " bytes)\n";
+    char column[40];
+    for (const auto& [name, value] : fields) {
+        std::snprintf(column, sizeof column, "  %-16s", name);
+        out << column << value << '\n';
+    }
+    for (const Ani1Check& check : contents.checks) {
+        std::snprintf(column, sizeof column, "%-8s %-15s ", check.passed ? "ok" : "FAILED",
+                      check.name.c_str());
+        out << column << "expected " << check.expected << ", found " << check.found << '\n';
+    }
+    out << verdict(contents) << '\n';
+}
+
+nlohmann::ordered_json optionalNumber(const std::optional<std::uint32_t>& value) {
+    return value ? nlohmann::ordered_json(*value) : nlohmann::ordered_json(nullptr);
+}
+
+nlohmann::ordered_json optionalText(const std::string& bytes) {
+    return bytes.empty() ? nlohmann::ordered_json(nullptr)
+                         : nlohmann::ordered_json(escapedBytes(bytes));
+}
+
+void printJson(const std::string& path, const Ani1Contents& contents, std::ostream& out) {
+    const Ani1Header& h = contents.header;
+    nlohmann::ordered_json checks = nlohmann::ordered_json::array();
+    for (const Ani1Check& check : contents.checks) {
+        checks.push_back({{"name", check.name},
+                          {"expected", check.expected},
+                          {"found", check.found},
+                          {"passed", check.passed}});
+    }
+    const nlohmann::ordered_json document = {
+        {"file", path},
+        {"size", contents.fileSize},
+        {"header",
+         {{"magic", optionalText(h.magic)},
+          {"width", optionalNumber(h.width)},
+          {"height", optionalNumber(h.height)},
+          {"pixelDepth", optionalNumber(h.pixelDepth)},
+          {"headerWord16", optionalNumber(h.headerWord16)},
+          {"frameCount", optionalNumber(h.frameCount)},
+          {"tag", optionalText(h.tag)}}},
+        {"wholeFrames", contents.completeFrames},
+        {"cutRecordBytes", contents.cutRecordBytes},
+        {"checks", checks},
+        {"passed", contents.passed()},
+    };
+    // A file name that is not UTF-8 keeps its valid parts and marks the rest.
+    out << document.dump(2, ' ', false, nlohmann::ordered_json::error_handler_t::replace) << '\n';
+}
+
+void flushOrThrow(std::ostream& out) {
+    errno = 0;
+    out.flush();
+    if (!out) {
+        throw EInOutError(errno != 0 ? errno : EIO, "standard output");
+    }
+}
+
+}  // namespace
+
+int showInfo(const std::string& path, bool json, std::ostream& out) {
+    try {
+        const FileSource source(path);
+        const Ani1Contents contents = inspectAni1(source);
+        if (json) {
+            printJson(path, contents, out);
+        } else {
+            printText(path, contents, out);
+        }
+        flushOrThrow(out);
+        return contents.passed() ? 0 : 1;
+    } catch (const EInOutError& error) {
+        out << "EInOutError: " << escapedName(error.what()) << '\n';
+        out.flush();
+        return 1;
+    }
+}
+
+}  // namespace reelforge

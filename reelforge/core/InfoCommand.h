@@ -1,0 +1,12 @@
+// reelforge --info: the header fields of an ANI1 file and its checks, as lines or as JSON.
+#pragma once
+
+#include <ostream>
+#include <string>
+
+namespace reelforge {
+
+// Returns 0 when every check passes, 1 when one fails or the file cannot be read.
+int showInfo(const std::string& path, bool json, std::ostream& out);
+
+}  // namespace reelforge

@@ -1,0 +1,19 @@
+// ANI1 frames as Qt images, and images as PNG files.
+#pragma once
+
+#include <QImage>
+#include <cstdint>
+#include <span>
+#include <string>
+
+#include "Ani1Layout.h"
+
+namespace reelforge {
+
+// Fills `image` (made 320 × 240 RGB32 when it is not) with the widened pixel words.
+void toFrameImage(std::span<const std::uint16_t, kPixelCount> words, QImage& image);
+
+// Encodes `image` as PNG and writes it through SaveFile: whole or not at all.
+void writePng(const QImage& image, const std::string& path);
+
+}  // namespace reelforge

@@ -1,0 +1,33 @@
+// A picture file opened for Qt's readers: a regular file only, its format told by its
+// content, JPEG orientation applied.
+#pragma once
+
+#include <QFile>
+#include <QImageReader>
+#include <memory>
+#include <string>
+
+namespace reelforge {
+
+class PictureFile {
+public:
+    // Never throws: a file that cannot be opened is simply not readable().
+    explicit PictureFile(const std::string& path);
+    ~PictureFile();
+    PictureFile(const PictureFile&) = delete;
+    PictureFile& operator=(const PictureFile&) = delete;
+
+    // True when a reader knows the content as a picture.
+    bool readable();
+    // The pictures it holds: 1, or the frames of an animated GIF; 0 when unreadable.
+    int pictureCount();
+    // The next picture, or a null image when there is none or it is damaged.
+    QImage next();
+
+private:
+    int m_fd = -1;
+    QFile m_file;
+    std::unique_ptr<QImageReader> m_reader;
+};
+
+}  // namespace reelforge

@@ -1,0 +1,16 @@
+// reelforge --play FILE.ani: the animation in a window.
+#pragma once
+
+#include <ostream>
+#include <string>
+
+namespace reelforge {
+
+// True when DISPLAY or WAYLAND_DISPLAY names a display a window can open on.
+bool hasDisplay();
+
+// Shows the window until it is closed. Without a display, says so in one line and returns 1
+// without starting Qt's window system.
+int playAnimation(const std::string& path, int fps, int zoom, std::ostream& out);
+
+}  // namespace reelforge

@@ -1,0 +1,107 @@
+#include "PlayerWindow.h"
+
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QPixmap>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+#include "FrameImage.h"
+
+namespace reelforge {
+
+PlayerWindow::PlayerWindow(const ByteSource& source, std::uint64_t frames, int fps, int zoom,
+                           const QString& title)
+    : m_source(source),
+      m_frames(frames),
+      m_zoom(zoom),
+      m_words(kPixelCount),
+      m_picture(new QLabel(this)),
+      m_counter(new QLabel(this)),
+      m_play(new QPushButton(this)),
+      m_back(new QPushButton(QStringLiteral("< Step"), this)),
+      m_forward(new QPushButton(QStringLiteral("Step >"), this)) {
+    setWindowTitle(title);
+    m_picture->setFixedSize(static_cast<int>(kFrameWidth) * zoom,
+                            static_cast<int>(kFrameHeight) * zoom);
+    auto* controls = new QHBoxLayout;
+    controls->addWidget(m_play);
+    controls->addWidget(m_back);
+    controls->addWidget(m_forward);
+    controls->addStretch();
+    controls->addWidget(m_counter);
+    auto* layout = new QVBoxLayout(this);
+    layout->addWidget(m_picture);
+    layout->addLayout(controls);
+    layout->setSizeConstraint(QLayout::SetFixedSize);
+
+    m_timer.setInterval(1000 / fps);
+    connect(&m_timer, &QTimer::timeout, this, [this] { step(1); });
+    connect(m_play, &QPushButton::clicked, this, [this] { togglePlay(); });
+    connect(m_back, &QPushButton::clicked, this, [this] { step(-1); });
+    connect(m_forward, &QPushButton::clicked, this, [this] { step(1); });
+    showFrame(0);
+    m_timer.start();
+    updateControls();
+}
+
+QString PlayerWindow::counterText() const {
+    return QStringLiteral("Frame %1 / %2").arg(m_current + 1).arg(m_frames);
+}
+
+QImage PlayerWindow::shownImage() const {
+    return m_picture->pixmap().toImage();
+}
+
+void PlayerWindow::togglePlay() {
+    if (m_timer.isActive()) {
+        m_timer.stop();
+    } else {
+        m_timer.start();
+    }
+    updateControls();
+}
+
+void PlayerWindow::step(int direction) {
+    // Steps wrap around, so playing loops as the device does.
+    const std::uint64_t next =
+        direction > 0 ? (m_current + 1) % m_frames : (m_current + m_frames - 1) % m_frames;
+    showFrame(next);
+    updateControls();
+}
+
+void PlayerWindow::keyPressEvent(QKeyEvent* event) {
+    switch (event->key()) {
+        case Qt::Key_Space:
+            togglePlay();
+            break;
+        case Qt::Key_Right:
+            step(1);
+            break;
+        case Qt::Key_Left:
+            step(-1);
+            break;
+        default:
+            QWidget::keyPressEvent(event);
+    }
+}
+
+void PlayerWindow::showFrame(std::uint64_t frame) {
+    m_current = frame;
+    const std::span<std::uint16_t, kPixelCount> words(m_words);
+    readFramePixels(m_source, frame, words);
+    toFrameImage(words, m_frame);
+    // Whole device pixels, unblurred, at either size.
+    m_picture->setPixmap(QPixmap::fromImage(
+        m_zoom == 1
+            ? m_frame
+            : m_frame.scaled(m_picture->size(), Qt::IgnoreAspectRatio, Qt::FastTransformation)));
+}
+
+void PlayerWindow::updateControls() {
+    m_play->setText(m_timer.isActive() ? QStringLiteral("Pause") : QStringLiteral("Play"));
+    m_counter->setText(counterText());
+}
+
+}  // namespace reelforge

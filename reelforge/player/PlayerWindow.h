@@ -1,0 +1,58 @@
+// The window of reelforge --play: the frames at the device's size (or twice it), play and
+// pause, a step either way, and a frame counter. Frames are read from the file as they are
+// shown, so a long animation takes no more memory than a short one.
+#pragma once
+
+#include <QImage>
+#include <QTimer>
+#include <QWidget>
+#include <cstdint>
+#include <vector>
+
+#include "Ani1Reader.h"
+
+class QLabel;
+class QPushButton;
+
+namespace reelforge {
+
+class PlayerWindow : public QWidget {
+public:
+    // `source` must outlive the window and hold `frames` whole frames (at least one).
+    PlayerWindow(const ByteSource& source, std::uint64_t frames, int fps, int zoom,
+                 const QString& title);
+
+    std::uint64_t currentFrame() const { return m_current; }
+    bool playing() const { return m_timer.isActive(); }
+    QString counterText() const;
+    QPushButton* playButton() const { return m_play; }
+    QPushButton* backButton() const { return m_back; }
+    QPushButton* forwardButton() const { return m_forward; }
+    // The frame as shown, at the window's zoom.
+    QImage shownImage() const;
+
+    void togglePlay();
+    void step(int direction);
+
+protected:
+    void keyPressEvent(QKeyEvent* event) override;
+
+private:
+    void showFrame(std::uint64_t frame);
+    void updateControls();
+
+    const ByteSource& m_source;
+    std::uint64_t m_frames;
+    int m_zoom;
+    std::uint64_t m_current = 0;
+    std::vector<std::uint16_t> m_words;
+    QImage m_frame;
+    QTimer m_timer;
+    QLabel* m_picture;
+    QLabel* m_counter;
+    QPushButton* m_play;
+    QPushButton* m_back;
+    QPushButton* m_forward;
+};
+
+}  // namespace reelforge

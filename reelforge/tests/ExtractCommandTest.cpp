@@ -1,0 +1,125 @@
+#include "ExtractCommand.h"
+
+#include <gtest/gtest.h>
+
+#include <QImage>
+#include <sstream>
+
+#include "AniFixture.h"
+#include "PixelWord.h"
+#include "TestFiles.h"
+
+namespace reelforge {
+namespace {
+
+using Names = std::vector<std::string>;
+
+// The colour every pixel word must come back as: each field with its high bits repeated
+// below it, worked out here as a multiplication (r × 33 / 4 is r << 3 | r >> 2).
+QRgb expectedColour(std::uint16_t word) {
+    const int red = word >> 11;
+    const int green = word >> 5 & 0x3F;
+    const int blue = word & 0x1F;
+    return qRgb(red * 33 / 4, green * 65 / 16, blue * 33 / 4);
+}
+
+void expectFrame(const std::string& png, const test::FrameWords& words) {
+    const QImage image(QString::fromStdString(png), "png");
+    ASSERT_EQ(image.size(), QSize(320, 240)) << png;
+    for (int y = 0; y < 240; ++y) {
+        for (int x = 0; x < 320; ++x) {
+            const std::uint16_t word = words[static_cast<std::size_t>(y * 320 + x)];
+            ASSERT_EQ(image.pixel(x, y), expectedColour(word))
+                << png << " at " << x << "," << y << " word " << word;
+        }
+    }
+}
+
+class ExtractCommandTest : public testing::Test {
+protected:
+    std::string animation(const std::vector<std::uint8_t>& bytes) {
+        test::writeBytes(m_dir.file("boot.ani"), bytes);
+        return m_dir.file("boot.ani");
+    }
+
+    test::TempDir m_dir;
+    std::ostringstream m_out;
+};
+
+TEST_F(ExtractCommandTest, EveryFrameBecomesAPngOfItsWidenedColours) {
+    const std::vector<test::FrameWords> frames{test::patternFrame(1), test::filledFrame(0xFFFF),
+                                               test::patternFrame(2)};
+    const std::string folder = m_dir.file("frames");
+    EXPECT_EQ(extractFrames(animation(test::animationBytes(frames)), folder, m_out), 0);
+    EXPECT_EQ(m_out.str(), "");
+    EXPECT_EQ(test::namesIn(folder), (Names{"frame_0001.png", "frame_0002.png", "frame_0003.png"}));
+    for (std::size_t i = 0; i < frames.size(); ++i) {
+        expectFrame(folder + "/frame_000" + std::to_string(i + 1) + ".png", frames[i]);
+    }
+    EXPECT_EQ(QImage(QString::fromStdString(folder + "/frame_0002.png")).pixel(5, 5),
+              qRgb(255, 255, 255));
+}
+
+TEST_F(ExtractCommandTest, ACutFileGivesItsWholeFramesAndSaysWhatIsMissing) {
+    std::vector<std::uint8_t> bytes =
+        test::animationBytes({test::patternFrame(1), test::patternFrame(2)}, 5);
+    bytes.resize(bytes.size() - 100);
+    const std::string path = animation(bytes);
+    EXPECT_EQ(extractFrames(path, m_dir.path().string(), m_out), 1);
+    EXPECT_EQ(m_out.str(), path +
+                               ": length: expected 768,112 bytes (32 + 5 × 153,616), found "
+                               "307,164 bytes: 1 whole frame, then 153,516 of the 153,616 "
+                               "bytes of frame 2; frames 2 to 5 are missing\n");
+    EXPECT_EQ(m_dir.names(), (Names{"boot.ani", "frame_0001.png"}));
+    expectFrame(m_dir.file("frame_0001.png"), test::patternFrame(1));
+}
+
+TEST_F(ExtractCommandTest, FailuresNameTheFileAndWriteNothing) {
+    const std::string good = animation(test::animationBytes({test::patternFrame(1)}));
+    test::writeBytes(m_dir.file("text.ani"), {'h', 'e', 'l', 'l', 'o'});
+    test::writeBytes(m_dir.file("plain"), {'x'});
+    struct Case {
+        std::string animation;
+        std::string folder;
+        std::string lastLine;
+    };
+    const Case cases[] = {
+        {m_dir.file("none.ani"), m_dir.file("out"),
+         "EInOutError: " + m_dir.file("none.ani") + ": No such file or directory"},
+        {m_dir.file("text.ani"), m_dir.file("out"),
+         m_dir.file("text.ani") + ": not an ANI1 animation of 320 x 240 frames of 16 bits"},
+        {good, m_dir.file("plain"), "EInOutError: " + m_dir.file("plain") + ": Not a directory"},
+        {good, m_dir.file("no/out"),
+         "EInOutError: " + m_dir.file("no/out") + ": No such file or directory"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.lastLine);
+        m_out.str("");
+        EXPECT_EQ(extractFrames(c.animation, c.folder, m_out), 1);
+        EXPECT_TRUE(m_out.str().ends_with(c.lastLine + "\n")) << m_out.str();
+    }
+    EXPECT_EQ(m_dir.names(), (Names{"boot.ani", "plain", "text.ani"}));
+}
+
+TEST_F(ExtractCommandTest, TheAnimationIsNeverReplacedByAFrame) {
+    const std::vector<std::uint8_t> bytes = test::animationBytes({test::patternFrame(1)});
+    test::writeBytes(m_dir.file("frame_0001.png"), bytes);
+    EXPECT_EQ(extractFrames(m_dir.file("frame_0001.png"), m_dir.path().string(), m_out), 1);
+    EXPECT_EQ(m_out.str(),
+              m_dir.file("frame_0001.png") + " is the animation itself: not replaced\n");
+    EXPECT_EQ(test::readBytes(m_dir.file("frame_0001.png")), bytes);
+}
+
+TEST(FrameFileNameTest, HasAtLeastFourDigitsAndMoreWhenNeeded) {
+    const std::tuple<std::uint64_t, std::uint64_t, std::string> cases[] = {
+        {0, 1, "frame_0001.png"},          {11, 12, "frame_0012.png"},
+        {9998, 9999, "frame_9999.png"},    {0, 10000, "frame_00001.png"},
+        {12344, 12345, "frame_12345.png"},
+    };
+    for (const auto& [index, frames, name] : cases) {
+        EXPECT_EQ(frameFileName(index, frames), name);
+    }
+}
+
+}  // namespace
+}  // namespace reelforge

@@ -1,0 +1,293 @@
+#include "FitCommand.h"
+
+#include <gtest/gtest.h>
+
+#include <QImage>
+#include <QPainter>
+#include <cmath>
+#include <csignal>
+#include <filesystem>
+#include <sstream>
+
+#include "ChildProcess.h"
+#include "Interruption.h"
+#include "Picture.h"
+#include "PixelWord.h"
+#include "TestFiles.h"
+
+namespace reelforge {
+namespace {
+
+namespace fs = std::filesystem;
+using Bytes = std::vector<std::uint8_t>;
+using Names = std::vector<std::string>;
+
+constexpr std::size_t kRecord = 153'616;
+
+std::uint32_t frameCountOf(const Bytes& file) {
+    return std::uint32_t{file[20]} | std::uint32_t{file[21]} << 8 | std::uint32_t{file[22]} << 16 |
+           std::uint32_t{file[23]} << 24;
+}
+
+// The pixel word at (x, y) of frame `frame`.
+std::uint16_t wordAt(const Bytes& file, std::size_t frame, int x, int y) {
+    const std::size_t at = 32 + frame * kRecord + 16 + 2 * static_cast<std::size_t>(y * 320 + x);
+    return static_cast<std::uint16_t>(file[at] | file[at + 1] << 8);
+}
+
+std::uint16_t wordOf(QRgb colour) {
+    return pixelWord(static_cast<std::uint8_t>(qRed(colour)),
+                     static_cast<std::uint8_t>(qGreen(colour)),
+                     static_cast<std::uint8_t>(qBlue(colour)));
+}
+
+QImage filled(int width, int height, QColor colour, QImage::Format format = QImage::Format_RGB32) {
+    QImage image(width, height, format);
+    image.fill(colour);
+    return image;
+}
+
+// Left half one colour, right half another.
+QImage halves(int width, int height, QColor left, QColor right) {
+    QImage image = filled(width, height, left);
+    QPainter(&image).fillRect(width / 2, 0, width - width / 2, height, right);
+    return image;
+}
+
+std::string findOnPath(const std::string& name) {
+    for (const char* dir : {"/usr/bin", "/usr/local/bin", "/bin"}) {
+        if (fs::exists(fs::path(dir) / name)) {
+            return (fs::path(dir) / name).string();
+        }
+    }
+    return {};
+}
+
+class FitCommandTest : public testing::Test {
+protected:
+    std::string picture(const std::string& name, const QImage& image, const char* format) {
+        const std::string path = m_dir.file(name);
+        EXPECT_TRUE(image.save(QString::fromStdString(path), format)) << name;
+        return path;
+    }
+
+    int fit(const std::vector<std::string>& inputs, FitOptions options = {}) {
+        m_out.str("");
+        return fitPictures(out(), inputs, options, m_out);
+    }
+
+    std::string out() const { return m_dir.file("out.ani"); }
+
+    test::TempDir m_dir;
+    std::ostringstream m_out;
+};
+
+TEST_F(FitCommandTest, FolderPicturesComeInNaturalOrderAndOtherFilesAreLeftOut) {
+    const std::string folder = m_dir.file("frames");
+    fs::create_directory(folder);
+    fs::create_directory(folder + "/sub.png");
+    test::writeBytes(folder + "/notes.png", {'n', 'o', 't', 'e'});
+    std::vector<QRgb> colours;
+    for (int i = 1; i <= 12; ++i) {
+        colours.push_back(qRgb(i * 20, 255 - i * 20, i * 8));
+        // A name's extension does not matter; its content does.
+        const char* format = i % 3 == 0 ? "BMP" : "PNG";
+        picture("frames/f_" + std::to_string(i) + (i == 7 ? ".dat" : ".png"),
+                filled(320, 240, colours.back()), format);
+    }
+    ASSERT_EQ(fit({folder}), 0) << m_out.str();
+    EXPECT_EQ(m_out.str(), "");
+    const Bytes file = test::readBytes(out());
+    ASSERT_EQ(file.size(), 32 + 12 * kRecord);
+    EXPECT_EQ(frameCountOf(file), 12u);
+    for (std::size_t i = 0; i < colours.size(); ++i) {
+        EXPECT_EQ(wordAt(file, i, 100, 100), wordOf(colours[i])) << "frame " << i + 1;
+    }
+}
+
+TEST_F(FitCommandTest, PicturesAreScaledToFitOrToFillAndCentredOnBlack) {
+    const QColor red(255, 0, 0);
+    const QColor blue(0, 0, 255);
+    const std::uint16_t black = 0;
+    const std::uint16_t r = 0xF800;
+    const std::uint16_t b = 0x001F;
+    struct Probe {
+        int x, y;
+        std::uint16_t word;
+    };
+    struct Case {
+        const char* what;
+        QImage image;
+        FitMode mode;
+        std::vector<Probe> probes;
+    };
+    const Case cases[] = {
+        // 2:1 fits as 320 × 120 with 60 black rows above and below.
+        {"wide, fit",
+         halves(640, 240, red, blue),
+         FitMode::Fit,
+         {{80, 30, black}, {80, 65, r}, {240, 120, b}, {240, 175, b}, {240, 185, black}}},
+        // Filling crops the middle 320 columns: a quarter each side is cut off.
+        {"wide, fill",
+         halves(640, 240, red, blue),
+         FitMode::Fill,
+         {{5, 0, r}, {150, 239, r}, {170, 0, b}, {315, 239, b}}},
+        // 1:2 fits as 120 × 240 with 100 black columns either side.
+        {"tall, fit",
+         halves(240, 480, red, blue),
+         FitMode::Fit,
+         {{95, 120, black}, {105, 120, r}, {215, 120, b}, {225, 120, black}}},
+        // A smaller picture of the same shape is scaled up to the whole frame.
+        {"small",
+         halves(32, 24, red, blue),
+         FitMode::Fit,
+         {{0, 0, r}, {150, 239, r}, {170, 0, b}, {319, 239, b}}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const std::string input = picture("in.png", c.image, "PNG");
+        ASSERT_EQ(fit({input}, {c.mode, false}), 0) << m_out.str();
+        const Bytes file = test::readBytes(out());
+        ASSERT_EQ(file.size(), 32 + kRecord);
+        for (const Probe& p : c.probes) {
+            EXPECT_EQ(wordAt(file, 0, p.x, p.y), p.word) << p.x << "," << p.y;
+        }
+    }
+}
+
+TEST_F(FitCommandTest, AFrameSizedPictureKeepsEveryPixelAsThePlainConversionWould) {
+    QImage image(320, 240, QImage::Format_RGB32);
+    for (int y = 0; y < 240; ++y) {
+        for (int x = 0; x < 320; ++x) {
+            image.setPixel(x, y, qRgb((x * 7 + y) & 0xFF, (x * 3 + y * 5) & 0xFF, (y * 11) & 0xFF));
+        }
+    }
+    ASSERT_EQ(fit({picture("exact.png", image, "PNG")}), 0);
+    const Bytes file = test::readBytes(out());
+    for (int y = 0; y < 240; ++y) {
+        for (int x = 0; x < 320; ++x) {
+            ASSERT_EQ(wordAt(file, 0, x, y), wordOf(image.pixel(x, y))) << x << "," << y;
+        }
+    }
+}
+
+TEST_F(FitCommandTest, TransparentPixelsArePutOverBlack) {
+    QImage image = filled(320, 240, QColor(0, 0, 0, 0), QImage::Format_ARGB32);
+    QPainter painter(&image);
+    painter.fillRect(0, 0, 100, 100, QColor(255, 255, 255));
+    painter.fillRect(200, 0, 100, 100, QColor(255, 255, 255, 128));
+    painter.end();
+    ASSERT_EQ(fit({picture("alpha.png", image, "PNG")}), 0);
+    const Bytes file = test::readBytes(out());
+    EXPECT_EQ(wordAt(file, 0, 50, 50), 0xFFFF);
+    EXPECT_EQ(wordAt(file, 0, 150, 150), 0x0000);
+    EXPECT_EQ(wordAt(file, 0, 250, 50), pixelWord(128, 128, 128));
+}
+
+TEST_F(FitCommandTest, AJpegIsTurnedAsItsOrientationTagSays) {
+    // Stored as 240 × 320, red on top; the tag says to turn it a quarter clockwise, which puts
+    // the red on the right of a 320 × 240 picture.
+    QImage stored = filled(240, 320, QColor(0, 0, 255));
+    QPainter(&stored).fillRect(0, 0, 240, 160, QColor(255, 0, 0));
+    const std::string plain = picture("plain.jpg", stored, "JPEG");
+    Bytes jpeg = test::readBytes(plain);
+    const Bytes exif{0xFF, 0xE1, 0x00, 0x22, 'E', 'x', 'i', 'f', 0,    0,    'M', 'M',
+                     0x00, 0x2A, 0,    0,    0,   8,   0,   1,   0x01, 0x12, 0,   3,
+                     0,    0,    0,    1,    0,   6,   0,   0,   0,    0,    0,   0};
+    jpeg.insert(jpeg.begin() + 2, exif.begin(), exif.end());
+    test::writeBytes(m_dir.file("turned.jpg"), jpeg);
+    ASSERT_EQ(fit({m_dir.file("turned.jpg")}), 0) << m_out.str();
+    const Bytes file = test::readBytes(out());
+    const auto redOfWord = [](std::uint16_t w) { return w >> 11; };
+    const auto blueOfWord = [](std::uint16_t w) { return w & 0x1F; };
+    EXPECT_GT(redOfWord(wordAt(file, 0, 300, 120)), 25);
+    EXPECT_LT(blueOfWord(wordAt(file, 0, 300, 120)), 6);
+    EXPECT_GT(blueOfWord(wordAt(file, 0, 20, 120)), 25);
+    EXPECT_LT(redOfWord(wordAt(file, 0, 20, 120)), 6);
+}
+
+TEST_F(FitCommandTest, EveryFrameOfAnAnimatedGifBecomesAFrame) {
+    const std::string convert = findOnPath("convert");
+    if (convert.empty()) {
+        GTEST_SKIP() << "ImageMagick's convert is not installed; it makes the GIF";
+    }
+    const std::string gif = m_dir.file("three.gif");
+    ASSERT_EQ(test::runChild(convert, {"-size", "160x120", "xc:red", "xc:lime", "xc:blue", gif})
+                  .exitStatus,
+              0);
+    const std::string still = picture("still.png", filled(320, 240, Qt::white), "PNG");
+    ASSERT_EQ(fit({still, gif, still}), 0) << m_out.str();
+    const Bytes file = test::readBytes(out());
+    ASSERT_EQ(frameCountOf(file), 5u);
+    ASSERT_EQ(file.size(), 32 + 5 * kRecord);
+    const std::uint16_t expected[] = {0xFFFF, 0xF800, 0x07E0, 0x001F, 0xFFFF};
+    for (std::size_t i = 0; i < 5; ++i) {
+        EXPECT_EQ(wordAt(file, i, 160, 120), expected[i]) << "frame " << i + 1;
+    }
+}
+
+TEST_F(FitCommandTest, DitheringKeepsTheAverageColourThatTruncationLoses) {
+    // Grey 4 lies between the two darkest levels of every channel.
+    const std::string grey = picture("grey.png", filled(320, 240, QColor(4, 4, 4)), "PNG");
+    ASSERT_EQ(fit({grey}), 0);
+    const Bytes plain = test::readBytes(out());
+    ASSERT_EQ(fit({grey}, {FitMode::Fit, true}), 0);
+    const Bytes dithered = test::readBytes(out());
+    double plainSum = 0;
+    double ditheredSum = 0;
+    for (int y = 0; y < 240; ++y) {
+        for (int x = 0; x < 320; ++x) {
+            plainSum += redOf(widenPixelWord(wordAt(plain, 0, x, y)));
+            ditheredSum += redOf(widenPixelWord(wordAt(dithered, 0, x, y)));
+        }
+    }
+    EXPECT_EQ(plainSum, 0);
+    EXPECT_NEAR(ditheredSum / (320 * 240), 4.0, 0.25);
+}
+
+TEST_F(FitCommandTest, FailuresLeaveTheOldOutputAsItWas) {
+    const Bytes old{'o', 'l', 'd'};
+    const std::string good = picture("good.png", filled(320, 240, Qt::white), "PNG");
+    test::writeBytes(m_dir.file("text.png"), {'h', 'i'});
+    fs::create_directory(m_dir.file("empty"));
+    struct Case {
+        std::vector<std::string> inputs;
+        std::string line;
+    };
+    const Case cases[] = {
+        {{good, m_dir.file("none.png")},
+         "Error Loading Image " + m_dir.file("none.png") + ", Image must be a bitmap !"},
+        {{good, m_dir.file("text.png")},
+         "Error Loading Image " + m_dir.file("text.png") + ", Image must be a bitmap !"},
+        {{m_dir.file("empty")}, "No picture in the folders given: nothing to write to " + out()},
+        {{good, out()},
+         "Not writing " + out() +
+             ": it is one of the inputs and would be replaced; the output file comes first: "
+             "reelforge OUT.ani A.bmp [B.bmp ...]"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.line);
+        test::writeBytes(out(), old);
+        EXPECT_EQ(fit(c.inputs), 1);
+        EXPECT_EQ(m_out.str(), c.line + "\n");
+        EXPECT_EQ(test::readBytes(out()), old);
+    }
+    EXPECT_EQ(m_dir.names(), (Names{"empty", "good.png", "out.ani", "text.png"}));
+}
+
+TEST_F(FitCommandTest, ATerminationSignalStopsTheRunAndKeepsTheOldOutput) {
+    const Bytes old{'o', 'l', 'd'};
+    test::writeBytes(out(), old);
+    const std::string good = picture("good.png", filled(320, 240, Qt::white), "PNG");
+    requestStop(SIGTERM);
+    const int status = fit({good, good});
+    clearStop();
+    EXPECT_EQ(status, 128 + SIGTERM);
+    EXPECT_EQ(m_out.str(),
+              "Stopped by SIGTERM; files already complete are kept, nothing unfinished is left\n");
+    EXPECT_EQ(test::readBytes(out()), old);
+    EXPECT_EQ(m_dir.names(), (Names{"good.png", "out.ani"}));
+}
+
+}  // namespace
+}  // namespace reelforge

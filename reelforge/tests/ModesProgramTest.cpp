@@ -1,0 +1,90 @@
+// The reading and building modes of the reelforge program, run as a user runs them.
+#include <gtest/gtest.h>
+
+#include <QImage>
+#include <string>
+#include <vector>
+
+#include "AniFixture.h"
+#include "ChildProcess.h"
+#include "TestFiles.h"
+
+namespace reelforge {
+namespace {
+
+using Strings = std::vector<std::string>;
+
+const std::string kProgram = REELFORGE_BINARY;
+
+class ModesProgramTest : public testing::Test {
+protected:
+    std::string animation() {
+        test::writeBytes(m_dir.file("boot.ani"),
+                         test::animationBytes({test::patternFrame(1), test::patternFrame(2)}));
+        return m_dir.file("boot.ani");
+    }
+
+    test::TempDir m_dir;
+};
+
+TEST_F(ModesProgramTest, OperandsAndOptionsThatDoNotFitTheModeAreUsageErrors) {
+    const std::pair<Strings, std::string> cases[] = {
+        {{"--info"}, "Usage: reelforge --info [--json] FILE.ani"},
+        {{"--info", "a.ani", "b.ani"}, "Usage: reelforge --info [--json] FILE.ani"},
+        {{"--extract", "a.ani"}, "Usage: reelforge --extract FILE.ani DIR"},
+        {{"--sheet", "a.ani"}, "Usage: reelforge --sheet FILE.ani OUT.png"},
+        {{"--play"}, "Usage: reelforge --play [--fps N] [--zoom 2] FILE.ani"},
+        {{"--fit", "out.ani"}, "Usage: reelforge --fit [--fill] [--dither] OUT.ani INPUT..."},
+        {{"--json", "a.ani"}, "Option --json goes with --info"},
+        {{"--dither", "out.ani", "a.bmp"}, "Option --dither goes with --fit"},
+        {{"--fill", "--info", "a.ani"}, "Option --fill goes with --fit"},
+        {{"--fps", "5", "--sheet", "a.ani", "b.png"}, "Options --fps and --zoom go with --play"},
+        {{"--play", "--fps", "0", "a.ani"},
+         "Option --fps takes a whole number from 1 to 100, not 0"},
+        {{"--play", "--zoom=3", "a.ani"}, "Option --zoom takes a whole number from 1 to 2, not 3"},
+        {{"--info", "--sheet", "a.ani", "b.png"},
+         "Option --sheet cannot be combined with another of --info, --extract, --sheet, --play "
+         "and --fit"},
+    };
+    for (const auto& [arguments, line] : cases) {
+        SCOPED_TRACE(testing::PrintToString(arguments));
+        const test::ChildResult result = test::runChild(kProgram, arguments);
+        EXPECT_EQ(result.exitStatus, 2);
+        EXPECT_EQ(result.output, line + "\n");
+    }
+    EXPECT_TRUE(m_dir.names().empty());
+}
+
+TEST_F(ModesProgramTest, ReadingModesWorkWithoutADisplayAndSayNothingOnSuccess) {
+    const std::string ani = animation();
+    const std::string env = "/usr/bin/env";
+    const Strings noDisplay{"-u", "DISPLAY",         "-u",    "WAYLAND_DISPLAY",
+                            "-u", "QT_QPA_PLATFORM", kProgram};
+    const auto without = [&](const Strings& arguments) {
+        Strings all = noDisplay;
+        all.insert(all.end(), arguments.begin(), arguments.end());
+        return test::runChild(env, all);
+    };
+    const test::ChildResult sheet = without({"--sheet", ani, m_dir.file("sheet.png")});
+    EXPECT_EQ(sheet.exitStatus, 0);
+    EXPECT_EQ(sheet.output + sheet.errors, "");
+    EXPECT_EQ(QImage(QString::fromStdString(m_dir.file("sheet.png"))).isNull(), false);
+
+    const test::ChildResult extract = without({"--extract", ani, m_dir.file("frames")});
+    EXPECT_EQ(extract.exitStatus, 0);
+    EXPECT_EQ(extract.output + extract.errors, "");
+    EXPECT_EQ(test::namesIn(m_dir.file("frames")), (Strings{"frame_0001.png", "frame_0002.png"}));
+
+    const test::ChildResult info = without({"--info", ani});
+    EXPECT_EQ(info.exitStatus, 0);
+    EXPECT_TRUE(info.output.ends_with("\nall 11 checks passed\n")) << info.output;
+
+    const test::ChildResult play = without({"--play", ani});
+    EXPECT_EQ(play.exitStatus, 1);
+    EXPECT_EQ(play.signal, 0);
+    EXPECT_EQ(play.output,
+              "reelforge --play needs a display: DISPLAY and WAYLAND_DISPLAY are unset\n");
+}
+
+}  // namespace
+}  // namespace reelforge

@@ -1,0 +1,118 @@
+#include "PlayerWindow.h"
+
+#include <gtest/gtest.h>
+#include <stdlib.h>
+
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QKeyEvent>
+#include <QPushButton>
+#include <sstream>
+
+#include "AniFixture.h"
+#include "PlayCommand.h"
+#include "TestFiles.h"
+
+namespace reelforge {
+namespace {
+
+class PlayerWindowTest : public testing::Test {
+protected:
+    static void SetUpTestSuite() {
+        static int argc = 1;
+        static char program[] = "reelforge_player_tests";
+        static char* argv[] = {program, nullptr};
+        // Never destroyed: at exit, Qt's own globals may already be gone.
+        static QApplication* application = new QApplication(argc, argv);
+        static_cast<void>(application);
+    }
+
+    PlayerWindowTest()
+        : m_bytes(test::animationBytes(
+              {test::filledFrame(0xF800), test::filledFrame(0x07E0), test::filledFrame(0x001F)})),
+          m_source(m_bytes) {}
+
+    std::vector<std::uint8_t> m_bytes;
+    MemorySource m_source;
+};
+
+TEST_F(PlayerWindowTest, StepsBothWaysAroundTheFramesAndCountsThem) {
+    PlayerWindow window(m_source, 3, 10, 1, "t");
+    EXPECT_TRUE(window.playing());
+    window.playButton()->click();
+    EXPECT_FALSE(window.playing());
+    EXPECT_EQ(window.playButton()->text(), "Play");
+    const std::pair<QPushButton*, std::uint64_t> steps[] = {
+        {window.forwardButton(), 1}, {window.forwardButton(), 2}, {window.forwardButton(), 0},
+        {window.backButton(), 2},    {window.backButton(), 1},
+    };
+    const QRgb colours[] = {qRgb(255, 0, 0), qRgb(0, 255, 0), qRgb(0, 0, 255)};
+    for (const auto& [button, frame] : steps) {
+        button->click();
+        EXPECT_EQ(window.currentFrame(), frame);
+        EXPECT_EQ(window.counterText(), QString("Frame %1 / 3").arg(frame + 1));
+        EXPECT_EQ(window.shownImage().pixel(10, 10), colours[frame]);
+    }
+    window.playButton()->click();
+    EXPECT_TRUE(window.playing());
+    EXPECT_EQ(window.playButton()->text(), "Pause");
+}
+
+TEST_F(PlayerWindowTest, SpaceAndArrowKeysPlayAndStep) {
+    PlayerWindow window(m_source, 3, 10, 1, "t");
+    const auto press = [&window](int key) {
+        QKeyEvent event(QEvent::KeyPress, key, Qt::NoModifier);
+        QCoreApplication::sendEvent(&window, &event);
+    };
+    press(Qt::Key_Space);
+    EXPECT_FALSE(window.playing());
+    press(Qt::Key_Left);
+    EXPECT_EQ(window.currentFrame(), 2u);
+    press(Qt::Key_Right);
+    press(Qt::Key_Right);
+    EXPECT_EQ(window.currentFrame(), 1u);
+    press(Qt::Key_Space);
+    EXPECT_TRUE(window.playing());
+}
+
+TEST_F(PlayerWindowTest, PlayingAdvancesAtTheFrameRate) {
+    PlayerWindow window(m_source, 3, 50, 1, "t");
+    QElapsedTimer clock;
+    clock.start();
+    while (window.currentFrame() == 0 && clock.elapsed() < 5000) {
+        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 100);
+    }
+    EXPECT_EQ(window.currentFrame(), 1u);
+    EXPECT_GE(clock.elapsed(), 15);
+}
+
+TEST_F(PlayerWindowTest, ZoomTwoShowsEveryPixelTwiceAsLarge) {
+    for (const int zoom : {1, 2}) {
+        PlayerWindow window(m_source, 3, 10, zoom, "t");
+        EXPECT_EQ(window.shownImage().size(), QSize(320 * zoom, 240 * zoom));
+    }
+}
+
+TEST(PlayCommandTest, WithoutADisplayItSaysSoAndFails) {
+    const char* names[] = {"DISPLAY", "WAYLAND_DISPLAY"};
+    std::vector<std::optional<std::string>> saved;
+    for (const char* name : names) {
+        const char* value = ::getenv(name);
+        saved.push_back(value ? std::optional<std::string>(value) : std::nullopt);
+        ::unsetenv(name);
+    }
+    test::TempDir dir;
+    test::writeBytes(dir.file("a.ani"), test::animationBytes({test::patternFrame(0)}));
+    std::ostringstream out;
+    EXPECT_EQ(playAnimation(dir.file("a.ani"), 10, 1, out), 1);
+    EXPECT_EQ(out.str(),
+              "reelforge --play needs a display: DISPLAY and WAYLAND_DISPLAY are unset\n");
+    for (std::size_t i = 0; i < saved.size(); ++i) {
+        if (saved[i]) {
+            ::setenv(names[i], saved[i]->c_str(), 1);
+        }
+    }
+}
+
+}  // namespace
+}  // namespace reelforge
