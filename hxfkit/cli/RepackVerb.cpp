@@ -15,6 +15,7 @@ int repack(const std::string& target, VerbContext& context) {
     worker.FileName = target;
     const bool ended = runWorker(worker, context.err);
     context.out.flush();
+    endIfStopped(context.out, context.err);
     return ended && worker.succeeded() ? kExitOk : kExitFailed;
 }
 
@@ -28,8 +29,9 @@ void addRepackVerb(CLI::App& app, VerbContext& context) {
         ->required();
     verb->footer(
         "Example: hxfkit repack firmware/update.hxf   (packs firmware/in_hxf/...)\n"
-        "The new image replaces TARGET only once it is complete; a failed job leaves it as it "
-        "was.\n"
+        "The new image replaces TARGET only once every file below in_hxf is in it; a failed\n"
+        "job, or one with no file to pack, leaves TARGET as it was. A link as TARGET stays and\n"
+        "the file it points to is replaced; a folder, device, FIFO or socket is refused.\n"
         "Exit status: 0 when every file was packed and the image was written; 1 otherwise.");
     verb->callback([target, &context] { context.status = repack(*target, context); });
 }

@@ -94,8 +94,9 @@ void addVerifyVerb(CLI::App& app, VerbContext& context) {
     verb->footer(
         "Checks the header magic, the header title, the image size against the file's length,\n"
         "the image checksum against the one computed from the body, that the entries reach\n"
-        "the end marker with nothing after it, and that unpacking would refuse no name (none\n"
-        "leads out of out_hxf). Each line shows the result, the expected and the found value.\n"
+        "the end marker with nothing after it and that there is at least one, and that\n"
+        "unpacking would refuse no name (none leads out of out_hxf). Each line shows the\n"
+        "result, the expected and the found value.\n"
         "Example: hxfkit verify firmware/update.hxf\n"
         "Exit status: 0 when every check passes; 1 when one fails or the image cannot be\n"
         "read; 2 for a usage error.");

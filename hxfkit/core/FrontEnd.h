@@ -17,7 +17,7 @@ struct FrontEnd {
     // Shows a message and waits until it is dismissed; called only through `synchronize`.
     std::function<void(const std::string& text, const std::string& caption)> messageBox;
     // Optional: how far a job has come, in bytes; called on the worker's own thread, often.
-    // `total` is 0 when the job cannot know it in advance (repacking).
+    // `total` is 0 when the job cannot know it in advance.
     std::function<void(std::int64_t done, std::int64_t total)> progress;
 };
 

@@ -6,6 +6,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <climits>
 #include <cstring>
 #include <random>
 
@@ -47,41 +48,102 @@ std::string takeHiddenName(const std::string& target, TryName tryName) {
     throw FileError(errno, "create a new image beside", target);
 }
 
+// The path with every symbolic link at its end followed: the file a link points to is
+// replaced, not the link. A dangling link gives the path where the file is to be made.
+std::string followLinks(std::string path) {
+    for (int hops = 0; hops < 40; ++hops) {
+        struct stat info {};
+        if (::lstat(path.c_str(), &info) != 0 || !S_ISLNK(info.st_mode)) {
+            return path;  // a failure is reported where the path is used
+        }
+        std::string target(PATH_MAX, '\0');
+        const ssize_t length = ::readlink(path.c_str(), target.data(), target.size());
+        if (length < 0) {
+            throw FileError(errno, "read the link", path);
+        }
+        target.resize(static_cast<std::size_t>(length));
+        path = target.front() == '/' ? target : joinPath(folderOf(path), target);
+    }
+    throw FileError(ELOOP, "follow the links of", path);
+}
+
+std::string notRegularReason(mode_t mode) {
+    if (S_ISDIR(mode)) {
+        return "是文件夹,不是普通文件";
+    }
+    if (S_ISCHR(mode) || S_ISBLK(mode)) {
+        return "是设备,不是普通文件";
+    }
+    if (S_ISFIFO(mode)) {
+        return "是FIFO,不是普通文件";
+    }
+    if (S_ISSOCK(mode)) {
+        return "是套接字,不是普通文件";
+    }
+    return "不是普通文件";
+}
+
 }  // namespace
 
-ImageWriter::ImageWriter(std::string target)
-    : m_target(std::move(target)), m_folder(folderOf(m_target)) {
+ImageWriter::ImageWriter(const std::string& target)
+    : m_target(followLinks(target)), m_folder(folderOf(m_target)) {
     m_buffer.reserve(kWriteBufferSize);
+    lockFolder();
     lockTarget();
     openTemporary();
 }
 
 ImageWriter::~ImageWriter() {
-    if (m_committed) {
-        return;
+    if (!m_committed) {
+        discard();
     }
+}
+
+void ImageWriter::discard() {
     m_image = File();
     if (!m_temporaryPath.empty()) {
         ::unlink(m_temporaryPath.c_str());
+        m_temporaryPath.clear();
     }
-    if (m_madePlaceholder) {
-        ::unlink(m_target.c_str());  // still ours: the lock is held until here
+}
+
+void ImageWriter::lockFolder() {
+    // Jobs that write into one folder read the same in_hxf: one at a time. The lock needs
+    // no file of its own, so nothing is left behind however the process ends.
+    const int fd = ::open(m_folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0) {
+        throw FileError(errno, "open the folder of", m_target);
+    }
+    m_folderLock = File::adopt(fd, m_folder);
+    if (!m_folderLock.tryLockExclusive()) {
+        throw FolderInUse(m_folder);
     }
 }
 
 void ImageWriter::lockTarget() {
-    try {
-        m_targetLock = File::createNew(m_target);
-        m_madePlaceholder = true;
-    } catch (const FileError& error) {
-        if (error.code().value() != EEXIST) {
-            throw;
+    struct stat info {};
+    if (::lstat(m_target.c_str(), &info) != 0) {
+        if (errno == ENOENT) {
+            return;  // a new image: the folder's lock covers it
         }
-        // Read and write, as the new image will replace it: a read-only image stays.
-        m_targetLock = File::openReadWrite(m_target);
+        throw FileError(errno, "examine", m_target);
+    }
+    // Devices, FIFOs, sockets and folders are never opened, let alone replaced.
+    if (!S_ISREG(info.st_mode)) {
+        throw NotRegular(notRegularReason(info.st_mode));
+    }
+    // Read and write, as the new image will replace it: a read-only image stays.
+    const int fd =
+        ::open(m_target.c_str(), O_RDWR | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
+    if (fd < 0) {
+        throw FileError(errno, "create", m_target);
+    }
+    m_targetLock = File::adopt(fd, m_target);
+    if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
+        m_targetLock = File();
+        throw NotRegular(notRegularReason(info.st_mode));  // swapped since it was examined
     }
     if (!m_targetLock.tryLockExclusive()) {
-        m_madePlaceholder = false;  // not ours to remove
         throw InUse(m_target);
     }
 }
@@ -102,7 +164,7 @@ void ImageWriter::openTemporary() {
         m_image = File::adopt(fd, m_target);
     }
     struct stat old {};
-    if (!m_madePlaceholder && ::fstat(m_targetLock.fd(), &old) == 0) {
+    if (m_targetLock.isOpen() && ::fstat(m_targetLock.fd(), &old) == 0) {
         ::fchmod(m_image.fd(), old.st_mode & 07777);  // the new image keeps the old one's mode
     }
 }
@@ -141,11 +203,15 @@ void ImageWriter::appendLe32(std::uint32_t value) {
     append(bytes, sizeof bytes);
 }
 
-std::uint64_t ImageWriter::appendFrom(File& source, std::uint64_t size) {
+std::uint64_t ImageWriter::appendFrom(File& source, std::uint64_t size,
+                                      const std::function<void(std::uint64_t done)>& afterChunk) {
     std::uint64_t done = 0;
     while (done < size) {
         if (m_buffer.size() == kWriteBufferSize) {
             flush();
+            if (afterChunk) {
+                afterChunk(done);
+            }
         }
         const std::size_t used = m_buffer.size();
         const auto want =

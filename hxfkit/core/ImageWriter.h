@@ -1,10 +1,13 @@
 // Writes a new image beside its target and puts it in the target's place only when it is
-// complete. While it works it holds the target locked, so a second job on the same image
-// fails at once; if it is abandoned, the old image stays as it was and nothing is left
-// behind. The checksum is fed as the body passes to the disk.
+// complete. While it works it holds the target's folder locked (and an existing target
+// too), so a second job there fails at once; the new image has no name until it is put in
+// place, so if it is abandoned, or the process dies, the old image stays as it was and
+// nothing is left behind. The checksum is fed as the body passes to the disk.
 #pragma once
 
 #include <cstdint>
+#include <functional>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -15,15 +18,26 @@ namespace hxf {
 
 class ImageWriter {
 public:
-    // Thrown by open when another job holds the target.
+    // Thrown when another job holds the target.
     class InUse : public std::runtime_error {
     public:
         using std::runtime_error::runtime_error;
     };
+    // Thrown when another job writes an image in the same folder; what() is the folder.
+    class FolderInUse : public std::runtime_error {
+    public:
+        using std::runtime_error::runtime_error;
+    };
+    // Thrown when the target is there but is no regular file; what() is the reason.
+    class NotRegular : public std::runtime_error {
+    public:
+        using std::runtime_error::runtime_error;
+    };
 
-    // Locks the target (making an empty placeholder if it does not exist) and opens the
-    // new image beside it. Throws InUse or FileError.
-    explicit ImageWriter(std::string target);
+    // Follows `target` if it is a symbolic link (the file it points to is replaced, the
+    // link stays), locks the folder and an existing target, and opens the new image in
+    // that folder. Throws InUse, FolderInUse, NotRegular or FileError.
+    explicit ImageWriter(const std::string& target);
     // An image that was not committed is discarded.
     ~ImageWriter();
     ImageWriter(const ImageWriter&) = delete;
@@ -35,23 +49,32 @@ public:
     void appendLe32(std::uint32_t value);
     // Appends up to `size` bytes read from `source`; returns how many it delivered (fewer
     // when it ended early). A failed read of the source throws FileError for the source.
-    std::uint64_t appendFrom(File& source, std::uint64_t size);
+    // `afterChunk`, when given, is called with the bytes delivered so far after each chunk
+    // but the last; it may throw to stop.
+    std::uint64_t appendFrom(File& source, std::uint64_t size,
+                             const std::function<void(std::uint64_t done)>& afterChunk = {});
     // Replaces the number written at `offset` (within the body).
     void patchLe32(std::int64_t offset, std::uint32_t value);
 
     // Fills in the header (magic, size, checksum, title) and puts the image in the target's
     // place. Returns the checksum.
     std::uint32_t commit();
+    // Throws the new image away now; the target stays as it was.
+    void discard();
+
+    // Whether a file was at the target's place when the job began.
+    bool targetExisted() const { return m_targetLock.isOpen(); }
 
 private:
     void flush();
+    void lockFolder();
     void lockTarget();
     void openTemporary();
 
-    std::string m_target;
+    std::string m_target;  // where the image goes: the target, its links followed
     std::string m_folder;
+    File m_folderLock;
     File m_targetLock;
-    bool m_madePlaceholder = false;
     File m_image;
     std::string m_temporaryPath;  // empty while the new image has no name
     std::vector<std::uint8_t> m_buffer;

@@ -114,9 +114,32 @@ inline std::string imageCreateFailed(std::string_view image, std::string_view re
 inline std::string imageWriteFailed(std::string_view image, std::string_view reason) {
     return joined({"映像写入失败,原映像未改动:", image, ":", reason});
 }
-// "the job was stopped, the old image is unchanged: <image>"
-inline std::string jobStopped(std::string_view image) {
-    return joined({"任务已停止,原映像未改动:", image});
+// "another repack is writing an image in this folder: <folder>"
+inline std::string folderInUse(std::string_view folder) {
+    return joined({"此文件夹中另一个打包任务正在写入映像:", folder});
+}
+// "not every file could be packed; the image was not written, the old one is unchanged:
+// <image>" or, when there was none, "... no image was made: <image>"
+inline std::string imageNotWritten(std::string_view image, bool oldImageKept) {
+    return joined({oldImageKept ? "有文件未能打包,映像未写入,原映像未改动:"
+                                : "有文件未能打包,映像未写入,也未创建:",
+                   image});
+}
+// "in_hxf holds no file to pack; the old image is unchanged: <in_hxf>" or, when there was
+// none, "... only the image with no entries was written: <in_hxf>"
+inline std::string nothingToPack(std::string_view folder, bool oldImageKept) {
+    return joined({oldImageKept ? "没有可打包的文件,原映像未改动:"
+                                : "没有可打包的文件,只写入了没有条目的映像:",
+                   folder});
+}
+// "a folder reached again through a link, packed only once, skipped here: <path>"
+inline std::string folderSkipped(std::string_view path) {
+    return joined({"文件夹已在映像中,此处跳过:", path});
+}
+// "the job was stopped, the old image is unchanged: <image>" or, when there was none,
+// "... nothing was written: <image>"
+inline std::string jobStopped(std::string_view image, bool oldImageKept) {
+    return joined({oldImageKept ? "任务已停止,原映像未改动:" : "任务已停止,未写入映像:", image});
 }
 
 }  // namespace hxf::text

@@ -1,7 +1,5 @@
 #include "TPackage.h"
 
-#include <dirent.h>
-#include <fcntl.h>
 #include <sys/stat.h>
 
 #include <algorithm>
@@ -16,6 +14,7 @@
 #include "HxfLayout.h"
 #include "ImageWriter.h"
 #include "StatusText.h"
+#include "StopSignals.h"
 
 namespace hxf {
 
@@ -32,17 +31,16 @@ std::int64_t entrySize(std::size_t nameLength, std::int64_t dataLength) {
            dataLength;
 }
 
-struct DirCloser {
-    void operator()(DIR* dir) const { ::closedir(dir); }
-};
-
 }  // namespace
 
 void TPackage::Execute() {
     m_succeeded = false;
     m_filesFailed = false;
+    m_filesShrank = false;
     m_dataDone = 0;
-    m_openFolders.clear();
+    m_dataTotal = 0;
+    m_entries = 0;
+    m_visited = VisitedFolders();
     if (FileName.empty()) {
         publish(text::imageCreateFailed("", std::strerror(ENOENT)));
         return;
@@ -55,90 +53,96 @@ void TPackage::Execute() {
     } catch (const ImageWriter::InUse&) {
         publish(text::imageInUse(m_target));
         return;
+    } catch (const ImageWriter::FolderInUse& error) {
+        publish(text::folderInUse(error.what()));
+        return;
+    } catch (const ImageWriter::NotRegular& error) {
+        publish(text::imageCreateFailed(m_target, error.what()));
+        return;
     } catch (const FileError& error) {
         publish(text::imageCreateFailed(m_target, error.reason()));
         return;
     }
+    m_targetExisted = image->targetExisted();
 
     try {
-        const std::uint8_t header[kHeaderSize] = {};
-        image->append(header, sizeof header);
-        publish(text::adding(m_target));
-        const std::string root = joinPath(folderOf(m_target), "in_hxf");
-        ::mkdir(root.c_str(), 0777);  // usually there already
-        m_rootLength = root.size() + 1;
-        AddFolder(*image, root + "/");
-        image->appendLe32(kEndMarker);
-        publish(std::string(text::kPackingDone));
-        image->commit();
-        publish(std::string(text::kFileClosed));
-        m_succeeded = !m_filesFailed;
+        pack(*image);
     } catch (const JobAborted& aborted) {
+        const StopSignalsBlocked blocked;  // a second signal must not cut the clean-up short
+        image->discard();
         publish(aborted.line);
     } catch (const FileError& error) {
         // Only the image's own writes raise this far; the new image is discarded.
+        const StopSignalsBlocked blocked;
+        image->discard();
         publish(text::imageWriteFailed(m_target, error.reason()));
     }
 }
 
-bool TPackage::listFolder(const std::string& folder, std::vector<Item>& items) {
-    const std::unique_ptr<DIR, DirCloser> dir(::opendir(folder.c_str()));
-    if (!dir) {
-        // A missing in_hxf gives an empty image; any other folder that cannot be read is
-        // reported, as its files are missing from the image.
-        if (!(errno == ENOENT && folder.size() == m_rootLength)) {
-            fail(text::folderUnreadable(folder, std::strerror(errno)));
-        }
-        return false;
+void TPackage::pack(ImageWriter& image) {
+    const std::uint8_t header[kHeaderSize] = {};
+    image.append(header, sizeof header);
+    publish(text::adding(m_target));
+    const std::string root = joinPath(folderOf(m_target), "in_hxf");
+    ::mkdir(root.c_str(), 0777);  // usually there already
+    m_rootLength = root.size() + 1;
+    if (frontEnd().progress) {
+        m_dataTotal = bytesBelow(root + "/");  // so that progress can show the share done
     }
-    while (const dirent* item = ::readdir(dir.get())) {
-        const std::string name = item->d_name;
-        if (name.front() == '.') {
-            continue;  // also "." and "..", and everything below a hidden folder
-        }
-        bool isFolder = item->d_type == DT_DIR;
-        bool isRegular = item->d_type == DT_REG;
-        if (item->d_type == DT_LNK || item->d_type == DT_UNKNOWN) {
-            struct stat target {};
-            if (::stat((folder + name).c_str(), &target) == 0) {
-                isFolder = S_ISDIR(target.st_mode);
-                isRegular = S_ISREG(target.st_mode);
-            }
-        }
-        if (!isFolder) {
-            publish(text::adding(name));
-        }
-        const std::optional<std::string> stored = encodeEntryName(name);
-        items.push_back({name, isFolder, isRegular, stored.value_or(name)});
+    AddFolder(image, root + "/");
+    image.appendLe32(kEndMarker);
+    finish(image, root);
+}
+
+void TPackage::finish(ImageWriter& image, const std::string& root) {
+    checkTerminated();
+    if (m_filesFailed) {
+        image.discard();
+        publish(text::imageNotWritten(m_target, m_targetExisted));
+        return;
     }
-    return true;
+    if (m_entries == 0 && m_targetExisted) {
+        // Most likely in_hxf is not where the user thinks: never trade an image for nothing.
+        image.discard();
+        publish(text::nothingToPack(root, true));
+        return;
+    }
+    publish(std::string(text::kPackingDone));
+    const StopSignalsBlocked blocked;  // from here the image is finished, not abandoned
+    image.commit();
+    publish(std::string(text::kFileClosed));
+    if (m_entries == 0) {
+        publish(text::nothingToPack(root, false));
+        return;
+    }
+    m_succeeded = !m_filesShrank;
 }
 
 void TPackage::AddFolder(ImageWriter& image, const std::string& folder) {
-    struct stat self {};
-    if (::stat(folder.c_str(), &self) == 0) {
-        const std::pair<dev_t, ino_t> id{self.st_dev, self.st_ino};
-        if (std::find(m_openFolders.begin(), m_openFolders.end(), id) != m_openFolders.end()) {
-            return;  // a link back to a folder being walked: entering it would never end
-        }
-        m_openFolders.push_back(id);
+    if (!m_visited.enter(folder)) {
+        // Reached again through a link: packing it twice could multiply without end.
+        publish(text::folderSkipped(folder));
+        return;
     }
-    std::vector<Item> items;
-    if (listFolder(folder, items)) {
-        std::stable_sort(items.begin(), items.end(),
-                         [](const Item& a, const Item& b) { return NameLess(a.key, b.key); });
-        for (const Item& item : items) {
-            checkTerminated();
-            if (item.isFolder) {
-                AddFolder(image, folder + item.name + "/");
-            } else {
-                addFile(image, folder + item.name, item.isRegular);
-            }
+    std::vector<ListedItem> items;
+    const int error =
+        listFolder(folder, items, [this](const std::string& name) { publish(text::adding(name)); });
+    if (error != 0) {
+        // A missing in_hxf is a tree with no files; any other folder that cannot be read
+        // would leave its files out of the image.
+        if (!(error == ENOENT && folder.size() == m_rootLength)) {
+            fail(text::folderUnreadable(folder, std::strerror(error)));
         }
+        return;
     }
-    if (!m_openFolders.empty() && m_openFolders.back().first == self.st_dev &&
-        m_openFolders.back().second == self.st_ino) {
-        m_openFolders.pop_back();
+    sortListing(items);
+    for (const ListedItem& item : items) {
+        checkTerminated();
+        if (item.isFolder) {
+            AddFolder(image, folder + item.name + "/");
+        } else {
+            addFile(image, folder + item.name, item.isRegular);
+        }
     }
 }
 
@@ -146,6 +150,12 @@ void TPackage::addFile(ImageWriter& image, const std::string& path, bool isRegul
     const std::optional<std::string> name = encodeEntryName(path.substr(m_rootLength));
     if (!name) {
         fail(text::fileError(path, "名称含有GBK无法表示的字符"));
+        return;
+    }
+    // A longer name would make every later entry of the image unreadable.
+    if (name->size() > kNameLimit) {
+        fail(text::fileError(path, "存储的名称将有" + std::to_string(name->size()) + "字节,上限为" +
+                                       std::to_string(kNameLimit) + "字节"));
         return;
     }
     // FIFOs, sockets and devices are never opened: opening them could block or act.
@@ -175,30 +185,40 @@ void TPackage::addFile(ImageWriter& image, const std::string& path, bool isRegul
     image.append(&kSpacer, kSpacerSize);
     const std::int64_t lengthAt = image.size();
     image.appendLe32(static_cast<std::uint32_t>(length));
+    ++m_entries;
     std::uint64_t copied = 0;
-    std::string readError;
     try {
-        copied = image.appendFrom(source, static_cast<std::uint64_t>(length));
+        copied = image.appendFrom(source, static_cast<std::uint64_t>(length),
+                                  [this](std::uint64_t done) {
+                                      reportProgress(m_dataDone + static_cast<std::int64_t>(done));
+                                      checkTerminated();
+                                  });
     } catch (const FileError& error) {
         if (error.path() != path) {
             throw;  // the image's own write
         }
-        readError = error.reason();
+        fail(text::fileError(path, error.reason()));
+        return;
     }
     if (copied < static_cast<std::uint64_t>(length)) {
         // The data length must match the data that follow, or the image is unreadable.
         image.patchLe32(lengthAt, static_cast<std::uint32_t>(copied));
-        fail(readError.empty() ? text::fileShrank(path) : text::fileError(path, readError));
+        m_filesShrank = true;
+        publish(text::fileShrank(path));
     }
     m_dataDone += static_cast<std::int64_t>(copied);
+    reportProgress(m_dataDone);
+}
+
+void TPackage::reportProgress(std::int64_t done) const {
     if (const auto& progress = frontEnd().progress) {
-        progress(m_dataDone, 0);
+        progress(done, std::max(m_dataTotal, done));
     }
 }
 
 void TPackage::checkTerminated() const {
-    if (Terminated()) {
-        throw JobAborted{text::jobStopped(m_target)};
+    if (Terminated() || stopSignal() != 0) {
+        throw JobAborted{text::jobStopped(m_target, m_targetExisted)};
     }
 }
 

@@ -1,14 +1,13 @@
 // The repack worker: builds the image named by FileName from the folder in_hxf beside it,
 // one entry per file in a depth-first walk ordered by NameLess, then the end marker, and
-// fills in the header with the image's size and checksum.
+// fills in the header with the image's size and checksum. The image takes the target's
+// place only when every file below in_hxf is in it and there was at least one.
 #pragma once
 
-#include <sys/types.h>
-
+#include <cstdint>
 #include <string>
-#include <utility>
-#include <vector>
 
+#include "FolderListing.h"
 #include "TThread.h"
 
 namespace hxf {
@@ -20,33 +19,32 @@ public:
     std::string Status;
     std::string FileName;
 
-    // After the body has ended: the image was written and every file is in it.
+    // After the body has ended: the image was written and every file is in it whole.
     bool succeeded() const { return m_succeeded; }
 
 protected:
     void Execute() override;
 
 private:
-    struct Item {
-        std::string name;
-        bool isFolder;
-        bool isRegular;   // a regular file, or a link to one
-        std::string key;  // the name as the image stores it, for NameLess
-    };
-
+    void pack(ImageWriter& image);
+    void finish(ImageWriter& image, const std::string& root);
     void AddFolder(ImageWriter& image, const std::string& folder);
     void addFile(ImageWriter& image, const std::string& path, bool isRegular);
-    bool listFolder(const std::string& folder, std::vector<Item>& items);
     void ShowStatus();
     void publish(std::string line);
     void fail(std::string line);
     void checkTerminated() const;
+    void reportProgress(std::int64_t done) const;
 
     std::string m_target;
     std::size_t m_rootLength = 0;
-    std::vector<std::pair<dev_t, ino_t>> m_openFolders;  // the walk's path, against loops
+    bool m_targetExisted = false;
+    VisitedFolders m_visited;
     std::int64_t m_dataDone = 0;
-    bool m_filesFailed = false;
+    std::int64_t m_dataTotal = 0;
+    std::uint64_t m_entries = 0;
+    bool m_filesFailed = false;  // a file or folder is missing from the image
+    bool m_filesShrank = false;  // a file is in the image with fewer bytes than it had
     bool m_succeeded = false;
 };
 

@@ -80,8 +80,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     pack.FileName = image;
     pack.Resume();
     pack.WaitFor();
-    if (!pack.succeeded()) {
-        hxf::fuzz::violated("the repack failed");
+    const std::map<std::string, std::string> packed = filesBelow(in, true);
+    // A tree with no file to pack gives the empty image and reports it as a failure.
+    if (pack.succeeded() != !packed.empty()) {
+        hxf::fuzz::violated(packed.empty() ? "a repack of no file succeeded" : "the repack failed");
     }
     hxf::TExtract unpack;
     unpack.FileName = image;
@@ -90,7 +92,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (!unpack.succeeded()) {
         hxf::fuzz::violated("the unpack of a packed tree failed");
     }
-    if (filesBelow(in, true) != filesBelow(dir.path() / "out_hxf", false)) {
+    if (packed != filesBelow(dir.path() / "out_hxf", false)) {
         hxf::fuzz::violated("the unpacked tree differs from the packed one");
     }
     return 0;

@@ -39,6 +39,18 @@ TEST(VerifyVerb, ASoundImagePassesEveryCheck) {
     EXPECT_EQ(run.err, "");
 }
 
+TEST(VerifyVerb, AnImageWithNoEntriesFails) {
+    test::TempDir dir;
+    const std::string image = dir / "fw.hxf";
+    test::writeFile(image, test::imageWithHeader(test::imageBody({})));
+    const test::CliRun run = runCli({"verify", image});
+    EXPECT_EQ(run.status, kExitFailed);
+    EXPECT_NE(run.out.find("FAILED   entries         expected 1 or more entries up to the end "
+                           "marker, found the end marker at offset 64 after 0 entries\n"),
+              std::string::npos)
+        << run.out;
+}
+
 TEST(VerifyVerb, FailedChecksShowWhatWasFound) {
     test::TempDir dir;
     const std::string image = dir / "fw.hxf";
