@@ -22,6 +22,9 @@ int runCommandLine(const std::vector<std::string>& args, std::ostream& out, std:
     addRepackVerb(app, context);
     addListVerb(app, context);
     addVerifyVerb(app, context);
+    addExtractVerb(app, context);
+    addEditVerbs(app, context);
+    addDiffVerb(app, context);
 
     std::vector<std::string> reversed(args.rbegin(), args.rend());  // CLI11 takes them backwards
     try {

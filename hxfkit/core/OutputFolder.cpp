@@ -77,9 +77,9 @@ void OutputFolder::make(const std::string& path) {
     ::mkdir(path.c_str(), 0777);
 }
 
-OutputFolder OutputFolder::open(const std::string& path) {
+OutputFolder OutputFolder::open(const std::string& path, bool followLink) {
     make(path);
-    const int fd = ::open(path.c_str(), kFolderFlags);
+    const int fd = ::open(path.c_str(), followLink ? kFolderFlags & ~O_NOFOLLOW : kFolderFlags);
     if (fd < 0) {
         const int error = errno;
         if (isLink(AT_FDCWD, path.c_str())) {
