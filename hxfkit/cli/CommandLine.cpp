@@ -2,6 +2,7 @@
 
 #include <CLI/CLI.hpp>
 
+#include "CliOutput.h"
 #include "Verbs.h"
 
 namespace hxf {
@@ -26,6 +27,20 @@ int runCommandLine(const std::vector<std::string>& args, std::ostream& out, std:
     addEditVerbs(app, context);
     addDiffVerb(app, context);
 
+    // CLI11 would only say that a subcommand is required: name the word it was given.
+    if (!args.empty() && !args.front().empty() && args.front().front() != '-' &&
+        app.get_subcommands(
+               [&args](const CLI::App* verb) { return verb->check_name(args.front()); })
+            .empty()) {
+        std::string message =
+            "unknown verb \"" + args.front() + "\"; the verbs are unpack, repack, list and verify";
+        if (args.size() == 1) {
+            message += ". To unpack an image: hxfkit unpack " + args.front();
+        }
+        printError(err, message);
+        err << "Run hxfkit --help for every verb, with examples.\n";
+        return kExitUsage;
+    }
     std::vector<std::string> reversed(args.rbegin(), args.rend());  // CLI11 takes them backwards
     try {
         app.parse(reversed);

@@ -18,9 +18,9 @@ struct ExtractOptions {
 };
 
 int extract(const ExtractOptions& options, VerbContext& context) {
-    installStreams(context.out, context.err);
-    const WorkerProgress progress(context.out, context.err);
     TExtract worker;
+    const auto outputFailure = installStreams(context.out, context.err, worker);
+    const WorkerProgress progress(context.out, context.err);
     worker.FileName = options.image;
     if (!options.folder.empty()) {
         worker.setOutputFolder(options.folder);
@@ -31,9 +31,9 @@ int extract(const ExtractOptions& options, VerbContext& context) {
     }
     worker.setOnly(std::move(wanted));
     const bool ended = runWorker(worker, context.err);
-    context.out.flush();
+    const bool written = outputWritten(context.out, context.err, *outputFailure);
     endIfStopped(context.out, context.err);
-    if (!ended) {
+    if (!ended || !written) {
         return kExitFailed;
     }
     if (!worker.openError().empty()) {

@@ -5,6 +5,7 @@
 #include <ostream>
 #include <string>
 
+#include "CliOutput.h"
 #include "File.h"
 
 namespace hxf {
@@ -14,7 +15,7 @@ inline std::optional<File> openImageForReading(const std::string& path, std::ost
     try {
         return File::openRead(path);
     } catch (const FileError& error) {
-        err << "hxfkit: " << error.what() << '\n';
+        printError(err, error.what());
         return std::nullopt;
     }
 }

@@ -1,5 +1,6 @@
 #include "ProgressBar.h"
 
+#include <sys/ioctl.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -43,8 +44,20 @@ std::string barLine(std::int64_t done, std::int64_t total, double seconds) {
 
 }  // namespace
 
-ProgressBar::ProgressBar(std::ostream& err, Clock clock)
-    : m_err(err), m_clock(std::move(clock)), m_start(m_clock()), m_lastDraw(m_start) {}
+ProgressBar::ProgressBar(std::ostream& err, Clock clock, Columns columns)
+    : m_err(err),
+      m_clock(std::move(clock)),
+      m_columns(std::move(columns)),
+      m_start(m_clock()),
+      m_lastDraw(m_start) {}
+
+int ProgressBar::terminalColumns() {
+    winsize size{};
+    if (::ioctl(STDERR_FILENO, TIOCGWINSZ, &size) != 0) {
+        return 0;
+    }
+    return size.ws_col;
+}
 
 void ProgressBar::update(std::int64_t done, std::int64_t total) {
     const auto now = m_clock();
@@ -55,7 +68,14 @@ void ProgressBar::update(std::int64_t done, std::int64_t total) {
     }
     m_lastDraw = now;
     const double seconds = std::chrono::duration<double>(now - m_start).count();
-    m_err << kEraseLine << barLine(done, total, seconds) << std::flush;
+    std::string line = barLine(done, total, seconds);
+    // A line as wide as the terminal wraps, and the erase then reaches only its last row:
+    // keep it a column short of the width, read anew each time (the pane may be resized).
+    const int columns = m_columns ? m_columns() : 0;
+    if (columns > 0 && line.size() >= static_cast<std::size_t>(columns)) {
+        line.resize(static_cast<std::size_t>(columns - 1));
+    }
+    m_err << kEraseLine << line << std::flush;
     m_shown = true;
 }
 

@@ -18,8 +18,14 @@ namespace hxf {
 class ProgressBar {
 public:
     using Clock = std::function<std::chrono::steady_clock::time_point()>;
+    // The width of the terminal in columns, 0 when it is not known.
+    using Columns = std::function<int()>;
 
-    explicit ProgressBar(std::ostream& err, Clock clock = &std::chrono::steady_clock::now);
+    explicit ProgressBar(std::ostream& err, Clock clock = &std::chrono::steady_clock::now,
+                         Columns columns = &terminalColumns);
+
+    // The columns of the terminal on standard error, 0 when it is none.
+    static int terminalColumns();
 
     // `total` 0 means not known in advance: the bar shows bytes and rate only.
     void update(std::int64_t done, std::int64_t total);
@@ -31,6 +37,7 @@ private:
     std::mutex m_mutex;
     std::ostream& m_err;
     Clock m_clock;
+    Columns m_columns;
     std::chrono::steady_clock::time_point m_start;
     std::chrono::steady_clock::time_point m_lastDraw;
     bool m_shown = false;

@@ -1,3 +1,4 @@
+#include "CliOutput.h"
 #include "CommandLine.h"
 #include "ProgressBar.h"
 #include "TPackage.h"
@@ -9,17 +10,17 @@ namespace hxf {
 namespace {
 
 int repack(const std::string& target, const std::string& folder, VerbContext& context) {
-    installStreams(context.out, context.err);
-    const WorkerProgress progress(context.out, context.err);
     TPackage worker;
+    const auto outputFailure = installStreams(context.out, context.err, worker);
+    const WorkerProgress progress(context.out, context.err);
     worker.FileName = target;
     if (!folder.empty()) {
         worker.setSourceFolder(folder);
     }
     const bool ended = runWorker(worker, context.err);
-    context.out.flush();
+    const bool written = outputWritten(context.out, context.err, *outputFailure);
     endIfStopped(context.out, context.err);
-    return ended && worker.succeeded() ? kExitOk : kExitFailed;
+    return ended && written && worker.succeeded() ? kExitOk : kExitFailed;
 }
 
 }  // namespace

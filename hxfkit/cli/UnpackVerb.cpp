@@ -1,3 +1,4 @@
+#include "CliOutput.h"
 #include "CommandLine.h"
 #include "ProgressBar.h"
 #include "TExtract.h"
@@ -9,20 +10,20 @@ namespace hxf {
 namespace {
 
 int unpack(const std::string& image, const std::string& folder, VerbContext& context) {
-    installStreams(context.out, context.err);
-    const WorkerProgress progress(context.out, context.err);
     TExtract worker;
+    const auto outputFailure = installStreams(context.out, context.err, worker);
+    const WorkerProgress progress(context.out, context.err);
     worker.FileName = image;
     if (!folder.empty()) {
         worker.setOutputFolder(folder);
     }
     const bool ended = runWorker(worker, context.err);
-    context.out.flush();
+    const bool written = outputWritten(context.out, context.err, *outputFailure);
     endIfStopped(context.out, context.err);
     if (ended && !worker.openError().empty()) {
-        context.err << "hxfkit: " << worker.openError() << '\n';
+        printError(context.err, worker.openError());
     }
-    return ended && worker.succeeded() ? kExitOk : kExitFailed;
+    return ended && written && worker.succeeded() ? kExitOk : kExitFailed;
 }
 
 }  // namespace

@@ -1,5 +1,6 @@
 #include <cstdio>
 
+#include "CliOutput.h"
 #include "CommandLine.h"
 #include "File.h"
 #include "ImageVerification.h"
@@ -72,15 +73,20 @@ int verify(const std::string& path, VerbContext& context) {
         bar->clear();
     }
     if (const auto& error = verification.scan.readError) {
-        context.err << "hxfkit: " << error->what() << '\n';
+        printError(context.err, error->what());
         return kExitFailed;
     }
-    context.out << path << " (" << verification.scan.fileLength << " bytes)\n";
-    for (const ImageCheck& check : verification.checks) {
-        printCheck(context.out, check);
+    try {
+        context.out << path << " (" << verification.scan.fileLength << " bytes)\n";
+        for (const ImageCheck& check : verification.checks) {
+            printCheck(context.out, check);
+        }
+        context.out << verdict(verification.checks) << '\n';
+        checkOutput(context.out, true);
+    } catch (const OutputFailed& error) {
+        printError(context.err, error.what());
+        return kExitFailed;
     }
-    context.out << verdict(verification.checks) << '\n';
-    context.out.flush();
     return verification.passed() ? kExitOk : kExitFailed;
 }
 
@@ -92,14 +98,16 @@ void addVerifyVerb(CLI::App& app, VerbContext& context) {
         "verify", "Check that IMAGE is sound before it is flashed, and show each check.");
     verb->add_option("IMAGE", *image, "the HXF image to check")->required();
     verb->footer(
-        "Checks the header magic, the header title, the image size against the file's length,\n"
-        "the image checksum against the one computed from the body, that the entries reach\n"
-        "the end marker with nothing after it and that there is at least one, and that\n"
-        "unpacking would refuse no name (none leads out of out_hxf). Each line shows the\n"
-        "result, the expected and the found value.\n"
+        "Says whether unpacking IMAGE into an empty out_hxf would end cleanly and write every\n"
+        "file it lists. Checks the header magic, the header title, the image size (the\n"
+        "header's against the file's length), the image checksum against the one computed\n"
+        "from the body, that there are entries and they reach the end marker with nothing\n"
+        "after it, that unpacking would refuse no name (none leads out of out_hxf) and could\n"
+        "create every file. A file that a later entry replaces is a warning only. Each line\n"
+        "shows the result, the expected and the found value.\n"
         "Example: hxfkit verify firmware/update.hxf\n"
-        "Exit status: 0 when every check passes; 1 when one fails or the image cannot be\n"
-        "read; 2 for a usage error.");
+        "Exit status: 0 when every check passes; 1 when one fails, the image cannot be read\n"
+        "or the output cannot be written; 2 for a usage error.");
     verb->callback([image, &context] { context.status = verify(*image, context); });
 }
 

@@ -1,12 +1,45 @@
 #include "WorkerRun.h"
 
+#include <cerrno>
+
+#include "CliOutput.h"
 #include "FrontEnd.h"
 #include "StopSignals.h"
 
 namespace hxf {
 
-void installStreams(std::ostream& out, std::ostream& err) {
-    installFrontEnd(streamFrontEnd(out, err));
+std::shared_ptr<std::atomic<int>> installStreams(std::ostream& out, std::ostream& err,
+                                                 TThread& worker) {
+    auto failure = std::make_shared<std::atomic<int>>(0);
+    FrontEnd frontEnd = streamFrontEnd(out, err);
+    frontEnd.statusLog = [&out, &worker, failure](const std::string& line) {
+        if (failure->load() != 0) {
+            return;  // the worker is stopping; its last lines have nowhere to go
+        }
+        errno = 0;
+        out << line << '\n' << std::flush;  // a line reaches a log whole, before the job goes on
+        if (!out) {
+            failure->store(errno != 0 ? errno : EIO);
+            worker.Terminate();
+        }
+    };
+    installFrontEnd(std::move(frontEnd));
+    return failure;
+}
+
+bool outputWritten(std::ostream& out, std::ostream& err, std::atomic<int>& failure) {
+    if (failure.load() == 0) {
+        try {
+            checkOutput(out, true);
+        } catch (const OutputFailed&) {
+            failure.store(errno != 0 ? errno : EIO);
+        }
+    }
+    if (failure.load() == 0) {
+        return true;
+    }
+    printError(err, OutputFailed(failure.load()).what());
+    return false;
 }
 
 bool runWorker(TThread& worker, std::ostream& err) {
@@ -16,9 +49,9 @@ bool runWorker(TThread& worker, std::ostream& err) {
         try {
             std::rethrow_exception(fatal);
         } catch (const std::exception& error) {
-            err << "hxfkit: " << error.what() << '\n';
+            printError(err, error.what());
         } catch (...) {
-            err << "hxfkit: the job ended with an unknown error\n";
+            printError(err, "the job ended with an unknown error");
         }
         return false;
     }

@@ -42,7 +42,11 @@ const Entry* EntryReader::next() {
     }
     const std::size_t got = m_reader.read(m_name, entry.nameLength);
     entry.stored = std::string_view(m_name, got);
-    if (got < entry.nameLength) {
+    std::uint8_t spacerAndLength[kSpacerSize + kNumberSize];
+    // An entry counts as a file only once its lengths are read too, so that an image
+    // that ends inside them makes no empty file that would look like a real one.
+    if (got < entry.nameLength ||
+        m_reader.read(spacerAndLength, sizeof spacerAndLength) < sizeof spacerAndLength) {
         entry.kind = EntryKind::Cut;
         return &entry;
     }
@@ -50,21 +54,16 @@ const Entry* EntryReader::next() {
     entry.name = name.name;
     entry.parts = std::move(name.parts);
     entry.refused = name.refused;
-
-    std::uint8_t spacerAndLength[kSpacerSize + kNumberSize];
-    entry.lengthsRead =
-        m_reader.read(spacerAndLength, sizeof spacerAndLength) == sizeof spacerAndLength;
-    if (entry.lengthsRead) {
-        entry.dataLength = readLe32(spacerAndLength + kSpacerSize);  // the spacer is ignored
-        m_dataLeft = entry.dataLength;
-        entry.complete =
-            static_cast<std::int64_t>(entry.dataLength) <= m_reader.end() - m_reader.position();
-    }
+    entry.dataLength = readLe32(spacerAndLength + kSpacerSize);  // the spacer is ignored
+    m_dataLeft = entry.dataLength;
+    entry.complete =
+        static_cast<std::int64_t>(entry.dataLength) <= m_reader.end() - m_reader.position();
     return &entry;
 }
 
-ImageReader::CopyResult EntryReader::copyData(File& out) {
-    ImageReader::CopyResult copy = m_reader.copyTo(out, m_dataLeft);
+ImageReader::CopyResult EntryReader::copyData(File& out,
+                                              const std::function<bool()>& stopRequested) {
+    ImageReader::CopyResult copy = m_reader.copyTo(out, m_dataLeft, stopRequested);
     m_dataLeft -= copy.consumed;
     return copy;
 }

@@ -7,6 +7,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -20,7 +21,7 @@ enum class EntryKind {
     File,           // a stored file; its name was read whole
     EndMarker,      // a name length of 0
     BadNameLength,  // a name length above the limit
-    Cut,            // the image ends inside a name length or a name
+    Cut,            // the image ends inside a name length, a name or the lengths after it
 };
 
 struct Entry {
@@ -33,8 +34,6 @@ struct Entry {
     // name; empty parts (from doubled backslashes) are kept.
     std::vector<std::string> parts;
     bool refused = false;  // the file would land outside out_hxf: unpacking skips it
-    // The spacer byte and the data length were read (false: the image ends inside them).
-    bool lengthsRead = false;
     std::uint32_t dataLength = 0;
     bool complete = false;  // the image holds all of it, data included
     bool afterEndMarker = false;
@@ -52,7 +51,7 @@ public:
     const Entry* next();
 
     // The data of the current file entry, into `out` (see ImageReader::copyTo).
-    ImageReader::CopyResult copyData(File& out);
+    ImageReader::CopyResult copyData(File& out, const std::function<bool()>& stopRequested = {});
     // Passes over at most `most` bytes of what is left of the current entry's data.
     void skipData(std::uint64_t most = UINT64_MAX);
     // Bytes of the current entry's data not yet taken or passed over.

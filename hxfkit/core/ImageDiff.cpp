@@ -21,7 +21,7 @@ std::vector<DiffEntry> entriesOf(const File& image) {
     ImageReader reader(image, kHeaderSize, image.size(), kBufferSize);
     EntryReader entries(reader);
     while (const Entry* entry = entries.next()) {
-        if (!entry->isFile() || !entry->lengthsRead) {
+        if (!entry->isFile()) {
             continue;
         }
         DiffEntry item;

@@ -130,11 +130,13 @@ ImageCheck checksumCheck(const ImageScan& scan) {
             {}};
 }
 
+// An image with no entries is well formed, but flashing it would leave a player empty.
 ImageCheck entriesCheck(const ImageScan& scan) {
+    const bool none = scan.end == ScanEnd::EndMarker && scan.entriesBeforeEnd == 0;
     return {"entries",
-            resultOf(scan.end == ScanEnd::EndMarker && scan.entriesBeforeEnd > 0),
-            "1 or more entries up to the end marker",
-            describeEnd(scan),
+            resultOf(scan.end == ScanEnd::EndMarker && !none),
+            "entries up to the end marker",
+            none ? "none: " + describeEnd(scan) : describeEnd(scan),
             {}};
 }
 

@@ -6,6 +6,7 @@
 #include <filesystem>
 
 #include "EntryName.h"
+#include "EntryReader.h"
 #include "File.h"
 #include "FrontEnd.h"
 #include "HxfLayout.h"
@@ -153,85 +154,71 @@ void TExtract::checkHeader(const File& image) {
 
 void TExtract::unpackInto(const File& image, const std::string& outputFolder) {
     m_imageEnd = image.size();
-    ImageReader reader(image, kHeaderSize, m_imageEnd, kCopyBufferSize);
+    ImageReader input(image, kHeaderSize, m_imageEnd, kCopyBufferSize);
+    EntryReader reader(input);
     const auto& progress = frontEnd().progress;
-    while (reader.position() < m_imageEnd && !reader.atEnd()) {
+    while (true) {
         if (!m_stopped && stopRequested()) {
             stop(text::unpackStopped(m_imagePath));
         }
         if (m_stopped) {
             return;
         }
-        ExtractEntry(reader, outputFolder);
+        const Entry* entry = reader.next();
+        if (!entry) {
+            break;
+        }
+        ExtractEntry(reader, *entry, outputFolder);
         if (progress) {
-            progress(reader.position(), m_imageEnd);
+            progress(input.position(), m_imageEnd);
         }
     }
-    if (m_stopped) {
-        return;
-    }
-    if (const auto& error = reader.readError()) {
+    if (const auto& error = input.readError()) {
         fail(text::imageReadFailed(m_imagePath, error->reason()));
     }
     publish(std::string(text::kUnpackDone));
 }
 
-void TExtract::ExtractEntry(ImageReader& image, std::string outputFolder) {
-    std::uint8_t number[kNumberSize];
-    if (image.read(number, kNumberSize) < kNumberSize) {
-        fail(text::imageEndsInEntry(m_imagePath));
-        return;
+void TExtract::ExtractEntry(EntryReader& image, const Entry& entry,
+                            const std::string& outputFolder) {
+    switch (entry.kind) {
+        case EntryKind::EndMarker:
+        case EntryKind::BadNameLength:
+            publish(std::string(text::kBadNameLength));
+            // Only the end marker, as the last bytes of the image, ends it cleanly.
+            if (entry.kind != EntryKind::EndMarker || image.input().position() != m_imageEnd) {
+                m_succeeded = false;
+            }
+            return;
+        case EntryKind::Cut:
+            fail(text::imageEndsInEntry(m_imagePath));
+            return;
+        case EntryKind::File:
+            break;
     }
-    const std::uint32_t nameLength = readLe32(number);
-    if (nameLength == 0 || nameLength > kNameLimit) {
-        publish(std::string(text::kBadNameLength));
-        // Only the end marker, as the last bytes of the image, ends it cleanly.
-        if (nameLength != kEndMarker || image.position() != m_imageEnd) {
-            m_succeeded = false;
-        }
-        return;
+    if (!wanted(entry.parts)) {
+        return;  // its data are passed over with the next entry
     }
-    char name[kNameLimit];
-    std::uint8_t spacerAndLength[kSpacerSize + kNumberSize];
-    // The lengths are read before anything is made, so that an image that ends inside
-    // them leaves no empty file that would look like a real one.
-    if (image.read(name, nameLength) < nameLength ||
-        image.read(spacerAndLength, sizeof spacerAndLength) < sizeof spacerAndLength) {
-        fail(text::imageEndsInEntry(m_imagePath));
-        return;
-    }
-    const std::uint32_t dataLength = readLe32(spacerAndLength + kSpacerSize);
-    std::string_view stored(name, nameLength);
-    stored = stored.substr(0, stored.find('\0'));
-    const std::vector<std::string> parts = decodeEntryName(stored);
-    if (!wanted(parts)) {
-        image.skip(dataLength);
-        return;
-    }
-    if (!staysInside(parts)) {
-        fail(text::nameRefused(shownName(stored, '\\')));
-        image.skip(dataLength);
-        return;
+    if (entry.refused) {
+        fail(text::nameRefused(shownName(entry.name, '\\')));
+        return;  // its data are passed over with the next entry
     }
 
-    const std::string fullPath = outputFolder + '/' + shownName(stored);
+    const std::string fullPath = outputFolder + '/' + shownName(entry.name);
     File out;
     try {
-        out = m_output.create(parts);
+        out = m_output.create(entry.parts);
         publish(fullPath);
     } catch (const LinkInWay& link) {
         fail(text::linkInWay(fullPath, outputFolder + '/' + link.link(), link.target()));
-        image.skip(dataLength);
         return;
     } catch (const FileError& error) {
         publish(fullPath);
         fail(text::createFailed(fullPath, error.reason()));
-        image.skip(dataLength);
         return;
     }
 
-    const ImageReader::CopyResult copy =
-        image.copyTo(out, dataLength, [this] { return stopRequested(); });
+    const ImageReader::CopyResult copy = image.copyData(out, [this] { return stopRequested(); });
     if (copy.stopped) {
         const StopSignalsBlocked blocked;
         m_output.discard(out);
@@ -239,9 +226,8 @@ void TExtract::ExtractEntry(ImageReader& image, std::string outputFolder) {
         return;
     }
     if (copy.writeError) {
-        fail(text::writeFailed(fullPath, copy.writeError->reason()));
-        image.skip(dataLength - copy.consumed);
         m_output.discard(out);  // leave no half-written file behind
+        fail(text::writeFailed(fullPath, copy.writeError->reason()));
         return;
     }
     try {
@@ -250,7 +236,7 @@ void TExtract::ExtractEntry(ImageReader& image, std::string outputFolder) {
         fail(text::writeFailed(fullPath, error.reason()));
         return;
     }
-    if (copy.consumed < dataLength) {
+    if (copy.consumed < entry.dataLength) {
         fail(text::fileIncomplete(fullPath));
     }
 }

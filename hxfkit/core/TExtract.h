@@ -10,7 +10,8 @@
 
 namespace hxf {
 
-class ImageReader;
+class EntryReader;
+struct Entry;
 
 class TExtract : public TThread {
 public:
@@ -38,7 +39,7 @@ protected:
     void Execute() override;
 
 private:
-    void ExtractEntry(ImageReader& image, std::string outputFolder);
+    void ExtractEntry(EntryReader& image, const Entry& entry, const std::string& outputFolder);
     void ShowStatus();
     void publish(std::string line);
     void fail(std::string line);

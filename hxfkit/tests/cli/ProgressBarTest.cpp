@@ -24,8 +24,9 @@ protected:
     }
 
     std::chrono::steady_clock::time_point m_now{};
+    int m_columns = 0;  // not known, as in a pipe
     std::ostringstream m_err;
-    ProgressBar m_bar{m_err, [this] { return m_now; }};
+    ProgressBar m_bar{m_err, [this] { return m_now; }, [this] { return m_columns; }};
 };
 
 TEST_F(ProgressBarTest, DrawsBytesOfTheTotalAndTheRateAtMostTenTimesASecond) {
@@ -37,6 +38,33 @@ TEST_F(ProgressBarTest, DrawsBytesOfTheTotalAndTheRateAtMostTenTimesASecond) {
     EXPECT_EQ(
         after(1ms, 1 << 20, 1 << 20),
         std::string(kErase) + "[########################] 100% 1.0 MiB of 1.0 MiB  " + "2.9 MiB/s");
+}
+
+// A line as wide as the terminal would wrap, and the erase before the next line would leave
+// its first row standing: the bar stays a column short of the width, whatever it is now.
+TEST_F(ProgressBarTest, NeverAsWideAsTheTerminal) {
+    const std::string whole = "[############------------]  50% 512.0 KiB of 1.0 MiB  2.0 MiB/s";
+    const struct {
+        int columns;
+        std::string shown;
+    } cases[] = {
+        {0, whole},
+        {200, whole},
+        {static_cast<int>(whole.size()) + 1, whole},
+        {static_cast<int>(whole.size()), whole.substr(0, whole.size() - 1)},
+        {40, whole.substr(0, 39)},
+        {1, ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.columns);
+        m_columns = c.columns;
+        m_now = {};
+        ProgressBar bar{m_err, [this] { return m_now; }, [this] { return m_columns; }};
+        m_now += 250ms;
+        m_err.str("");
+        bar.update(512 * 1024, 1 << 20);
+        EXPECT_EQ(m_err.str(), kErase + c.shown);
+    }
 }
 
 TEST_F(ProgressBarTest, AnUnknownTotalShowsBytesAndRate) {
@@ -78,7 +106,7 @@ TEST(ProgressBar, OnlyWhenStandardErrorIsATerminal) {
     EXPECT_EQ(progressBarFor(err, false), nullptr);
     EXPECT_NE(progressBarFor(err, true), nullptr);
 
-    installStreams(out, err);
+    installFrontEnd(streamFrontEnd(out, err));
     {
         const WorkerProgress progress(out, err, false);
         EXPECT_FALSE(frontEnd().progress);

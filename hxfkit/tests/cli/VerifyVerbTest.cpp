@@ -26,7 +26,7 @@ TEST(VerifyVerb, ASoundImagePassesEveryCheck) {
                   "file's length)\n"
                   "ok       image checksum  expected 0x797B20DC (computed from the body), found "
                   "0x797B20DC\n"
-                  "ok       entries         expected 1 or more entries up to the end marker, "
+                  "ok       entries         expected entries up to the end marker, "
                   "found the end marker at offset 77 after 1 entry\n"
                   "ok       end of image    expected nothing after the end marker, found 0 bytes "
                   "after the end marker\n"
@@ -45,8 +45,8 @@ TEST(VerifyVerb, AnImageWithNoEntriesFails) {
     test::writeFile(image, test::imageWithHeader(test::imageBody({})));
     const test::CliRun run = runCli({"verify", image});
     EXPECT_EQ(run.status, kExitFailed);
-    EXPECT_NE(run.out.find("FAILED   entries         expected 1 or more entries up to the end "
-                           "marker, found the end marker at offset 64 after 0 entries\n"),
+    EXPECT_NE(run.out.find("FAILED   entries         expected entries up to the end marker, "
+                           "found none: the end marker at offset 64 after 0 entries\n"),
               std::string::npos)
         << run.out;
 }
@@ -83,8 +83,8 @@ TEST(VerifyVerb, ChecksThatCannotRunAreSaid) {
     test::writeFile(image, test::imageWithHeader(test::le32(kNameLimit + 1)));
     const test::CliRun run = runCli({"verify", image});
     EXPECT_EQ(run.status, kExitFailed);
-    EXPECT_NE(run.out.find("FAILED   entries         expected 1 or more entries up to the end "
-                           "marker, found a name length of 401 at offset 64 (the limit is 400) "
+    EXPECT_NE(run.out.find("FAILED   entries         expected entries up to the end marker, "
+                           "found a name length of 401 at offset 64 (the limit is 400) "
                            "after 0 entries\n"
                            "not run  end of image    expected nothing after the end marker, "
                            "found no end marker\n"),

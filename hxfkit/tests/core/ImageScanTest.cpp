@@ -183,7 +183,7 @@ TEST(ImageScan, HowTheEntriesEnd) {
          first + test::le32(1) + "b \x05",
          ScanEnd::Truncated,
          77,
-         {a, {77, "b", 0, false}}},
+         {a, cut(77, "b")}},
         {"the image ends inside the data",
          first + test::le32(1) + "b " + test::le32(10) + "12",
          ScanEnd::Truncated,

@@ -1,0 +1,93 @@
+#include <gtest/gtest.h>
+
+#include <nlohmann/json.hpp>
+
+#include <filesystem>
+#include <streambuf>
+
+#include "CliRun.h"
+#include "HxfLayout.h"
+#include "TestSupport.h"
+
+namespace hxf {
+namespace {
+
+// Standard output on a full disk: every write fails, as on /dev/full.
+class FullBuffer : public std::streambuf {
+protected:
+    int_type overflow(int_type) override { return traits_type::eof(); }
+    std::streamsize xsputn(const char*, std::streamsize) override { return 0; }
+};
+
+struct FailedRun {
+    int status;
+    std::string err;
+};
+
+FailedRun runWithFullOutput(const std::vector<std::string>& args) {
+    FullBuffer full;
+    std::ostream out(&full);
+    std::ostringstream err;
+    const int status = runCommandLine(args, out, err);
+    return {status, err.str()};
+}
+
+TEST(ScriptableOutput, EveryVerbFailsWhenItsOutputCannotBeWritten) {
+    test::TempDir dir;
+    const std::string image = dir / "fw.hxf";
+    test::writeFile(image, test::imageWithHeader(test::imageBody({{"a", "xyz"}})));
+    std::filesystem::create_directory(dir / "in_hxf");
+    test::writeFile(dir / "in_hxf/b", "hello");
+    const std::vector<std::vector<std::string>> runs = {
+        {"list", image},   {"list", "--json", image},   {"verify", image},
+        {"unpack", image}, {"repack", dir / "new.hxf"},
+    };
+    for (const auto& args : runs) {
+        SCOPED_TRACE(args.front() + " " + args[1]);
+        // Each of them exits 0 when its output can be written.
+        EXPECT_EQ(test::runCli(args).status, kExitOk);
+        std::filesystem::remove(dir / "new.hxf");
+        const FailedRun run = runWithFullOutput(args);
+        EXPECT_EQ(run.status, kExitFailed);
+        EXPECT_EQ(run.err.rfind("hxfkit: standard output could not be written", 0), 0u) << run.err;
+    }
+    // A repack stopped by its output leaves no image behind.
+    EXPECT_FALSE(std::filesystem::exists(dir / "new.hxf"));
+}
+
+TEST(ScriptableOutput, AnUnknownVerbNamesItself) {
+    const struct {
+        std::vector<std::string> args;
+        std::string err;
+    } cases[] = {
+        {{"foo"},
+         "hxfkit: unknown verb \"foo\"; the verbs are unpack, repack, list and verify. To "
+         "unpack an image: hxfkit unpack foo\n"},
+        {{"fw.hxf"},
+         "hxfkit: unknown verb \"fw.hxf\"; the verbs are unpack, repack, list and verify. To "
+         "unpack an image: hxfkit unpack fw.hxf\n"},
+        {{"lst", "fw.hxf"},
+         "hxfkit: unknown verb \"lst\"; the verbs are unpack, repack, list and verify\n"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.args.front());
+        const test::CliRun run = test::runCli(c.args);
+        EXPECT_EQ(run.status, kExitUsage);
+        EXPECT_EQ(run.out, "");
+        EXPECT_EQ(run.err, c.err + "Run hxfkit --help for every verb, with examples.\n");
+    }
+}
+
+TEST(ScriptableOutput, AJsonListingCutByAReadErrorIsStillADocument) {
+    test::TempDir dir;
+    // A folder opens for reading, but every read of it fails.
+    const test::CliRun run = test::runCli({"list", "--json", dir.path().string()});
+    EXPECT_EQ(run.status, kExitFailed);
+    const auto json = nlohmann::json::parse(run.out);
+    EXPECT_EQ(json["end"]["kind"], "readFailed");
+    EXPECT_EQ(json["error"], "cannot read " + dir.path().string() + ": Is a directory");
+    EXPECT_TRUE(json["entries"].empty());
+}
+
+}  // namespace
+}  // namespace hxf
