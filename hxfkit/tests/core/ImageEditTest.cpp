@@ -206,3 +206,98 @@ TEST(ImageEdit, GivesTheBytesOfUnpackChangeAndRepack) {
 
 }  // namespace
 }  // namespace hxf
+
+namespace hxf {
+namespace {
+
+TEST(ImageEdit, RefusedChangesLeaveTheImageAsItWas) {
+    test::TempDir dir;
+    const std::string image = dir / "fw.hxf";
+    const std::string bytes =
+        imageWithHeader(imageBody({{"a", "1"}, {"b\\c", "2"}, {"d", "3"}, {"d", "4"}}));
+    writeFile(dir / "data", "new");
+    fs::create_directory(dir.path() / "folder");
+    const struct {
+        EditKind kind;
+        std::string name;
+        std::string file;
+        std::string says;
+    } cases[] = {
+        {EditKind::Replace, "x", "data", "fw.hxf: x: no entry of this name"},
+        {EditKind::Replace, "d", "data", "fw.hxf: d: stored 2 times"},
+        {EditKind::Replace, "a", "folder", "folder: not a regular file"},
+        {EditKind::Replace, "a", "missing", "missing"},
+        {EditKind::Remove, "b/x", "", "fw.hxf: b/x: no entry of this name"},
+        {EditKind::Remove, "d", "", "fw.hxf: d: stored 2 times"},
+        {EditKind::Add, "a", "data", "fw.hxf: a: an entry of this name is already there"},
+        {EditKind::Add, "b\\c", "data", "an entry of this name is already there"},
+        {EditKind::Add, "b", "data", "the entry b/c is in the way"},
+        {EditKind::Add, "a/x", "data", "the entry a is in the way"},
+        {EditKind::Add, "x/../y", "data", "x/../y: not a file name"},
+        {EditKind::Add, "x//y", "data", "x//y: not a file name"},
+        {EditKind::Add, "\xF0\x9F\x98\x80", "data", "a character that GBK cannot hold"},
+        {EditKind::Add, std::string(401, 'n'), "data", "longer than the 400 bytes"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name + " " + c.says);
+        writeFile(image, bytes);
+        std::string message;
+        try {
+            editImage({c.kind, image, c.name, c.file.empty() ? "" : dir / c.file});
+            ADD_FAILURE() << "not refused";
+        } catch (const std::exception& error) {
+            message = error.what();
+        }
+        EXPECT_NE(message.find(c.says), std::string::npos) << message;
+        EXPECT_TRUE(readFile(image) == bytes);
+        EXPECT_EQ(test::listFiles(dir.path()), (std::vector<std::string>{"data", "fw.hxf"}));
+    }
+}
+
+TEST(ImageEdit, AddsBeforeTheEndMarkerWhenTheImageIsNotInWalkOrder) {
+    test::TempDir dir;
+    const std::string image = dir / "fw.hxf";
+    writeFile(dir / "data", "new");
+    const std::string endThenMore = imageBody({{"b", "2"}}) + test::entryBytes("z", "after");
+    const struct {
+        const char* what;
+        std::string body;
+        std::string name;
+        std::string expected;
+    } cases[] = {
+        {"in walk order", imageBody({{"Boot.bin", "1"}, {"data\\x", "2"}}), "data/a",
+         imageBody({{"Boot.bin", "1"}, {"data\\a", "new"}, {"data\\x", "2"}})},
+        {"a folder before a longer file name", imageBody({{"sys\\x", "1"}, {"sys.bin", "2"}}),
+         "sys/y", imageBody({{"sys\\x", "1"}, {"sys\\y", "new"}, {"sys.bin", "2"}})},
+        {"the underscore before letters", imageBody({{"A", "1"}, {"b", "2"}}), "_x",
+         imageBody({{"_x", "new"}, {"A", "1"}, {"b", "2"}})},
+        {"out of order", imageBody({{"b", "2"}, {"a", "1"}}), "0",
+         imageBody({{"b", "2"}, {"a", "1"}, {"0", "new"}})},
+        {"entries after the end marker", endThenMore, "a",
+         imageBody({{"a", "new"}, {"b", "2"}}) + test::entryBytes("z", "after")},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        writeFile(image, imageWithHeader(c.body));
+        editImage({EditKind::Add, image, c.name, dir / "data"});
+        EXPECT_TRUE(readFile(image) == imageWithHeader(c.expected));
+    }
+}
+
+TEST(ImageEdit, AStoppedEditLeavesTheImageAndNoTemporaryFile) {
+    test::TempDir dir;
+    const std::string image = dir / "fw.hxf";
+    const std::string bytes = imageWithHeader(imageBody({{"a", std::string(3'000'000, 'a')}}));
+    writeFile(image, bytes);
+    writeFile(dir / "data", std::string(3'000'000, 'b'));
+    for (const EditKind kind : {EditKind::Replace, EditKind::Remove, EditKind::Add}) {
+        const std::string name = kind == EditKind::Add ? "b" : "a";
+        EXPECT_THROW(editImage({kind, image, name, dir / "data"}, [] { return true; }),
+                     EditStopped);
+        EXPECT_TRUE(readFile(image) == bytes);
+        EXPECT_EQ(test::listFiles(dir.path()), (std::vector<std::string>{"data", "fw.hxf"}));
+    }
+}
+
+}  // namespace
+}  // namespace hxf
