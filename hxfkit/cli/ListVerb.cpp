@@ -54,33 +54,57 @@ const char* kindName(EntryKind kind) {
     return "";
 }
 
-Json entryJson(const Entry& entry) {
-    Json json = Json::object();
-    json["kind"] = kindName(entry.kind);
-    json["offset"] = entry.offset;
+// A JSON string of valid UTF-8 text.
+void appendJsonString(std::string& json, std::string_view text) {
+    static constexpr char kHex[] = "0123456789abcdef";
+    json += '"';
+    for (const char c : text) {
+        const auto byte = static_cast<unsigned char>(c);
+        if (c == '"' || c == '\\') {
+            json += '\\';
+            json += c;
+        } else if (byte < 0x20) {
+            json += "\\u00";
+            json += kHex[byte >> 4];
+            json += kHex[byte & 0x0F];
+        } else {
+            json += c;
+        }
+    }
+    json += '"';
+}
+
+// One record of "entries" on one line, written directly: a listing may hold millions.
+void appendEntryJson(std::string& json, const Entry& entry) {
+    json += "{\"kind\": \"";
+    json += kindName(entry.kind);
+    json += "\", \"offset\": ";
+    json += std::to_string(entry.offset);
     if (entry.isFile()) {
         if (auto name = gbkToUtf8(entry.name)) {
-            json["name"] = std::move(*name);  // backslashes between folders
+            json += ", \"name\": ";  // backslashes between folders
+            appendJsonString(json, *name);
         } else {
-            json["nameHex"] = hexBytes(entry.name);
+            json += ", \"nameHex\": \"" + hexBytes(entry.name) + '"';
         }
         if (entry.name.size() != entry.stored.size()) {
-            json["storedHex"] = hexBytes(entry.stored);  // the bytes after a zero byte too
+            // The bytes after a zero byte too.
+            json += ", \"storedHex\": \"" + hexBytes(entry.stored) + '"';
         }
-        json["length"] = entry.dataLength;
+        json += ", \"length\": " + std::to_string(entry.dataLength);
         if (entry.refused) {
-            json["refused"] = true;
+            json += ", \"refused\": true";
         }
         if (!entry.complete) {
-            json["complete"] = false;
+            json += ", \"complete\": false";
         }
     } else if (entry.kind == EntryKind::BadNameLength) {
-        json["nameLength"] = entry.nameLength;
+        json += ", \"nameLength\": " + std::to_string(entry.nameLength);
     }
     if (entry.afterEndMarker) {
-        json["afterEndMarker"] = true;
+        json += ", \"afterEndMarker\": true";
     }
-    return json;
+    json += '}';
 }
 
 Json endJson(const ImageScan& scan) {
@@ -159,8 +183,11 @@ ImageScan listJson(const File& image, const std::string& path, std::ostream& out
             << ",\n  \"header\": " << dumped(headerJson(scan.header)) << ",\n  \"entries\": [";
         checkOutput(out);
     };
+    std::string line;
     auto onEntry = [&](const Entry& entry) {
-        out << (first ? "\n    " : ",\n    ") << dumped(entryJson(entry));
+        line = first ? "\n    " : ",\n    ";
+        appendEntryJson(line, entry);
+        out << line;
         first = false;
         checkOutput(out);
     };

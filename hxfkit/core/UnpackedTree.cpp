@@ -52,6 +52,11 @@ UnpackedTree::Result UnpackedTree::add(const std::vector<std::string>& parts) {
     auto cannot = [](std::string reason) {
         return Result{Outcome::CannotCreate, std::move(reason)};
     };
+    for (const std::string& part : parts) {
+        if (part.find('/') != std::string::npos) {
+            return cannot("a '/' in a name makes no folder, and no file name can hold one");
+        }
+    }
     for (std::size_t i = 0; i < parts.size(); ++i) {
         const bool filePart = i + 1 == parts.size();
         const std::vector<std::string_view> steps = stepsOf(parts[i]);
@@ -94,10 +99,6 @@ UnpackedTree::Result UnpackedTree::add(const std::vector<std::string>& parts) {
                 return cannot(joined(path) + " is a file of an earlier entry, not a folder");
             }
             if (kind == kNone) {
-                if (!lastStep) {
-                    // Only a backslash makes a folder; a '/' needs one that exists.
-                    return cannot("the folder " + joined(path) + " does not exist");
-                }
                 insert(hash, kFolder);
             }
         }

@@ -144,6 +144,14 @@ TEST_F(ListVerbTest, EveryEntryUnpackingProcesses) {
     EXPECT_EQ(json["trailingBytes"], 28);
 }
 
+TEST_F(ListVerbTest, JsonNamesKeepQuotesBackslashesAndControlBytes) {
+    const std::string name = "say \"hi\"\\tab\there\x01";
+    write(test::imageWithHeader(test::imageBody({{name, ""}})));
+    const test::CliRun run = runCli({"list", "--json", m_image});
+    EXPECT_EQ(run.status, kExitOk);
+    EXPECT_EQ(nlohmann::json::parse(run.out)["entries"][0]["name"], name);
+}
+
 TEST_F(ListVerbTest, ErrorsNameTheFileAndTheReason) {
     const std::string missing = m_dir / "missing.hxf";
     test::CliRun run = runCli({"list", missing});

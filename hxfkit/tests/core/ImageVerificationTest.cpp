@@ -104,7 +104,7 @@ TEST(ImageVerification, EachCheckPassesAndFails) {
         {"a slash into a folder no entry made", files({{"x/y", ""}}), {P, P, P, P, P, P, P, F, P}},
         {"a slash into a folder an entry made",
          files({{"x\\z", ""}, {"x/y", ""}}),
-         {P, P, P, P, P, P, P, P, P}},
+         {P, P, P, P, P, P, P, F, P}},
         {"a climb back into the tree", files({{"a\\..\\b", ""}}), {P, P, P, P, P, P, P, P, P}},
         // A later entry replaces the file of an earlier one: a warning only.
         {"a name stored twice", files({{"a", "1"}, {"a", "2"}}), {P, P, P, P, P, P, P, P, W}},
