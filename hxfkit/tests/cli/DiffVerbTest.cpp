@@ -51,6 +51,7 @@ TEST(DiffVerb, NamesWhatDiffersAndExitsAsDiffDoes) {
              "1 added, 1 removed, 1 changed, 1 the same\n"},
         {"the same length, other bytes",
          imageWithHeader(imageBody({{"a", "1"}, {"b", "9"}, {"c", "3"}})), 1, ""},
+        {"another order", imageWithHeader(imageBody({{"c", "3"}, {"a", "1"}, {"b", "2"}})), 0, ""},
         {"a second entry of one name",
          imageWithHeader(imageBody({{"a", "1"}, {"b", "2"}, {"c", "3"}, {"a", "1"}})), 1, ""},
     };
@@ -63,6 +64,9 @@ TEST(DiffVerb, NamesWhatDiffersAndExitsAsDiffDoes) {
         if (!c.out.empty()) {
             EXPECT_EQ(run.out, c.out);
         }
+        EXPECT_EQ(run.out.find("order    the entries both hold come in another order\n") !=
+                      std::string::npos,
+                  std::string(c.what) == "another order");
     }
     const test::CliRun missing = runCli({"diff", dir / "1.hxf", dir / "none.hxf"});
     EXPECT_EQ(missing.status, 2);
