@@ -22,8 +22,7 @@ constexpr int kExitTrouble = 2;
 std::string entryName(const DiffEntry& entry) {
     std::string name = shownName(entry.name);
     if (entry.which > 0) {
-        name += " (stored " + std::to_string(entry.which + 1) + " times, this is number " +
-                std::to_string(entry.which + 1) + ")";
+        name += " (entry " + std::to_string(entry.which + 1) + " of this name)";
     }
     return name;
 }

@@ -53,7 +53,11 @@ TEST(DiffVerb, NamesWhatDiffersAndExitsAsDiffDoes) {
          imageWithHeader(imageBody({{"a", "1"}, {"b", "9"}, {"c", "3"}})), 1, ""},
         {"another order", imageWithHeader(imageBody({{"c", "3"}, {"a", "1"}, {"b", "2"}})), 0, ""},
         {"a second entry of one name",
-         imageWithHeader(imageBody({{"a", "1"}, {"b", "2"}, {"c", "3"}, {"a", "1"}})), 1, ""},
+         imageWithHeader(imageBody({{"a", "1"}, {"b", "2"}, {"c", "3"}, {"a", "1"}})), 1,
+         sizeAndChecksumLines(
+             before, imageWithHeader(imageBody({{"a", "1"}, {"b", "2"}, {"c", "3"}, {"a", "1"}}))) +
+             "added    a (entry 2 of this name)  (1 byte)\n1 added, 0 removed, 0 changed, 3 the "
+             "same\n"},
     };
     test::writeFile(dir / "1.hxf", before);
     for (const auto& c : cases) {
