@@ -142,13 +142,19 @@ public:
 
     // Appends `size` bytes of `source` from `offset` on; `what` names it when it has fewer.
     void copy(File& source, std::int64_t offset, std::int64_t size, const std::string& what) {
-        source.seek(offset);
         const auto want = static_cast<std::uint64_t>(size);
-        const std::uint64_t got = m_writer.appendFrom(source, want, [this](std::uint64_t) {
+        const auto stop = [this](std::uint64_t) {
             if (m_stopRequested && m_stopRequested()) {
                 throw EditStopped{};
             }
-        });
+        };
+        std::uint64_t got = 0;
+        if (m_writer.size() >= static_cast<std::int64_t>(kHeaderSize)) {
+            got = m_writer.appendRange(source, offset, want, stop);  // copied in the kernel
+        } else {
+            source.seek(offset);
+            got = m_writer.appendFrom(source, want, stop);
+        }
         if (got < want) {
             throw EditRefused(shown(what) + ": became shorter while it was read");
         }
