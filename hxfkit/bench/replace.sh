@@ -2,8 +2,9 @@
 # Replaces one 1 MiB entry of a 1 GiB image with `hxfkit replace`, and does the same the
 # long way (unpack -C, copy the file in, repack --from), in the same run; beside them the
 # floor for any new image with a fresh checksum: `cp` of the image and one `cat` of the
-# copy. Prints the times, the ratios (goal: replace within 1.5 × cp + cat) and the peak
-# memory of replace and diff above that of `hxfkit --version` (goal: within 8 MiB).
+# copy, and that with the copy renamed over the image. Prints the times, the ratios (goal:
+# replace within 1.5 × cp + cat) and the peak memory of replace and diff above that of
+# `hxfkit --version` (goal: within 8 MiB).
 set -euo pipefail
 build=${1:?usage: replace.sh BUILD_DIR}
 hxfkit=$build/hxfkit/hxfkit
@@ -50,6 +51,9 @@ rm -rf "$work/tree"
 copyRead=$(measure 'rm -f "$work/copy.hxf"' sh -c 'cp "$1" "$2" && cat "$2"' _ "$image" \
     "$work/copy.hxf")
 rm -f "$work/copy.hxf"
+# The same, with the copy then renamed over the image, as an atomic replacement must be.
+copyReadRename=$(measure : sh -c 'cp "$1" "$2" && cat "$2" && mv "$2" "$1"' _ "$image" \
+    "$work/copy.hxf")
 diff=$(measure : "$hxfkit" diff "$image" "$work/other.hxf")
 
 printf 'image %d bytes, best of %d runs\n' "$(stat -c %s "$image")" "$reps"
@@ -58,5 +62,7 @@ printf 'unpack + repack     %6.2fs  replace / that %s\n' "${longWay% *}" \
     "$(ratio "${replace% *}" "${longWay% *}")"
 printf 'cp + cat            %6.2fs  replace / that %s (goal <= 1.5)\n' "${copyRead% *}" \
     "$(ratio "${replace% *}" "${copyRead% *}")"
+printf 'cp + cat + mv over  %6.2fs  replace / that %s\n' "${copyReadRename% *}" \
+    "$(ratio "${replace% *}" "${copyReadRename% *}")"
 printf 'peak memory: --version %d KiB; replace +%d KiB, diff +%d KiB (goal <= 8192)\n' \
     "${floor#* }" $((${replace#* } - ${floor#* })) $((${diff#* } - ${floor#* }))
