@@ -28,6 +28,9 @@ int runCommandLine(const std::vector<std::string>& args, std::ostream& out, std:
     addRepackVerb(app, context);
     addListVerb(app, context);
     addVerifyVerb(app, context);
+    addExtractVerb(app, context);
+    addEditVerbs(app, context);
+    addDiffVerb(app, context);
 
     // CLI11 would only say that a subcommand is required: name the word it was given.
     if (!args.empty() && !args.front().empty() && args.front().front() != '-' &&

@@ -9,11 +9,14 @@ namespace hxf {
 
 namespace {
 
-int unpack(const std::string& image, VerbContext& context) {
+int unpack(const std::string& image, const std::string& folder, VerbContext& context) {
     TExtract worker;
     const auto outputFailure = installStreams(context.out, context.err, worker);
     const WorkerProgress progress(context.out, context.err);
     worker.FileName = image;
+    if (!folder.empty()) {
+        worker.setOutputFolder(folder);
+    }
     const bool ended = runWorker(worker, context.err);
     const bool written = outputWritten(context.out, context.err, *outputFailure);
     endIfStopped(context.out, context.err);
@@ -26,14 +29,24 @@ int unpack(const std::string& image, VerbContext& context) {
 }  // namespace
 
 void addUnpackVerb(CLI::App& app, VerbContext& context) {
-    auto image = std::make_shared<std::string>();
+    struct Options {
+        std::string image;
+        std::string folder;
+    };
+    auto options = std::make_shared<Options>();
     CLI::App* verb = app.add_subcommand(
         "unpack", "Write every file of IMAGE into the folder out_hxf beside it.");
-    verb->add_option("IMAGE", *image, "the HXF image to unpack")->required();
+    verb->add_option("IMAGE", options->image, "the HXF image to unpack")->required();
+    verb->add_option("-C,--directory", options->folder,
+                     "write into DIR instead of out_hxf beside IMAGE (made if missing)")
+        ->option_text("DIR");
     verb->footer(
-        "Example: hxfkit unpack firmware/update.hxf   (writes firmware/out_hxf/...)\n"
+        "Examples: hxfkit unpack firmware/update.hxf   (writes firmware/out_hxf/...)\n"
+        "          hxfkit unpack firmware/update.hxf -C work   (writes work/...)\n"
+        "DIR may be a symbolic link, which is followed; links below it never are.\n"
         "Exit status: 0 when every file was written and the image ended cleanly; 1 otherwise.");
-    verb->callback([image, &context] { context.status = unpack(*image, context); });
+    verb->callback(
+        [options, &context] { context.status = unpack(options->image, options->folder, context); });
 }
 
 }  // namespace hxf

@@ -17,5 +17,8 @@ void addUnpackVerb(CLI::App& app, VerbContext& context);
 void addRepackVerb(CLI::App& app, VerbContext& context);
 void addListVerb(CLI::App& app, VerbContext& context);
 void addVerifyVerb(CLI::App& app, VerbContext& context);
+void addExtractVerb(CLI::App& app, VerbContext& context);
+void addEditVerbs(CLI::App& app, VerbContext& context);
+void addDiffVerb(CLI::App& app, VerbContext& context);
 
 }  // namespace hxf

@@ -228,4 +228,16 @@ bool NameLess(std::string_view a, std::string_view b) {
     return a.size() < b.size();
 }
 
+std::vector<std::string> givenNameParts(std::string_view name) {
+    std::vector<std::string> parts(1);
+    for (const char c : name) {
+        if (c == '/' || c == '\\') {
+            parts.emplace_back();
+        } else {
+            parts.back() += c;
+        }
+    }
+    return parts;
+}
+
 }  // namespace hxf

@@ -36,6 +36,10 @@ std::string folderOf(const std::string& path);
 // `folder` and `name` joined by one '/'.
 std::string joinPath(const std::string& folder, std::string_view name);
 
+// A name as a person gives it (as list shows it): its folder names and file name, split
+// at every '/' and '\\'. These are compared with the parts decodeEntryName gives.
+std::vector<std::string> givenNameParts(std::string_view name);
+
 // The order of a folder listing: byte by byte on the stored (GBK) form, with A-Z folded to
 // a-z and every other byte compared as an unsigned value; a prefix orders first.
 bool NameLess(std::string_view a, std::string_view b);

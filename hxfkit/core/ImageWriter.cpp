@@ -233,6 +233,46 @@ std::uint64_t ImageWriter::appendFrom(File& source, std::uint64_t size,
     return done;
 }
 
+std::uint64_t ImageWriter::appendRange(const File& source, std::int64_t offset, std::uint64_t size,
+                                       const std::function<void(std::uint64_t done)>& afterChunk) {
+    flush();
+    std::uint64_t done = 0;
+    while (done < size) {
+        if (done > 0 && afterChunk) {
+            afterChunk(done);
+        }
+        const auto want =
+            static_cast<std::size_t>(std::min<std::uint64_t>(size - done, kWriteBufferSize));
+        m_buffer.resize(want);
+        const std::int64_t from = offset + static_cast<std::int64_t>(done);
+        const std::size_t got = source.readAt(m_buffer.data(), want, from);
+        m_buffer.resize(got);
+        if (got == 0) {
+            break;
+        }
+        std::int64_t copyFrom = from;
+        std::size_t copied = 0;
+        while (copied < got) {
+            const std::size_t step = m_image.copyFrom(source, copyFrom, got - copied);
+            if (step == 0) {
+                break;  // not in the kernel here: the bytes read are written instead
+            }
+            copied += step;
+        }
+        if (copied < got) {
+            m_image.writeAll(m_buffer.data() + copied, got - copied);
+        }
+        m_checksum.update(m_buffer);  // only body bytes come this way: the header is flushed
+        m_flushed += static_cast<std::int64_t>(got);
+        m_buffer.clear();
+        done += got;
+        if (got < want) {
+            break;
+        }
+    }
+    return done;
+}
+
 void ImageWriter::patchLe32(std::int64_t offset, std::uint32_t value) {
     if (offset < m_flushed) {
         flush();  // so the whole number lies on the disk, and in the checksum

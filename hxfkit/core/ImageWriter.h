@@ -53,6 +53,11 @@ public:
     // but the last; it may throw to stop.
     std::uint64_t appendFrom(File& source, std::uint64_t size,
                              const std::function<void(std::uint64_t done)>& afterChunk = {});
+    // Appends up to `size` bytes of `source` from `offset` on (within the body), copied in
+    // the kernel where the file systems allow it; they are read once for the checksum.
+    // Returns how many there were. `afterChunk` as for appendFrom.
+    std::uint64_t appendRange(const File& source, std::int64_t offset, std::uint64_t size,
+                              const std::function<void(std::uint64_t done)>& afterChunk = {});
     // Replaces the number written at `offset` (within the body).
     void patchLe32(std::int64_t offset, std::uint32_t value);
 

@@ -87,13 +87,13 @@ void OutputFolder::make(const std::string& path) {
     ::mkdir(path.c_str(), 0777);
 }
 
-OutputFolder OutputFolder::open(const std::string& path) {
+OutputFolder OutputFolder::open(const std::string& path, bool followLink) {
     make(path);
-    return openExisting(path);
+    return openExisting(path, followLink);
 }
 
-OutputFolder OutputFolder::openExisting(const std::string& path) {
-    const int fd = ::open(path.c_str(), kFolderFlags);
+OutputFolder OutputFolder::openExisting(const std::string& path, bool followLink) {
+    const int fd = ::open(path.c_str(), followLink ? kFolderFlags & ~O_NOFOLLOW : kFolderFlags);
     if (fd < 0) {
         const int error = errno;
         if (isLink(AT_FDCWD, path.c_str())) {

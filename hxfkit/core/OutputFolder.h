@@ -40,10 +40,11 @@ public:
 
     // Makes `path` when it is missing and opens it. Throws LinkInWay when it is a link
     // (the folders above it are the user's own choice and are followed), FileError when
-    // it is no folder or cannot be opened.
-    static OutputFolder open(const std::string& path);
+    // it is no folder or cannot be opened. With `followLink`, a link at `path` itself is
+    // followed too: a folder the user named is the user's own choice.
+    static OutputFolder open(const std::string& path, bool followLink = false);
     // The same, for a folder that must exist already (nothing is made).
-    static OutputFolder openExisting(const std::string& path);
+    static OutputFolder openExisting(const std::string& path, bool followLink = false);
     // Makes `path` (one level) if it is missing; a failure is left to the first open.
     static void make(const std::string& path);
 

@@ -61,9 +61,9 @@ void TExtract::Execute() {
         return;
     }
     checkHeader(image);
-    const std::string outputFolder = joinPath(folderOf(m_imagePath), "out_hxf");
+    const std::string outputFolder = outputFolderPath();
     try {
-        m_output = OutputFolder::open(outputFolder);
+        m_output = OutputFolder::open(outputFolder, !m_chosenFolder.empty());
     } catch (const LinkInWay& link) {
         fail(text::outputFolderIsLink(outputFolder, link.target()));
         return;
@@ -75,14 +75,43 @@ void TExtract::Execute() {
     m_output = OutputFolder();
 }
 
+std::string TExtract::outputFolderPath() const {
+    if (!m_chosenFolder.empty()) {
+        return std::filesystem::absolute(m_chosenFolder).string();
+    }
+    return joinPath(folderOf(m_imagePath), "out_hxf");
+}
+
+void TExtract::setOnly(std::vector<std::vector<std::string>> names) {
+    m_filtered = true;
+    m_only = std::move(names);
+    m_found.assign(m_only.size(), false);
+}
+
+bool TExtract::wanted(const std::vector<std::string>& parts) {
+    if (!m_filtered) {
+        return true;
+    }
+    bool wanted = false;
+    for (std::size_t i = 0; i < m_only.size(); ++i) {
+        if (m_only[i] == parts) {
+            m_found[i] = true;
+            wanted = true;
+        }
+    }
+    return wanted;
+}
+
 File TExtract::openImage() {
-    const std::string outputFolder = joinPath(folderOf(m_imagePath), "out_hxf");
+    const std::string outputFolder = outputFolderPath();
     File image;
     try {
         image = File::openRead(m_imagePath);
     } catch (const FileError& error) {
-        // As the format's own tool does: the folder is made before the open fails.
-        OutputFolder::make(outputFolder);
+        // As the format's own tool does: out_hxf is made before the open fails.
+        if (m_chosenFolder.empty()) {
+            OutputFolder::make(outputFolder);
+        }
         m_openError = error.what();
         return File();
     }
@@ -98,7 +127,9 @@ File TExtract::openImage() {
         return File();
     }
     if (!image.tryLockExclusive()) {
-        OutputFolder::make(outputFolder);
+        if (m_chosenFolder.empty()) {
+            OutputFolder::make(outputFolder);
+        }
         // Another job holds it: as if it were open elsewhere.
         m_openError = "cannot open " + m_imagePath + ": the image is in use by another job";
         return File();
@@ -165,6 +196,9 @@ void TExtract::ExtractEntry(EntryReader& image, const Entry& entry,
             return;
         case EntryKind::File:
             break;
+    }
+    if (!wanted(entry.parts)) {
+        return;  // its data are passed over with the next entry
     }
     if (entry.refused) {
         fail(text::nameRefused(shownName(entry.name, '\\')));

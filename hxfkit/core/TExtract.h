@@ -3,6 +3,7 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 #include "OutputFolder.h"
 #include "TThread.h"
@@ -25,6 +26,15 @@ public:
     // The stop signal (or a call of Terminate) ended the job early.
     bool stopped() const { return m_stopped; }
 
+    // Unpacks into `folder` instead of out_hxf beside the image. A link there is followed:
+    // the folder is the user's own choice. Links below it never are.
+    void setOutputFolder(std::string folder) { m_chosenFolder = std::move(folder); }
+    // Writes only the entries with these names (folder names, then the file name, decoded
+    // as unpacking decodes them); the others are passed over. Set before the job starts.
+    void setOnly(std::vector<std::vector<std::string>> names);
+    // For each name given to setOnly: whether the image holds an entry of that name.
+    const std::vector<bool>& found() const { return m_found; }
+
 protected:
     void Execute() override;
 
@@ -41,7 +51,15 @@ private:
     // Publishes that the job was stopped (with the stop signals held off) and ends it.
     void stop(const std::string& line);
 
+    std::string outputFolderPath() const;
+    // False when only some entries are wanted and this is not one of them.
+    bool wanted(const std::vector<std::string>& parts);
+
     std::string m_imagePath;
+    std::string m_chosenFolder;
+    bool m_filtered = false;
+    std::vector<std::vector<std::string>> m_only;
+    std::vector<bool> m_found;
     std::int64_t m_imageEnd = 0;
     OutputFolder m_output;
     bool m_succeeded = false;

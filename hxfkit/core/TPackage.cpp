@@ -83,8 +83,10 @@ void TPackage::pack(ImageWriter& image) {
     const std::uint8_t header[kHeaderSize] = {};
     image.append(header, sizeof header);
     publish(text::adding(m_target));
-    const std::string root = joinPath(folderOf(m_target), "in_hxf");
-    ::mkdir(root.c_str(), 0777);  // usually there already
+    const std::string root = sourceFolder();
+    if (m_chosenSource.empty()) {
+        ::mkdir(root.c_str(), 0777);  // usually there already
+    }
     m_rootLength = root.size() + 1;
     if (frontEnd().progress) {
         m_dataTotal = bytesBelow(root + "/");  // so that progress can show the share done
@@ -92,6 +94,17 @@ void TPackage::pack(ImageWriter& image) {
     AddFolder(image, root + "/");
     image.appendLe32(kEndMarker);
     finish(image, root);
+}
+
+std::string TPackage::sourceFolder() const {
+    if (m_chosenSource.empty()) {
+        return joinPath(folderOf(m_target), "in_hxf");
+    }
+    std::string folder = std::filesystem::absolute(m_chosenSource).lexically_normal().string();
+    while (folder.size() > 1 && folder.back() == '/') {
+        folder.pop_back();  // entry names start below it, whichever way it was written
+    }
+    return folder;
 }
 
 void TPackage::finish(ImageWriter& image, const std::string& root) {
@@ -130,7 +143,7 @@ void TPackage::AddFolder(ImageWriter& image, const std::string& folder) {
     if (error != 0) {
         // A missing in_hxf is a tree with no files; any other folder that cannot be read
         // would leave its files out of the image.
-        if (!(error == ENOENT && folder.size() == m_rootLength)) {
+        if (!(error == ENOENT && folder.size() == m_rootLength && m_chosenSource.empty())) {
             fail(text::folderUnreadable(folder, std::strerror(error)));
         }
         return;

@@ -22,6 +22,10 @@ public:
     // After the body has ended: the image was written and every file is in it whole.
     bool succeeded() const { return m_succeeded; }
 
+    // Packs the tree below `folder` instead of in_hxf beside the image. That folder is not
+    // made: when it is missing, nothing is written.
+    void setSourceFolder(std::string folder) { m_chosenSource = std::move(folder); }
+
 protected:
     void Execute() override;
 
@@ -36,7 +40,10 @@ private:
     void checkTerminated() const;
     void reportProgress(std::int64_t done) const;
 
+    std::string sourceFolder() const;
+
     std::string m_target;
+    std::string m_chosenSource;
     std::size_t m_rootLength = 0;
     bool m_targetExisted = false;
     VisitedFolders m_visited;

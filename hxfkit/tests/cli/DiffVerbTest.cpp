@@ -1,0 +1,97 @@
+#include <gtest/gtest.h>
+
+#include <nlohmann/json.hpp>
+
+#include <cstdio>
+
+#include "CliRun.h"
+#include "HxfLayout.h"
+#include "TestSupport.h"
+
+namespace hxf {
+namespace {
+
+using test::imageBody;
+using test::imageWithHeader;
+using test::runCli;
+
+// The header lines for two images whose size and checksum differ.
+std::string sizeAndChecksumLines(const std::string& a, const std::string& b) {
+    const auto checksum = [](const std::string& image) {
+        char text[16];
+        std::snprintf(
+            text, sizeof text, "0x%08X",
+            readLe32(reinterpret_cast<const std::uint8_t*>(image.data()) + kChecksumOffset));
+        return std::string(text);
+    };
+    return "header   image size: " + std::to_string(a.size()) + " -> " + std::to_string(b.size()) +
+           "\nheader   image checksum: " + checksum(a) + " -> " + checksum(b) + "\n";
+}
+
+TEST(DiffVerb, NamesWhatDiffersAndExitsAsDiffDoes) {
+    test::TempDir dir;
+    const std::string before = imageWithHeader(imageBody({{"a", "1"}, {"b", "2"}, {"c", "3"}}));
+    std::string otherTitle = before;
+    otherTitle[kTitleOffset + 10] = 'X';
+    const std::string eachKind =
+        imageWithHeader(imageBody({{"a", "1"}, {"b", "22"}, {"d\\e", "4"}}));
+    const struct {
+        const char* what;
+        std::string second;
+        int status;
+        std::string out;
+    } cases[] = {
+        {"the same bytes", before, 0, "0 added, 0 removed, 0 changed, 3 the same\n"},
+        {"another title", otherTitle, 0,
+         "header   header title: \"Chinachip PMP firmware V1.0\" -> \"Chinachip XMP firmware "
+         "V1.0\"\n0 added, 0 removed, 0 changed, 3 the same\n"},
+        {"a change of each kind", eachKind, 1,
+         sizeAndChecksumLines(before, eachKind) +
+             "removed  c  (1 byte)\nadded    d/e  (1 byte)\nchanged  b  (1 byte -> 2 bytes)\n"
+             "1 added, 1 removed, 1 changed, 1 the same\n"},
+        {"the same length, other bytes",
+         imageWithHeader(imageBody({{"a", "1"}, {"b", "9"}, {"c", "3"}})), 1, ""},
+        {"another order", imageWithHeader(imageBody({{"c", "3"}, {"a", "1"}, {"b", "2"}})), 0, ""},
+        {"a second entry of one name",
+         imageWithHeader(imageBody({{"a", "1"}, {"b", "2"}, {"c", "3"}, {"a", "1"}})), 1,
+         sizeAndChecksumLines(
+             before, imageWithHeader(imageBody({{"a", "1"}, {"b", "2"}, {"c", "3"}, {"a", "1"}}))) +
+             "added    a (entry 2 of this name)  (1 byte)\n1 added, 0 removed, 0 changed, 3 the "
+             "same\n"},
+    };
+    test::writeFile(dir / "1.hxf", before);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        test::writeFile(dir / "2.hxf", c.second);
+        const test::CliRun run = runCli({"diff", dir / "1.hxf", dir / "2.hxf"});
+        EXPECT_EQ(run.status, c.status) << run.out;
+        if (!c.out.empty()) {
+            EXPECT_EQ(run.out, c.out);
+        }
+        EXPECT_EQ(run.out.find("order    the entries both hold come in another order\n") !=
+                      std::string::npos,
+                  std::string(c.what) == "another order");
+    }
+    const test::CliRun missing = runCli({"diff", dir / "1.hxf", dir / "none.hxf"});
+    EXPECT_EQ(missing.status, 2);
+    EXPECT_NE(missing.err.find("none.hxf"), std::string::npos);
+    EXPECT_EQ(runCli({"diff", dir / "1.hxf"}).status, 2);
+}
+
+TEST(DiffVerb, JsonForScripts) {
+    test::TempDir dir;
+    test::writeFile(dir / "1.hxf", imageWithHeader(imageBody({{"a", "1"}, {"sub\\b", "2"}})));
+    test::writeFile(dir / "2.hxf",
+                    imageWithHeader(imageBody({{"sub\\b", "22"}, {"\xD6\xD0", ""}})));
+    const test::CliRun run = runCli({"diff", "--json", dir / "1.hxf", dir / "2.hxf"});
+    EXPECT_EQ(run.status, 1);
+    const auto json = nlohmann::json::parse(run.out);
+    EXPECT_EQ(json["added"], nlohmann::json::parse(R"([{"name": "中", "length": 0}])"));
+    EXPECT_EQ(json["removed"], nlohmann::json::parse(R"([{"name": "a", "length": 1}])"));
+    EXPECT_EQ(json["changed"],
+              nlohmann::json::parse(R"([{"name": "sub\\b", "length1": 1, "length2": 2}])"));
+    EXPECT_EQ(json["differ"], true);
+}
+
+}  // namespace
+}  // namespace hxf
