@@ -7,6 +7,23 @@
 
 namespace hxf {
 
+namespace {
+
+// "a, b and c", in the order the verbs were added.
+std::string verbNames(const CLI::App& app) {
+    const auto verbs = app.get_subcommands([](const CLI::App*) { return true; });
+    std::string names;
+    for (std::size_t i = 0; i < verbs.size(); ++i) {
+        if (i > 0) {
+            names += i + 1 == verbs.size() ? " and " : ", ";
+        }
+        names += verbs[i]->get_name();
+    }
+    return names;
+}
+
+}  // namespace
+
 int runCommandLine(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
     CLI::App app{
         "hxfkit: take HXF firmware images apart and build them again.\n"
@@ -38,9 +55,10 @@ int runCommandLine(const std::vector<std::string>& args, std::ostream& out, std:
                [&args](const CLI::App* verb) { return verb->check_name(args.front()); })
             .empty()) {
         std::string message =
-            "unknown verb \"" + args.front() + "\"; the verbs are unpack, repack, list and verify";
+            "unknown verb \"" + args.front() + "\"; the verbs are " + verbNames(app);
         if (args.size() == 1) {
-            message += ". To unpack an image: hxfkit unpack " + args.front();
+            message += ". To unpack an image: hxfkit unpack " + args.front() +
+                       ", or in the window: hxfkit --window " + args.front();
         }
         printError(err, message);
         err << "Run hxfkit --help for every verb, with examples.\n";

@@ -61,13 +61,16 @@ TEST(ScriptableOutput, AnUnknownVerbNamesItself) {
         std::string err;
     } cases[] = {
         {{"foo"},
-         "hxfkit: unknown verb \"foo\"; the verbs are unpack, repack, list and verify. To "
-         "unpack an image: hxfkit unpack foo\n"},
+         "hxfkit: unknown verb \"foo\"; the verbs are unpack, repack, list, verify, extract, "
+         "replace, add, remove and diff. To "
+         "unpack an image: hxfkit unpack foo, or in the window: hxfkit --window foo\n"},
         {{"fw.hxf"},
-         "hxfkit: unknown verb \"fw.hxf\"; the verbs are unpack, repack, list and verify. To "
-         "unpack an image: hxfkit unpack fw.hxf\n"},
+         "hxfkit: unknown verb \"fw.hxf\"; the verbs are unpack, repack, list, verify, extract, "
+         "replace, add, remove and diff. To "
+         "unpack an image: hxfkit unpack fw.hxf, or in the window: hxfkit --window fw.hxf\n"},
         {{"lst", "fw.hxf"},
-         "hxfkit: unknown verb \"lst\"; the verbs are unpack, repack, list and verify\n"},
+         "hxfkit: unknown verb \"lst\"; the verbs are unpack, repack, list, verify, extract, "
+         "replace, add, remove and diff\n"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.args.front());
