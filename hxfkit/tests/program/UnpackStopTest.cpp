@@ -100,6 +100,9 @@ TEST(UnpackStop, ASignalStopsTheJobFlushesEveryLineWholeAndKillsTheProgram) {
         Child child(image);
         ASSERT_TRUE(child.waitUntilPipeIsFull());
         child.signal(number);
+        // Give the handler time to run before the pipe is drained, so that the stop
+        // usually lands inside the file being written.
+        std::this_thread::sleep_for(std::chrono::milliseconds(100));
         const std::string out = child.readAll();
         const int status = child.wait();
         EXPECT_TRUE(WIFSIGNALED(status));
@@ -112,12 +115,17 @@ TEST(UnpackStop, ASignalStopsTheJobFlushesEveryLineWholeAndKillsTheProgram) {
              at = end + 1) {
             lines.push_back(out.substr(at, end - at));
         }
-        // The child was blocked publishing the path of a file it had begun: that file is
-        // the one dropped.
+        // The child was blocked publishing the path of a file it had begun. The signal's
+        // handler may run on the other thread only after the drained pipe has let the
+        // worker finish that small file, so the stop comes either inside it (the file is
+        // dropped) or just after it (the file is whole): never a cut file.
         ASSERT_GE(lines.size(), 2u);
-        const std::string& dropped = lines[lines.size() - 2];
-        EXPECT_EQ(lines.back(), text::unpackStoppedInFile(dropped));
-        EXPECT_FALSE(fs::exists(dropped));
+        const std::string& last = lines[lines.size() - 2];
+        if (lines.back() == text::unpackStoppedInFile(last)) {
+            EXPECT_FALSE(fs::exists(last));
+        } else {
+            EXPECT_EQ(lines.back(), text::unpackStopped(image));
+        }
         EXPECT_EQ(out.find(std::string(text::kUnpackDone)), std::string::npos);
         // Every file that exists is whole, and one line names each.
         const auto files = test::listFiles(dir.path() / "out_hxf");
