@@ -16,7 +16,6 @@
 
 #include "CommonDialog.h"
 #include "Unit1.h"
-#include "WindowFrontEnd.h"
 
 namespace {
 
@@ -37,7 +36,6 @@ int logLines(const QPlainTextEdit& memo) {
 }
 
 int unpack(const QString& image, int expectedLines) {
-    hxf::installWindowFrontEnd();
     hxf::TForm1 form(std::make_unique<FixedChooser>(image));
     hxf::Form1 = &form;
     form.show();

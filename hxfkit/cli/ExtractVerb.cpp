@@ -19,8 +19,8 @@ struct ExtractOptions {
 
 int extract(const ExtractOptions& options, VerbContext& context) {
     TExtract worker;
-    const auto outputFailure = installStreams(context.out, context.err, worker);
-    const WorkerProgress progress(context.out, context.err);
+    const auto outputFailure = attachStreams(context.out, context.err, worker);
+    const WorkerProgress progress(context.out, context.err, worker);
     worker.FileName = options.image;
     if (!options.folder.empty()) {
         worker.setOutputFolder(options.folder);

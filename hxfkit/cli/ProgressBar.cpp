@@ -111,8 +111,9 @@ std::string byteCount(double bytes) {
     return text;
 }
 
-WorkerProgress::WorkerProgress(std::ostream& out, std::ostream& err, bool errIsTerminal)
-    : m_previous(frontEnd()), m_bar(progressBarFor(err, errIsTerminal)) {
+WorkerProgress::WorkerProgress(std::ostream& out, std::ostream& err, TThread& worker,
+                               bool errIsTerminal)
+    : m_worker(worker), m_previous(worker.frontEnd()), m_bar(progressBarFor(err, errIsTerminal)) {
     if (!m_bar) {
         return;
     }
@@ -131,13 +132,13 @@ WorkerProgress::WorkerProgress(std::ostream& out, std::ostream& err, bool errIsT
         bar->clear();
         box(text, caption, detail);
     };
-    installFrontEnd(std::move(withBar));
+    m_worker.setFrontEnd(std::move(withBar));
 }
 
 WorkerProgress::~WorkerProgress() {
     if (m_bar) {
         m_bar->clear();
-        installFrontEnd(std::move(m_previous));
+        m_worker.setFrontEnd(std::move(m_previous));
     }
 }
 

@@ -12,6 +12,7 @@
 #include <string>
 
 #include "FrontEnd.h"
+#include "TThread.h"
 
 namespace hxf {
 
@@ -52,19 +53,20 @@ std::shared_ptr<ProgressBar> progressBarFor(std::ostream& err, bool errIsTermina
 // "512 B", "3.5 KiB", "640.0 MiB", "1.0 GiB".
 std::string byteCount(double bytes);
 
-// While it lives, the jobs of the installed front end draw their progress on `err` when
-// it is a terminal; their lines and messages first erase the bar, so that they never mix
-// with it. The front end before it comes back when it goes.
+// While it lives, `worker` draws its progress on `err` when that is a terminal; its lines
+// and messages first erase the bar, so that they never mix with it. The worker's front end
+// before it comes back when it goes. Made before the worker is resumed; outlives its run.
 class WorkerProgress {
 public:
-    WorkerProgress(std::ostream& out, std::ostream& err)
-        : WorkerProgress(out, err, isTerminal(err)) {}
-    WorkerProgress(std::ostream& out, std::ostream& err, bool errIsTerminal);
+    WorkerProgress(std::ostream& out, std::ostream& err, TThread& worker)
+        : WorkerProgress(out, err, worker, isTerminal(err)) {}
+    WorkerProgress(std::ostream& out, std::ostream& err, TThread& worker, bool errIsTerminal);
     ~WorkerProgress();
     WorkerProgress(const WorkerProgress&) = delete;
     WorkerProgress& operator=(const WorkerProgress&) = delete;
 
 private:
+    TThread& m_worker;
     FrontEnd m_previous;
     std::shared_ptr<ProgressBar> m_bar;
 };

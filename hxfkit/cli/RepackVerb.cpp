@@ -11,8 +11,8 @@ namespace {
 
 int repack(const std::string& target, const std::string& folder, VerbContext& context) {
     TPackage worker;
-    const auto outputFailure = installStreams(context.out, context.err, worker);
-    const WorkerProgress progress(context.out, context.err);
+    const auto outputFailure = attachStreams(context.out, context.err, worker);
+    const WorkerProgress progress(context.out, context.err, worker);
     worker.FileName = target;
     if (!folder.empty()) {
         worker.setSourceFolder(folder);

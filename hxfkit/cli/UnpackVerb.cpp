@@ -11,8 +11,8 @@ namespace {
 
 int unpack(const std::string& image, const std::string& folder, VerbContext& context) {
     TExtract worker;
-    const auto outputFailure = installStreams(context.out, context.err, worker);
-    const WorkerProgress progress(context.out, context.err);
+    const auto outputFailure = attachStreams(context.out, context.err, worker);
+    const WorkerProgress progress(context.out, context.err, worker);
     worker.FileName = image;
     if (!folder.empty()) {
         worker.setOutputFolder(folder);

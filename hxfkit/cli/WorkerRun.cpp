@@ -8,8 +8,8 @@
 
 namespace hxf {
 
-std::shared_ptr<std::atomic<int>> installStreams(std::ostream& out, std::ostream& err,
-                                                 TThread& worker) {
+std::shared_ptr<std::atomic<int>> attachStreams(std::ostream& out, std::ostream& err,
+                                                TThread& worker) {
     auto failure = std::make_shared<std::atomic<int>>(0);
     FrontEnd frontEnd = streamFrontEnd(out, err);
     frontEnd.statusLog = [&out, &worker, failure](const std::string& line) {
@@ -23,7 +23,7 @@ std::shared_ptr<std::atomic<int>> installStreams(std::ostream& out, std::ostream
             worker.Terminate();
         }
     };
-    installFrontEnd(std::move(frontEnd));
+    worker.setFrontEnd(std::move(frontEnd));
     return failure;
 }
 

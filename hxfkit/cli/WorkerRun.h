@@ -9,12 +9,12 @@
 
 namespace hxf {
 
-// Lines of `worker` go to `out` in publishing order, each written before the worker goes
-// on; a message box becomes its text on `err`. A line that cannot be written stops the
-// worker as a stop signal does (the file it was writing is removed); the returned value
+// Gives `worker` a front end of its own: its lines go to `out` in publishing order, each written
+// before the worker goes on; a message box becomes its text on `err`. A line that cannot be written
+// stops the worker as a stop signal does (the file it was writing is removed); the returned value
 // then holds the system's reason (errno), 0 until then.
-std::shared_ptr<std::atomic<int>> installStreams(std::ostream& out, std::ostream& err,
-                                                 TThread& worker);
+std::shared_ptr<std::atomic<int>> attachStreams(std::ostream& out, std::ostream& err,
+                                                TThread& worker);
 
 // After the worker: flushes `out` and says on `err` when a line could not be written.
 // True when every line reached `out`.

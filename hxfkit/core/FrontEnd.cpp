@@ -1,6 +1,5 @@
 #include "FrontEnd.h"
 
-#include <iostream>
 #include <memory>
 #include <mutex>
 
@@ -21,25 +20,8 @@ FrontEnd streamFrontEnd(std::ostream& out, std::ostream& err) {
                     {}};
 }
 
-namespace {
-
-FrontEnd& installed() {
-    static FrontEnd frontEnd = streamFrontEnd(std::cout, std::cerr);
-    return frontEnd;
-}
-
-}  // namespace
-
-void installFrontEnd(FrontEnd frontEnd) {
-    installed() = std::move(frontEnd);
-}
-
-const FrontEnd& frontEnd() {
-    return installed();
-}
-
-void showStatus(const std::string& line) {
-    installed().statusLog(shownLine(line));
+void showStatus(const FrontEnd& frontEnd, const std::string& line) {
+    frontEnd.statusLog(shownLine(line));
 }
 
 }  // namespace hxf

@@ -1,5 +1,5 @@
 // What a worker needs of the front end that runs it (the window or the command line).
-// The front end installs it once, before it starts any worker.
+// Each worker is given its own before it is resumed.
 #pragma once
 
 #include <cstdint>
@@ -25,16 +25,13 @@ struct FrontEnd {
 };
 
 // Lines go to `out` in publishing order, each written before its worker goes on; a
-// message box becomes its text on `err`. Until another is installed, this one serves with
-// standard output and standard error.
+// message box becomes its text on `err`. A worker given no other serves with standard
+// output and standard error.
 FrontEnd streamFrontEnd(std::ostream& out, std::ostream& err);
 
-void installFrontEnd(FrontEnd frontEnd);
-const FrontEnd& frontEnd();
-
-// Shows one status line of a worker through the installed front end, as shownLine shows
-// it, so that no name can act on a terminal or forge a line; called only through
-// `synchronize`. Every line a worker publishes passes here.
-void showStatus(const std::string& line);
+// Shows one status line of a worker through `frontEnd`, as shownLine shows it, so that no
+// name can act on a terminal or forge a line; called only through `synchronize`. Every
+// line a worker publishes passes here.
+void showStatus(const FrontEnd& frontEnd, const std::string& line);
 
 }  // namespace hxf

@@ -1,8 +1,10 @@
 #include "TThread.h"
 
-#include "FrontEnd.h"
+#include <iostream>
 
 namespace hxf {
+
+TThread::TThread() : m_frontEnd(streamFrontEnd(std::cout, std::cerr)) {}
 
 TThread::~TThread() {
     if (m_thread.joinable()) {
@@ -41,7 +43,7 @@ void TThread::run() {
 
 void TThread::Synchronize(const std::function<void()>& fn) {
     std::exception_ptr raised;
-    frontEnd().synchronize([&] {
+    m_frontEnd.synchronize([&] {
         try {
             fn();
         } catch (...) {

@@ -1,18 +1,22 @@
 // A worker thread: created suspended, started once by Resume, its body Execute run on its
 // own thread. Synchronize runs a function on the user-interface thread through the
-// installed front end and blocks until it has returned.
+// worker's own front end and blocks until it has returned.
 #pragma once
 
 #include <atomic>
 #include <exception>
 #include <functional>
+#include <string>
 #include <thread>
+
+#include "FrontEnd.h"
 
 namespace hxf {
 
 class TThread {
 public:
-    TThread() = default;
+    // Until given another, a worker's front end is standard output and standard error.
+    TThread();
     // Waits for a running body to end (never from the worker's own thread).
     virtual ~TThread();
     TThread(const TThread&) = delete;
@@ -30,11 +34,16 @@ public:
     std::exception_ptr FatalException() const { return m_fatal; }
     // Called on the worker's thread once the body has ended; set before Resume.
     void setOnFinished(std::function<void()> onFinished) { m_onFinished = std::move(onFinished); }
+    // The front end this worker's lines, boxes and progress go to; set before Resume.
+    void setFrontEnd(FrontEnd frontEnd) { m_frontEnd = std::move(frontEnd); }
+    const FrontEnd& frontEnd() const { return m_frontEnd; }
 
 protected:
     virtual void Execute() = 0;
     // Runs `fn` on the user-interface thread and re-raises here anything it raised.
     void Synchronize(const std::function<void()>& fn);
+    // Shows one line through this worker's front end; called only inside Synchronize.
+    void showStatus(const std::string& line) const { hxf::showStatus(m_frontEnd, line); }
 
 private:
     void run();
@@ -45,6 +54,7 @@ private:
     std::atomic<bool> m_terminated{false};
     std::exception_ptr m_fatal;
     std::function<void()> m_onFinished;
+    FrontEnd m_frontEnd;
 };
 
 }  // namespace hxf

@@ -54,7 +54,6 @@ std::map<std::string, std::string> filesBelow(const fs::path& root, bool skipHid
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-    hxf::fuzz::installQuietFrontEnd();
     hxf::fuzz::ScratchDir dir;
     const fs::path in = dir.path() / "in_hxf";
     fs::create_directory(in);
@@ -78,6 +77,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const std::string image = (dir.path() / "fw.hxf").string();
     hxf::TPackage pack;
     pack.FileName = image;
+    pack.setFrontEnd(hxf::fuzz::quietFrontEnd());
     pack.Resume();
     pack.WaitFor();
     const std::map<std::string, std::string> packed = filesBelow(in, true);
@@ -87,6 +87,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     }
     hxf::TExtract unpack;
     unpack.FileName = image;
+    unpack.setFrontEnd(hxf::fuzz::quietFrontEnd());
     unpack.Resume();
     unpack.WaitFor();
     if (!unpack.succeeded()) {

@@ -12,15 +12,11 @@
 
 namespace hxf::fuzz {
 
-inline void installQuietFrontEnd() {
-    static const bool installed = [] {
-        installFrontEnd(FrontEnd{[](const std::function<void()>& fn) { fn(); },
-                                 [](const std::string&) {},
-                                 [](const std::string&, const std::string&, const std::string&) {},
-                                 {}});
-        return true;
-    }();
-    (void)installed;
+inline FrontEnd quietFrontEnd() {
+    return FrontEnd{[](const std::function<void()>& fn) { fn(); },
+                    [](const std::string&) {},
+                    [](const std::string&, const std::string&, const std::string&) {},
+                    {}};
 }
 
 class ScratchDir {

@@ -7,7 +7,6 @@
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     namespace fs = std::filesystem;
-    hxf::fuzz::installQuietFrontEnd();
     hxf::fuzz::ScratchDir dir;
     const fs::path image = dir.path() / "image.hxf";
     {
@@ -16,6 +15,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     }
     hxf::TExtract worker;
     worker.FileName = image.string();
+    worker.setFrontEnd(hxf::fuzz::quietFrontEnd());
     worker.Resume();
     worker.WaitFor();
     if (!worker.Finished() || worker.FatalException()) {

@@ -36,6 +36,7 @@ RunningJobs::~RunningJobs() {
 
 void RunningJobs::start(std::unique_ptr<TThread> worker) {
     TThread* raw = worker.get();
+    raw->setFrontEnd(m_frontEnd);
     raw->setOnFinished([this, raw] {
         // On the worker's thread, after its body: the worker is freed on the context's.
         QMetaObject::invokeMethod(

@@ -7,6 +7,7 @@
 #include <memory>
 #include <vector>
 
+#include "FrontEnd.h"
 #include "TThread.h"
 
 class QObject;
@@ -15,15 +16,17 @@ namespace hxf {
 
 class RunningJobs {
 public:
-    // Workers are freed on the thread of `context`, which must outlive this object.
-    explicit RunningJobs(QObject* context) : m_context(context) {}
+    // Workers are freed on the thread of `context`, which must outlive this object; each is
+    // given `frontEnd` as it starts.
+    RunningJobs(QObject* context, FrontEnd frontEnd)
+        : m_context(context), m_frontEnd(std::move(frontEnd)) {}
     // Waits, serving the event loop, until every worker has ended.
     ~RunningJobs();
     RunningJobs(const RunningJobs&) = delete;
     RunningJobs& operator=(const RunningJobs&) = delete;
 
-    // Takes the worker and resumes it. When its thread cannot be made, the worker is freed
-    // and the error is raised with the message "Thread creation error: <reason>".
+    // Takes the worker, gives it the front end and resumes it. When its thread cannot be made, the
+    // worker is freed and the error is raised with the message "Thread creation error: <reason>".
     void start(std::unique_ptr<TThread> worker);
     std::size_t count() const { return m_workers.size(); }
     // Called on the context's thread each time the last running worker has been freed.
@@ -37,6 +40,7 @@ private:
     void finish(TThread* worker);
 
     QObject* m_context;
+    FrontEnd m_frontEnd;
     std::vector<std::unique_ptr<TThread>> m_workers;
     std::function<void()> m_onAllFinished;
 };

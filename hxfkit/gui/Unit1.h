@@ -9,6 +9,7 @@
 #include "CommonDialog.h"
 #include "RunningJobs.h"
 #include "StatusLog.h"
+#include "WindowFrontEnd.h"
 
 class QMenu;
 class QMimeData;
@@ -73,7 +74,7 @@ private:
 
     QScrollArea* m_scrollArea = nullptr;
     std::unique_ptr<StatusLog> m_statusLog;
-    RunningJobs m_jobs{this};
+    RunningJobs m_jobs{this, windowFrontEnd()};
     bool m_closeWhenJobsEnd = false;
     bool m_outerSizeFitted = false;
 };

@@ -8,7 +8,6 @@
 #include "ErrorBox.h"
 #include "StopSignals.h"
 #include "Unit1.h"
-#include "WindowFrontEnd.h"
 
 namespace hxf {
 
@@ -43,7 +42,6 @@ int runWindow(int argc, char** argv, const QStringList& images) {
 
 int showMainWindow(std::unique_ptr<TCommonDialog_MS> cd1, const QStringList& images) {
     runGuarded([&cd1, &images] {
-        installWindowFrontEnd();
         TForm1 form(std::move(cd1));
         Form1 = &form;
         form.show();

@@ -5,7 +5,6 @@
 #include <QThread>
 #include <iostream>
 
-#include "FrontEnd.h"
 #include "StatusText.h"
 #include "Unit1.h"
 
@@ -41,8 +40,8 @@ void showMessageBox(const std::string& text, const std::string& caption,
 
 }  // namespace
 
-void installWindowFrontEnd() {
-    installFrontEnd(FrontEnd{runOnWindowThread, showStatusLine, showMessageBox, {}});
+FrontEnd windowFrontEnd() {
+    return FrontEnd{runOnWindowThread, showStatusLine, showMessageBox, {}};
 }
 
 }  // namespace hxf

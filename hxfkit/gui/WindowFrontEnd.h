@@ -4,13 +4,15 @@
 
 #include <functional>
 
+#include "FrontEnd.h"
+
 namespace hxf {
 
 // Runs `fn` on the application's thread and returns when it has returned; at once when
 // called there. Needs a QApplication.
 void runOnWindowThread(const std::function<void()>& fn);
 
-// Installs the window as the workers' front end; before any job starts.
-void installWindowFrontEnd();
+// The window as a worker's front end.
+FrontEnd windowFrontEnd();
 
 }  // namespace hxf

@@ -4,6 +4,7 @@
 
 #include "FrontEnd.h"
 #include "ProgressBar.h"
+#include "TThread.h"
 #include "WorkerRun.h"
 
 namespace hxf {
@@ -99,6 +100,12 @@ TEST(ProgressBar, ByteCounts) {
     }
 }
 
+// A job that is never run: only its front end is looked at.
+class IdleJob : public TThread {
+protected:
+    void Execute() override {}
+};
+
 TEST(ProgressBar, OnlyWhenStandardErrorIsATerminal) {
     std::ostringstream out;
     std::ostringstream err;
@@ -106,18 +113,19 @@ TEST(ProgressBar, OnlyWhenStandardErrorIsATerminal) {
     EXPECT_EQ(progressBarFor(err, false), nullptr);
     EXPECT_NE(progressBarFor(err, true), nullptr);
 
-    installFrontEnd(streamFrontEnd(out, err));
+    IdleJob worker;
+    worker.setFrontEnd(streamFrontEnd(out, err));
     {
-        const WorkerProgress progress(out, err, false);
-        EXPECT_FALSE(frontEnd().progress);
-        frontEnd().statusLog("a line");
+        const WorkerProgress progress(out, err, worker, false);
+        EXPECT_FALSE(worker.frontEnd().progress);
+        worker.frontEnd().statusLog("a line");
     }
     {
-        const WorkerProgress progress(out, err, true);
-        EXPECT_TRUE(frontEnd().progress);
-        frontEnd().statusLog("another line");  // still reaches the log
+        const WorkerProgress progress(out, err, worker, true);
+        EXPECT_TRUE(worker.frontEnd().progress);
+        worker.frontEnd().statusLog("another line");  // still reaches the log
     }
-    EXPECT_FALSE(frontEnd().progress);  // the front end before it is back
+    EXPECT_FALSE(worker.frontEnd().progress);  // the front end before it is back
     EXPECT_EQ(out.str(), "a line\nanother line\n");
     EXPECT_EQ(err.str(), "");
 }

@@ -45,6 +45,7 @@ TEST_F(FullDisk, UnpackReportsTheFullDiskAndLeavesNoPartialFile) {
     test::writeFile(image, test::imageWithHeader(test::imageBody(
                                {{"big", std::string(300'000, 'b')}, {"small", "s"}})));
     TExtract worker;
+    log.attach(worker);
     worker.FileName = image;
     worker.Resume();
     worker.WaitFor();
@@ -63,6 +64,7 @@ TEST_F(FullDisk, RepackKeepsTheOldImage) {
     const std::string image = dir / "fw.hxf";
     test::writeFile(image, "the old image");
     TPackage worker;
+    log.attach(worker);
     worker.FileName = image;
     worker.Resume();
     worker.WaitFor();

@@ -33,6 +33,7 @@ void runWorker(TThread& worker) {
 // A new image; with no files, repack still writes one but says that it holds nothing.
 void repack(const std::string& target, const test::RecordingFrontEnd& log, bool anyFiles = true) {
     TPackage worker;
+    log.attach(worker);
     worker.FileName = target;
     runWorker(worker);
     ASSERT_EQ(worker.succeeded(), anyFiles) << target << "\n"
@@ -152,6 +153,7 @@ TEST(ImageEdit, GivesTheBytesOfUnpackChangeAndRepack) {
         // The way round: unpack, the change on disk, repack.
         fs::create_directory(dir.path() / "other");
         TExtract unpack;
+        log.attach(unpack);
         unpack.FileName = image;
         unpack.setOutputFolder(dir / "other/in_hxf");
         runWorker(unpack);

@@ -50,18 +50,21 @@ protected:
     std::string outPath(const std::string& relative) const { return (out() / relative).string(); }
     std::string noHeader() const { return text::notHxfHeader(image()); }
 
-    bool unpack(const std::string& path) {
+    bool unpack(const std::string& path, const test::RecordingFrontEnd& into) {
         TExtract worker;
+        into.attach(worker);
         worker.FileName = path;
         worker.Resume();
         worker.WaitFor();
         EXPECT_EQ(worker.FatalException(), nullptr);
         return worker.succeeded();
     }
-    bool unpackBytes(const std::string& bytes) {
+    bool unpackBytes(const std::string& bytes, const test::RecordingFrontEnd& into) {
         writeFile(image(), bytes);
-        return unpack(image());
+        return unpack(image(), into);
     }
+    bool unpack(const std::string& path) { return unpack(path, log); }
+    bool unpackBytes(const std::string& bytes) { return unpackBytes(bytes, log); }
 
     test::TempDir dir;
     test::RecordingFrontEnd log;
@@ -80,7 +83,7 @@ TEST_F(TExtractTest, ImagesOf64BytesOrLessHoldNoEntry) {
     for (const std::size_t size : {0u, 1u, 63u, 64u}) {
         fs::remove_all(out());
         test::RecordingFrontEnd sizeLog;
-        EXPECT_TRUE(unpackBytes(std::string(size, 'H'))) << size;
+        EXPECT_TRUE(unpackBytes(std::string(size, 'H'), sizeLog)) << size;
         EXPECT_EQ(sizeLog.lines(), (std::vector<std::string>{noHeader(), kDone})) << size;
         EXPECT_TRUE(fs::is_directory(out()));
         EXPECT_TRUE(fs::is_empty(out()));
@@ -104,7 +107,7 @@ TEST_F(TExtractTest, NameLengthLimit) {
     // 401: a bad length; the next name length is read 4 bytes later.
     test::RecordingFrontEnd longLog;
     const std::string body = le32(kNameLimit + 1) + imageBody({{"x", "1"}});
-    EXPECT_FALSE(unpackBytes(std::string(kHeaderSize, '\0') + body));
+    EXPECT_FALSE(unpackBytes(std::string(kHeaderSize, '\0') + body, longLog));
     EXPECT_EQ(longLog.lines(),
               (std::vector<std::string>{noHeader(), kBad, outPath("x"), kBad, kDone}));
     EXPECT_EQ(readFile(outPath("x")), "1");
@@ -207,7 +210,7 @@ TEST_F(TExtractTest, AnImageThatEndsInsideAnEntry) {
     for (const Case& c : cases) {
         fs::remove_all(out());
         test::RecordingFrontEnd cutLog;
-        EXPECT_FALSE(unpackBytes(std::string(kHeaderSize, '\0') + body.substr(0, c.cut)));
+        EXPECT_FALSE(unpackBytes(std::string(kHeaderSize, '\0') + body.substr(0, c.cut), cutLog));
         const auto lines = cutLog.lines();
         ASSERT_GE(lines.size(), 3u) << c.cut;
         EXPECT_EQ(lines.back(), kDone);
@@ -230,7 +233,7 @@ TEST_F(TExtractTest, EveryTruncationPointEndsAndWritesOnlyBytesItHas) {
     for (std::size_t cut = 0; cut <= full.size(); ++cut) {
         fs::remove_all(out());
         test::RecordingFrontEnd cutLog;
-        const bool succeeded = unpackBytes(full.substr(0, cut));
+        const bool succeeded = unpackBytes(full.substr(0, cut), cutLog);
         // Ending at the end marker, or right after a whole entry, is ending cleanly.
         const bool clean = cut <= kHeaderSize || cut == kHeaderSize + 23 ||
                            cut == full.size() - 4 || cut == full.size();
@@ -251,7 +254,7 @@ TEST_F(TExtractTest, AFailedWriteIsReportedAndTheNextEntryFollows) {
         fs::remove_all(out());
         test::RecordingFrontEnd faultLog;
         File::failWritesAfter(budget);
-        EXPECT_FALSE(unpackBytes(imageWithHeader(imageBody({{"a", "xyz"}, {"b", big}}))));
+        EXPECT_FALSE(unpackBytes(imageWithHeader(imageBody({{"a", "xyz"}, {"b", big}})), faultLog));
         File::clearWriteFault();
         const auto lines = faultLog.lines();
         const std::string failed = budget == 2 ? "a" : "b";
@@ -349,7 +352,7 @@ TEST_F(TExtractTest, AnOutputFolderThatIsALinkOrNoFolderIsNotUsed) {
         fs::remove(out());
         c.make();
         test::RecordingFrontEnd caseLog;
-        EXPECT_FALSE(unpackBytes(imageWithHeader(imageBody({{".bashrc", "evil"}}))));
+        EXPECT_FALSE(unpackBytes(imageWithHeader(imageBody({{".bashrc", "evil"}})), caseLog));
         EXPECT_EQ(caseLog.lines(), std::vector<std::string>{c.line});
         EXPECT_TRUE(fs::is_empty(elsewhere));
         EXPECT_FALSE(fs::exists(dir.path() / "nowhere"));
@@ -365,6 +368,7 @@ TEST_F(TExtractTest, OnlyARegularFileIsUnpacked) {
         SCOPED_TRACE(name);
         test::RecordingFrontEnd caseLog;
         TExtract worker;
+        caseLog.attach(worker);
         worker.FileName = (images / name).string();
         worker.Resume();
         worker.WaitFor();
@@ -384,7 +388,7 @@ TEST_F(TExtractTest, AFileWithoutTheHeaderMagicIsSaidToBeNoImage) {
 
     // A good header, from the magic on, gets no such line.
     test::RecordingFrontEnd goodLog;
-    EXPECT_TRUE(unpackBytes(imageWithHeader(imageBody({{"a", "1"}}))));
+    EXPECT_TRUE(unpackBytes(imageWithHeader(imageBody({{"a", "1"}})), goodLog));
     EXPECT_EQ(goodLog.lines().front(), outPath("a"));
 }
 
@@ -416,7 +420,7 @@ TEST_F(TExtractTest, ControlCharactersInNamesAreEscapedInTheLinesOnly) {
 }
 
 // Raises a stop signal when a chosen line is published (with no line: once the first entry
-// is done), as a user pressing Ctrl-C then would.
+// is done), as a user pressing Ctrl-C then would; its front end is given to the worker.
 class StopAtLine {
 public:
     StopAtLine(std::string line, int signal) {
@@ -424,7 +428,7 @@ public:
         m_signal = signal;
         installStopSignals();
         clearStopSignal();
-        FrontEnd recording;
+        FrontEnd& recording = m_frontEnd;
         recording.synchronize = [](const std::function<void()>& fn) { fn(); };
         recording.statusLog = [this, line](const std::string& shown) {
             lines.push_back(shown);
@@ -436,20 +440,20 @@ public:
         if (line.empty()) {
             recording.progress = [this](std::int64_t, std::int64_t) { ::raise(m_signal); };
         }
-        m_previous = frontEnd();
-        installFrontEnd(recording);
     }
     ~StopAtLine() {
-        installFrontEnd(m_previous);
         sigaction(m_signal, &m_saved, nullptr);
         clearStopSignal();
     }
+    StopAtLine(const StopAtLine&) = delete;
+    StopAtLine& operator=(const StopAtLine&) = delete;
+    const FrontEnd& frontEnd() const { return m_frontEnd; }
     std::vector<std::string> lines;
 
 private:
     int m_signal;
     struct sigaction m_saved {};
-    FrontEnd m_previous;
+    FrontEnd m_frontEnd;
 };
 
 TEST_F(TExtractTest, AStopSignalLeavesNoHalfFile) {
@@ -459,6 +463,7 @@ TEST_F(TExtractTest, AStopSignalLeavesNoHalfFile) {
         SCOPED_TRACE(signal);
         StopAtLine stopper(outPath("big"), signal);
         TExtract worker;
+        worker.setFrontEnd(stopper.frontEnd());
         worker.FileName = image();
         worker.Resume();
         worker.WaitFor();
@@ -474,6 +479,7 @@ TEST_F(TExtractTest, AStopSignalLeavesNoHalfFile) {
     // Between two files, nothing is half written.
     StopAtLine between("", SIGTERM);
     TExtract worker;
+    worker.setFrontEnd(between.frontEnd());
     worker.FileName = image();
     worker.Resume();
     worker.WaitFor();

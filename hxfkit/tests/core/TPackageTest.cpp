@@ -49,20 +49,24 @@ protected:
         fs::create_directories(path.parent_path());
         writeFile(path, bytes);
     }
-    bool repack() {
+    bool repack(const FrontEnd& frontEnd) {
         TPackage worker;
+        worker.setFrontEnd(frontEnd);
         worker.FileName = target();
         worker.Resume();
         worker.WaitFor();
         EXPECT_EQ(worker.FatalException(), nullptr);
         return worker.succeeded();
     }
+    bool repack(const test::RecordingFrontEnd& into) { return repack(into.frontEnd()); }
+    bool repack() { return repack(log); }
     // Unpacks `image` as the target, then packs the unpacked tree in its place.
     std::string unpackAndRepack(const std::string& image) {
         fs::remove_all(dir.path() / "out_hxf");
         fs::remove_all(in());
         writeFile(target(), image);
         TExtract unpack;
+        log.attach(unpack);
         unpack.FileName = target();
         unpack.Resume();
         unpack.WaitFor();
@@ -117,7 +121,7 @@ TEST_F(TPackageTest, NothingToPackNeverReplacesAnImage) {
             // A new target gets the image with no entries, and the warning.
             test::RecordingFrontEnd newLog;
             fs::remove(target());
-            EXPECT_FALSE(repack());
+            EXPECT_FALSE(repack(newLog));
             EXPECT_TRUE(fs::is_directory(in()));
             EXPECT_EQ(readFile(target()), empty);
             EXPECT_EQ(newLog.lines().back(), text::nothingToPack(root, false));
@@ -126,7 +130,7 @@ TEST_F(TPackageTest, NothingToPackNeverReplacesAnImage) {
             // An existing image stays as it was.
             test::RecordingFrontEnd oldLog;
             writeFile(target(), "the old image");
-            EXPECT_FALSE(repack());
+            EXPECT_FALSE(repack(oldLog));
             EXPECT_EQ(readFile(target()), "the old image");
             EXPECT_EQ(oldLog.lines().back(), text::nothingToPack(root, true));
         }
@@ -255,7 +259,7 @@ TEST_F(TPackageTest, TheImageIsWrittenOnlyWhenEveryFileIsPacked) {
                 writeFile(target(), "the old image");
             }
             test::RecordingFrontEnd caseLog;
-            EXPECT_FALSE(repack());
+            EXPECT_FALSE(repack(caseLog));
             const auto lines = caseLog.lines();
             const std::string expected = c.path.empty()
                                              ? text::folderUnreadable(in().string() + "/", c.reason)
@@ -315,12 +319,11 @@ TEST_F(TPackageTest, ProgressCountsTowardsTheTotal) {
     put("sub/b", std::string(1000, 'b'));
     fs::create_directory_symlink(in() / "sub", in() / "again");  // packed once, counted once
     std::vector<std::pair<std::int64_t, std::int64_t>> reports;
-    FrontEnd withProgress = frontEnd();
+    FrontEnd withProgress = log.frontEnd();
     withProgress.progress = [&reports](std::int64_t done, std::int64_t total) {
         reports.emplace_back(done, total);
     };
-    installFrontEnd(withProgress);
-    EXPECT_TRUE(repack());
+    EXPECT_TRUE(repack(withProgress));
     ASSERT_GT(reports.size(), 2u);
     for (const auto& [done, total] : reports) {
         EXPECT_EQ(total, 3'001'000);
@@ -335,7 +338,7 @@ TEST_F(TPackageTest, AFileOrImageOf2GiBIsRefused) {
         test::RecordingFrontEnd sizeLog;
         put("huge", "");
         fs::resize_file(in() / "huge", static_cast<std::uintmax_t>(size));  // sparse
-        EXPECT_FALSE(repack());
+        EXPECT_FALSE(repack(sizeLog));
         const std::string expected = size == std::int64_t{1} << 31
                                          ? text::fileTooLarge((in() / "huge").string())
                                          : text::imageTooLarge(target());
@@ -355,7 +358,7 @@ TEST_F(TPackageTest, AFailedWriteLeavesTheOldImageAndNoTemporaryFile) {
          {std::int64_t{0}, std::int64_t{1'500'000}, imageSize - 2, imageSize}) {
         test::RecordingFrontEnd faultLog;
         File::failWritesAfter(budget);
-        EXPECT_FALSE(repack()) << budget;
+        EXPECT_FALSE(repack(faultLog)) << budget;
         File::clearWriteFault();
         EXPECT_EQ(faultLog.lines().back(), text::imageWriteFailed(target(), std::strerror(ENOSPC)))
             << budget;
@@ -369,29 +372,33 @@ TEST_F(TPackageTest, AFailedWriteLeavesTheOldImageAndNoTemporaryFile) {
 }
 
 // Calls `stop` when the worker publishes its n-th line, or (with n = 0) when it first
-// reports progress.
+// reports progress. Its front end is given to the worker.
 class StoppingFrontEnd {
 public:
     StoppingFrontEnd(std::function<void()> stop, std::size_t stopAt) {
-        installFrontEnd(FrontEnd{[](const std::function<void()>& fn) { fn(); },
-                                 [this, stop, stopAt](const std::string& line) {
-                                     lines.push_back(line);
-                                     if (lines.size() == stopAt) {
-                                         stop();
-                                     }
-                                 },
-                                 [](const std::string&, const std::string&, const std::string&) {},
-                                 [this, stop, stopAt](std::int64_t, std::int64_t) {
-                                     if (stopAt == 0 && !m_stopped) {
-                                         m_stopped = true;
-                                         stop();
-                                     }
-                                 }});
+        m_frontEnd = FrontEnd{[](const std::function<void()>& fn) { fn(); },
+                              [this, stop, stopAt](const std::string& line) {
+                                  lines.push_back(line);
+                                  if (lines.size() == stopAt) {
+                                      stop();
+                                  }
+                              },
+                              [](const std::string&, const std::string&, const std::string&) {},
+                              [this, stop, stopAt](std::int64_t, std::int64_t) {
+                                  if (stopAt == 0 && !m_stopped) {
+                                      m_stopped = true;
+                                      stop();
+                                  }
+                              }};
     }
+    StoppingFrontEnd(const StoppingFrontEnd&) = delete;
+    StoppingFrontEnd& operator=(const StoppingFrontEnd&) = delete;
+    const FrontEnd& frontEnd() const { return m_frontEnd; }
     std::vector<std::string> lines;
 
 private:
     bool m_stopped = false;
+    FrontEnd m_frontEnd;
 };
 
 TEST_F(TPackageTest, AStoppedJobLeavesTheOldImage) {
@@ -402,6 +409,7 @@ TEST_F(TPackageTest, AStoppedJobLeavesTheOldImage) {
     TPackage worker;
     worker.FileName = target();
     StoppingFrontEnd stopper([&worker] { worker.Terminate(); }, 3);
+    worker.setFrontEnd(stopper.frontEnd());
     worker.Resume();
     worker.WaitFor();
     EXPECT_FALSE(worker.succeeded());
@@ -451,6 +459,7 @@ TEST_F(TPackageTest, AStopSignalLeavesTheOldImageOrNothing) {
                 TPackage worker;
                 worker.FileName = target();
                 StoppingFrontEnd stopper([signal] { ::raise(signal); }, stopAt);
+                worker.setFrontEnd(stopper.frontEnd());
                 worker.Resume();
                 worker.WaitFor();
                 EXPECT_FALSE(worker.succeeded());
@@ -481,6 +490,7 @@ TEST_F(TPackageTest, ASecondJobOnTheSameImageFails) {
 
 TEST_F(TPackageTest, AnUnwritableTargetIsReported) {
     TPackage worker;
+    log.attach(worker);
     worker.FileName = (dir.path() / "no such folder" / "fw.hxf").string();
     worker.Resume();
     worker.WaitFor();
@@ -523,7 +533,7 @@ TEST_F(TPackageTest, ATargetThatIsNoRegularFileIsRefused) {
         test::RecordingFrontEnd caseLog;
         fs::remove_all(target());
         c.make();
-        EXPECT_FALSE(repack());
+        EXPECT_FALSE(repack(caseLog));
         EXPECT_EQ(caseLog.lines(),
                   std::vector<std::string>{text::imageCreateFailed(target(), c.reason)});
         EXPECT_EQ(fs::status(target()).type(), c.type);

@@ -41,6 +41,7 @@ protected:
 TEST(TThread, BodyRunsOnlyOnceResumedAndSeesTheFileNameSetBefore) {
     test::RecordingFrontEnd log;
     Publisher worker;
+    log.attach(worker);
     worker.FileName = "first";
     worker.FileName = "/images/second.hxf";
     EXPECT_FALSE(worker.Finished());
@@ -54,6 +55,7 @@ TEST(TThread, BodyRunsOnlyOnceResumedAndSeesTheFileNameSetBefore) {
 TEST(TThread, SynchronizeRaisesAgainInTheWorker) {
     test::RecordingFrontEnd log;
     Publisher worker;
+    log.attach(worker);
     worker.Resume();
     worker.WaitFor();
     EXPECT_EQ(worker.caughtFromSynchronize, "raised on the interface thread");
@@ -66,6 +68,8 @@ TEST(TThread, AnExceptionEndsOnlyItsOwnWorker) {
     failing.throwAtEnd = true;
     failing.toPublish = {"from the failing one"};
     Publisher healthy;
+    log.attach(failing);
+    log.attach(healthy);
     healthy.toPublish = {"H1", "H2"};
     bool finishedCalled = false;
     healthy.setOnFinished([&] { finishedCalled = true; });
@@ -84,6 +88,7 @@ TEST(TThread, LinesOfSeveralWorkersArriveWholeAndInTheirOwnOrder) {
     std::vector<std::unique_ptr<Publisher>> workers;
     for (int w = 0; w < 4; ++w) {
         auto worker = std::make_unique<Publisher>();
+        log.attach(*worker);
         for (int i = 0; i < 200; ++i) {
             worker->toPublish.push_back("worker " + std::to_string(w) + " line " +
                                         std::to_string(i));

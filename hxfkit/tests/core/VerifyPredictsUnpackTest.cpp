@@ -74,6 +74,7 @@ TEST(VerifyPredictsUnpack, OverGeneratedImages) {
         {
             test::RecordingFrontEnd log;
             TExtract worker;
+            log.attach(worker);
             worker.FileName = dir / "fw.hxf";
             worker.Resume();
             worker.WaitFor();

@@ -28,7 +28,7 @@ protected:
 
 private:
     void publish(const std::string& line) {
-        Synchronize([&line] { frontEnd().statusLog(line); });
+        Synchronize([this, &line] { frontEnd().statusLog(line); });
     }
 
     std::shared_future<void> m_released;

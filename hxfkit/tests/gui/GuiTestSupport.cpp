@@ -7,8 +7,6 @@
 #include <QPlainTextEdit>
 #include <QTest>
 
-#include "WindowFrontEnd.h"
-
 namespace hxf::test {
 
 bool FakeChooser::show(const QString& dialog) {
@@ -88,7 +86,6 @@ std::vector<std::string> lines(const QString& text) {
 }
 
 WindowTest::WindowTest() {
-    installWindowFrontEnd();
     auto fake = std::make_unique<FakeChooser>();
     chooser = fake.get();
     form = std::make_unique<TForm1>(std::move(fake));

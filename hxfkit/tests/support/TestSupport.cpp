@@ -11,6 +11,7 @@
 #include "FrontEnd.h"
 #include "HxfLayout.h"
 #include "ImageChecksum.h"
+#include "TThread.h"
 
 namespace hxf::test {
 
@@ -123,8 +124,8 @@ std::string imageWithHeader(const std::string& body) {
     return header + body;
 }
 
-RecordingFrontEnd::RecordingFrontEnd() : m_previous(std::make_unique<FrontEnd>(frontEnd())) {
-    installFrontEnd(FrontEnd{
+RecordingFrontEnd::RecordingFrontEnd() {
+    m_frontEnd = std::make_unique<FrontEnd>(FrontEnd{
         [this](const std::function<void()>& fn) {
             std::lock_guard guard(m_mutex);
             fn();
@@ -138,8 +139,8 @@ RecordingFrontEnd::RecordingFrontEnd() : m_previous(std::make_unique<FrontEnd>(f
         {}});
 }
 
-RecordingFrontEnd::~RecordingFrontEnd() {
-    installFrontEnd(*m_previous);
+void RecordingFrontEnd::attach(TThread& worker) const {
+    worker.setFrontEnd(*m_frontEnd);
 }
 
 std::vector<std::string> RecordingFrontEnd::lines() const {

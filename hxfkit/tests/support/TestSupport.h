@@ -12,7 +12,8 @@
 
 namespace hxf {
 struct FrontEnd;
-}
+class TThread;
+}  // namespace hxf
 
 namespace hxf::test {
 
@@ -47,12 +48,11 @@ std::vector<std::pair<std::string, std::string>> entriesOf(const std::string& im
 // A whole image: a correct header (magic, size, checksum, title) in front of `body`.
 std::string imageWithHeader(const std::string& body);
 
-// Records the lines and message boxes of workers, in publishing order. Installed for its
-// lifetime; the previous front end comes back when it goes.
+// Records the lines and message boxes of the workers it is given to, in publishing order.
+// It must outlive their runs.
 class RecordingFrontEnd {
 public:
     RecordingFrontEnd();
-    ~RecordingFrontEnd();
     RecordingFrontEnd(const RecordingFrontEnd&) = delete;
     RecordingFrontEnd& operator=(const RecordingFrontEnd&) = delete;
 
@@ -61,8 +61,13 @@ public:
     // What each box was about, in the order of messageBoxes().
     std::vector<std::string> messageBoxDetails() const;
 
+    // The front end that records here; give it to a worker before it is resumed.
+    const FrontEnd& frontEnd() const { return *m_frontEnd; }
+    // Gives the recording front end to `worker`; before it is resumed.
+    void attach(TThread& worker) const;
+
 private:
-    std::unique_ptr<FrontEnd> m_previous;  // its own, so that recorders may nest
+    std::unique_ptr<FrontEnd> m_frontEnd;
     mutable std::mutex m_mutex;
     std::vector<std::string> m_lines;
     std::vector<std::pair<std::string, std::string>> m_boxes;
