@@ -31,6 +31,15 @@ void packRow(const std::uint32_t* pixels, std::uint8_t* out) {
     }
 }
 
+// Writes the frame header at `out` and returns where its pixel words begin.
+std::uint8_t* writeFrameHeader(std::uint8_t* out) {
+    writeLe32(out + kFrameWidthOffset, kFrameWidth);
+    writeLe32(out + kFrameHeightOffset, kFrameHeight);
+    writeLe32(out + kFrameWord8Offset, kFrameWord8);
+    writeLe32(out + kFrameWord12Offset, kFrameWord12);
+    return out + kFrameHeaderSize;
+}
+
 }  // namespace
 
 std::array<std::uint8_t, kHeaderSize> ani1Header(std::uint32_t frameCount) {
@@ -49,11 +58,7 @@ void packFrameRecord(const Picture& picture, std::span<std::uint8_t, kFrameRecor
     assert(picture.width == static_cast<int>(kFrameWidth));
     assert(picture.height == static_cast<int>(kFrameHeight));
     std::uint8_t* out = record.data();
-    writeLe32(out + kFrameWidthOffset, kFrameWidth);
-    writeLe32(out + kFrameHeightOffset, kFrameHeight);
-    writeLe32(out + kFrameWord8Offset, kFrameWord8);
-    writeLe32(out + kFrameWord12Offset, kFrameWord12);
-    out += kFrameHeaderSize;
+    out = writeFrameHeader(out);
     for (std::uint32_t y = 0; y < kFrameHeight; ++y) {
         packRow(picture.row(static_cast<int>(y)), out);
         out += kFrameWidth * kPixelWordSize;
@@ -77,11 +82,7 @@ void Ani1Writer::writeFrame(const Picture& picture) {
 void Ani1Writer::writeFrame(std::span<const std::uint16_t, kPixelCount> words) {
     m_record.resize(kFrameRecordSize);
     std::uint8_t* out = m_record.data();
-    writeLe32(out + kFrameWidthOffset, kFrameWidth);
-    writeLe32(out + kFrameHeightOffset, kFrameHeight);
-    writeLe32(out + kFrameWord8Offset, kFrameWord8);
-    writeLe32(out + kFrameWord12Offset, kFrameWord12);
-    out += kFrameHeaderSize;
+    out = writeFrameHeader(out);
     for (const std::uint16_t word : words) {
         writeLe16(out, word);
         out += kPixelWordSize;
