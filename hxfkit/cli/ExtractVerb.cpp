@@ -2,10 +2,8 @@
 #include "CommandLine.h"
 #include "EntryName.h"
 #include "ImageText.h"
-#include "ProgressBar.h"
 #include "TExtract.h"
 #include "Verbs.h"
-#include "WorkerRun.h"
 
 namespace hxf {
 
@@ -19,8 +17,6 @@ struct ExtractOptions {
 
 int extract(const ExtractOptions& options, VerbContext& context) {
     TExtract worker;
-    const auto outputFailure = attachStreams(context.out, context.err, worker);
-    const WorkerProgress progress(context.out, context.err, worker);
     worker.FileName = options.image;
     if (!options.folder.empty()) {
         worker.setOutputFolder(options.folder);
@@ -30,14 +26,7 @@ int extract(const ExtractOptions& options, VerbContext& context) {
         wanted.push_back(givenNameParts(name));
     }
     worker.setOnly(std::move(wanted));
-    const bool ended = runWorker(worker, context.err);
-    const bool written = outputWritten(context.out, context.err, *outputFailure);
-    endIfStopped(context.out, context.err);
-    if (!ended || !written) {
-        return kExitFailed;
-    }
-    if (!worker.openError().empty()) {
-        printError(context.err, worker.openError());
+    if (!runUnpackWorker(worker, context)) {
         return kExitFailed;
     }
     bool allFound = true;

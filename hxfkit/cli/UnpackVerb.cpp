@@ -11,22 +11,27 @@ namespace {
 
 int unpack(const std::string& image, const std::string& folder, VerbContext& context) {
     TExtract worker;
-    const auto outputFailure = attachStreams(context.out, context.err, worker);
-    const WorkerProgress progress(context.out, context.err, worker);
     worker.FileName = image;
     if (!folder.empty()) {
         worker.setOutputFolder(folder);
     }
+    return runUnpackWorker(worker, context) && worker.succeeded() ? kExitOk : kExitFailed;
+}
+
+}  // namespace
+
+bool runUnpackWorker(TExtract& worker, VerbContext& context) {
+    const auto outputFailure = attachStreams(context.out, context.err, worker);
+    const WorkerProgress progress(context.out, context.err, worker);
     const bool ended = runWorker(worker, context.err);
     const bool written = outputWritten(context.out, context.err, *outputFailure);
     endIfStopped(context.out, context.err);
     if (ended && !worker.openError().empty()) {
         printError(context.err, worker.openError());
+        return false;
     }
-    return ended && written && worker.succeeded() ? kExitOk : kExitFailed;
+    return ended && written;
 }
-
-}  // namespace
 
 void addUnpackVerb(CLI::App& app, VerbContext& context) {
     struct Options {

@@ -14,6 +14,12 @@ struct VerbContext {
 };
 
 void addUnpackVerb(CLI::App& app, VerbContext& context);
+
+class TExtract;
+// Runs an unpack worker that the caller has set up (FileName, folder, entries wanted)
+// with the verb's streams and progress bar, and says on standard error why the image could
+// not be opened. True when the worker read the image and every line reached the output.
+bool runUnpackWorker(TExtract& worker, VerbContext& context);
 void addRepackVerb(CLI::App& app, VerbContext& context);
 void addListVerb(CLI::App& app, VerbContext& context);
 void addVerifyVerb(CLI::App& app, VerbContext& context);
