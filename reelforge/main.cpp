@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "Interruption.h"
-#include "RunModes.h"
+#include "Program.h"
 
 int main(int argc, char** argv) {
     reelforge::stopOnTerminationSignals();

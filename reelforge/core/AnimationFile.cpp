@@ -3,21 +3,11 @@
 #include <sys/stat.h>
 
 #include <cerrno>
-#include <new>
 
 #include "EInOutError.h"
-#include "Interruption.h"
 #include "Messages.h"
 
 namespace reelforge {
-
-void printLine(std::ostream& out, const std::string& line) {
-    errno = 0;
-    out << line << '\n' << std::flush;
-    if (!out) {
-        throw EInOutError(errno != 0 ? errno : EIO, "standard output");
-    }
-}
 
 std::optional<Animation> openAnimation(const std::string& path, std::ostream& out) {
     Animation animation;
@@ -25,7 +15,7 @@ std::optional<Animation> openAnimation(const std::string& path, std::ostream& ou
         animation.source = std::make_unique<FileSource>(path);
         animation.contents = inspectAni1(*animation.source);
     } catch (const EInOutError& error) {
-        printLine(out, "EInOutError: " + escapedName(error.what()));
+        printLine(out, errorLine("EInOutError", escapedName(error.what())));
         return std::nullopt;
     }
     const std::string name = escapedName(path);
@@ -40,30 +30,6 @@ std::optional<Animation> openAnimation(const std::string& path, std::ostream& ou
         return std::nullopt;
     }
     return animation;
-}
-
-int withErrorLine(std::ostream& out, const std::function<int()>& body) {
-    std::string line;
-    int status = 1;
-    try {
-        return body();
-    } catch (const Stopped& stopped) {
-        line = "Stopped by " + signalName(stopped.signal()) +
-               "; files already complete are kept, nothing unfinished is left";
-        status = 128 + stopped.signal();
-    } catch (const EInOutError& error) {
-        line = "EInOutError: " + escapedName(error.what());
-    } catch (const std::bad_alloc&) {
-        line = "EOutOfMemory: Out of memory";
-    } catch (const std::exception& error) {
-        line = "Exception: " + escapedName(error.what());
-    }
-    try {
-        printLine(out, line);
-    } catch (const EInOutError&) {
-        // Standard output itself failed: the exit status is all that can still tell.
-    }
-    return status;
 }
 
 bool isSameFile(const std::string& path, int fd) {

@@ -2,13 +2,13 @@
 // as lines, and the whole frames are read even when the file is cut or damaged.
 #pragma once
 
-#include <functional>
 #include <memory>
 #include <optional>
 #include <ostream>
 #include <string>
 
 #include "Ani1Reader.h"
+#include "Lines.h"
 
 namespace reelforge {
 
@@ -21,14 +21,6 @@ struct Animation {
 // line saying why) when the file cannot be read or its frames have no layout we know.
 // Throws EInOutError when a line cannot be printed.
 std::optional<Animation> openAnimation(const std::string& path, std::ostream& out);
-
-// Prints `line` and a line feed, and throws EInOutError when the stream fails.
-void printLine(std::ostream& out, const std::string& line);
-
-// Runs `body` and returns its exit status; an error that escapes it becomes the error line
-// ("EInOutError: PATH: REASON", …) and exit status 1, a stop by a termination signal a line
-// that says so and 128 + the signal's number.
-int withErrorLine(std::ostream& out, const std::function<int()>& body);
 
 // True when `path` names the same file as the open descriptor `fd`.
 bool isSameFile(const std::string& path, int fd);

@@ -2,9 +2,11 @@
 
 #include <cstdio>
 #include <nlohmann/json.hpp>
+#include <sstream>
 
 #include "Ani1Reader.h"
-#include "EInOutError.h"
+#include "ExitStatus.h"
+#include "Lines.h"
 #include "Messages.h"
 
 namespace reelforge {
@@ -37,7 +39,7 @@ std::string verdict(const Ani1Contents& contents) {
                        : std::to_string(failed) + " of " + total + " checks failed";
 }
 
-void printText(const std::string& path, const Ani1Contents& contents, std::ostream& out) {
+void writeLines(const std::string& path, const Ani1Contents& contents, std::ostream& out) {
     const Ani1Header& h = contents.header;
     const std::pair<const char*, std::string> fields[] = {
         {"magic", textOrMissing(h.magic, kMagic.size())},
@@ -71,7 +73,7 @@ nlohmann::ordered_json optionalText(const std::string& bytes) {
                          : nlohmann::ordered_json(escapedBytes(bytes));
 }
 
-void printJson(const std::string& path, const Ani1Contents& contents, std::ostream& out) {
+void writeJson(const std::string& path, const Ani1Contents& contents, std::ostream& out) {
     const Ani1Header& h = contents.header;
     nlohmann::ordered_json checks = nlohmann::ordered_json::array();
     for (const Ani1Check& check : contents.checks) {
@@ -100,32 +102,21 @@ void printJson(const std::string& path, const Ani1Contents& contents, std::ostre
     out << document.dump(2, ' ', false, nlohmann::ordered_json::error_handler_t::replace) << '\n';
 }
 
-void flushOrThrow(std::ostream& out) {
-    errno = 0;
-    out.flush();
-    if (!out) {
-        throw EInOutError(errno != 0 ? errno : EIO, "standard output");
-    }
-}
-
 }  // namespace
 
 int showInfo(const std::string& path, bool json, std::ostream& out) {
-    try {
+    return withErrorLine(out, [&]() -> int {
         const FileSource source(path);
         const Ani1Contents contents = inspectAni1(source);
+        std::ostringstream text;
         if (json) {
-            printJson(path, contents, out);
+            writeJson(path, contents, text);
         } else {
-            printText(path, contents, out);
+            writeLines(path, contents, text);
         }
-        flushOrThrow(out);
-        return contents.passed() ? 0 : 1;
-    } catch (const EInOutError& error) {
-        out << "EInOutError: " << escapedName(error.what()) << '\n';
-        out.flush();
-        return 1;
-    }
+        printText(out, text.str());
+        return contents.passed() ? kExitSuccess : kExitFailure;
+    });
 }
 
 }  // namespace reelforge

@@ -10,7 +10,8 @@
 #include <string>
 
 #include "Ani1Layout.h"
-#include "Run.h"
+#include "ExitStatus.h"
+#include "Program.h"
 
 namespace {
 
@@ -38,7 +39,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         .write(reinterpret_cast<const char*>(data), static_cast<std::streamsize>(size));
 
     std::ostringstream lines;
-    const int status = reelforge::run({out, bitmap}, lines);
+    const int status = reelforge::runProgram({out, bitmap}, lines);
     std::error_code error;
     const auto outSize = fs::file_size(out, error);
     const bool exists = !error;

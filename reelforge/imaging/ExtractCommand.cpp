@@ -12,6 +12,7 @@
 #include "AnimationFile.h"
 #include "EInOutError.h"
 #include "FramePng.h"
+#include "Lines.h"
 #include "Messages.h"
 #include "SaveFile.h"
 

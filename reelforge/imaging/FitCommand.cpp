@@ -17,6 +17,7 @@
 #include "Dither.h"
 #include "EInOutError.h"
 #include "Interruption.h"
+#include "Lines.h"
 #include "Messages.h"
 #include "NaturalOrder.h"
 #include "OutputGuard.h"

@@ -9,6 +9,7 @@
 #include "AnimationFile.h"
 #include "FrameImage.h"
 #include "Interruption.h"
+#include "Lines.h"
 #include "Messages.h"
 #include "OffscreenApplication.h"
 

@@ -4,6 +4,7 @@
 #include <cstdlib>
 
 #include "AnimationFile.h"
+#include "Lines.h"
 #include "Messages.h"
 #include "PlayerWindow.h"
 

@@ -8,7 +8,8 @@
 #include <sstream>
 
 #include "BmpFixture.h"
-#include "Run.h"
+#include "ExitStatus.h"
+#include "Program.h"
 #include "TestFiles.h"
 
 namespace reelforge {
@@ -31,7 +32,7 @@ TEST(FullDisk, TheRunFailsAndTheOldAnimationStays) {
     test::writeBytes(out, old);
 
     std::ostringstream lines;
-    const int status = run({out, bitmap}, lines);
+    const int status = runProgram({out, bitmap}, lines);
     const auto names = disk.names();
     const auto kept = test::readBytes(out);
     ::umount2(disk.path().c_str(), MNT_DETACH);

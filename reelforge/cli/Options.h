@@ -3,8 +3,8 @@
 // '-'; "--" ends them early, so that an output name beginning with '-' can be given. Every
 // argument after them is an operand, used verbatim.
 //
-// Each option is one row of the table in Options.cpp: its names, whether it takes a value,
-// its line in --help, and what it sets in Options.
+// A mode's flag, usage line, operands and handler are one row of the mode table (Modes.h);
+// every other option is one row of the table in Options.cpp.
 #pragma once
 
 #include <span>
@@ -31,7 +31,6 @@ struct Options {
     // --play: frames a second, and 1 or 2 pixels of the window for each pixel of a frame.
     int fps = 10;
     int zoom = 1;
-    bool playSet = false;
     // The output path, then the inputs.
     std::vector<std::string> operands;
 };
@@ -47,6 +46,9 @@ struct OptionSpec {
     std::string_view help;
     // Sets the option in `options`; may throw UsageError for a value it cannot take.
     void (*apply)(Options& options, const std::string& value);
+    // For an option that refines one mode: that mode, and the line that refuses it elsewhere.
+    Mode refines = Mode::Convert;
+    std::string_view misplaced;
 };
 
 // A command line that cannot be understood; what() is the one line that says why.
@@ -55,13 +57,11 @@ public:
     using std::runtime_error::runtime_error;
 };
 
-std::span<const OptionSpec> optionTable();
+// Every option, mode flags included, in the order --help lists them.
+std::vector<OptionSpec> optionTable();
 
 // `arguments` are the command-line arguments after the program name. Throws UsageError.
 Options parseOptions(const std::vector<std::string>& arguments);
-
-// The usage line of `mode` with its operands, e.g. "Usage: reelforge --info [--json] FILE.ani".
-std::string modeUsageLine(Mode mode);
 
 // The usage line, what the program does, its options, its exit statuses and an example;
 // each line ends in a line feed.

@@ -6,14 +6,10 @@
 #include <string>
 #include <vector>
 
-#include "Options.h"
-
 namespace reelforge {
 
-// Runs a mode other than the plain conversion. Throws UsageError for operands it cannot take.
-int runMode(const Options& options, std::ostream& out);
-
-// `arguments` are the command-line arguments after the program name.
+// `arguments` are the command-line arguments after the program name. Lines go to `out`, each
+// ending in a line feed. Returns the exit status (ExitStatus.h).
 int runProgram(const std::vector<std::string>& arguments, std::ostream& out);
 
 }  // namespace reelforge

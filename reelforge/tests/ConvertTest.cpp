@@ -1,6 +1,9 @@
-#include "Run.h"
-
+// The plain conversion, run through the program's own entry as the command line runs it.
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/inotify.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <QImage>
 #include <filesystem>
@@ -8,13 +11,15 @@
 #include <sstream>
 #include <streambuf>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "Ani1Layout.h"
 #include "BmpFixture.h"
-#include "BmpLoader.h"
+#include "ExitStatus.h"
 #include "Interruption.h"
 #include "PixelWord.h"
+#include "Program.h"
 #include "SaveFile.h"
 #include "TestFiles.h"
 
@@ -52,7 +57,55 @@ std::uint32_t frameCountOf(const Bytes& file) {
            std::uint32_t{file[23]} << 24;
 }
 
-class RunTest : public testing::Test {
+// The names of the files opened in a folder, in the order they were opened, as the kernel
+// reports them: which bitmaps a run read, seen from outside the program.
+class OpenedFiles {
+public:
+    explicit OpenedFiles(const fs::path& folder) : m_fd(::inotify_init1(IN_NONBLOCK | IN_CLOEXEC)) {
+        EXPECT_GE(::inotify_add_watch(m_fd, folder.c_str(), IN_OPEN), 0);
+    }
+    ~OpenedFiles() { ::close(m_fd); }
+    OpenedFiles(const OpenedFiles&) = delete;
+    OpenedFiles& operator=(const OpenedFiles&) = delete;
+
+    // The bitmaps (names ending in ".bmp") opened since the last call. The kernel reports a
+    // file opened twice in a row once.
+    Names bitmaps() {
+        Names names;
+        alignas(inotify_event) char buffer[4096];
+        ssize_t length = 0;
+        while ((length = ::read(m_fd, buffer, sizeof buffer)) > 0) {
+            for (ssize_t at = 0; at < length;) {
+                const auto* event = reinterpret_cast<const inotify_event*>(buffer + at);
+                const std::string name = event->len > 0 ? event->name : "";
+                if (name.ends_with(".bmp")) {
+                    names.push_back(name);
+                }
+                at += static_cast<ssize_t>(sizeof(inotify_event) + event->len);
+            }
+        }
+        return names;
+    }
+
+private:
+    int m_fd;
+};
+
+// Opens the write end of `fifo` once a reader has opened it (that is, while the run loads
+// it), asks the run to stop, then hands it `bitmap`.
+std::thread stopWhileLoading(const std::string& fifo, int signal, const Bytes& bitmap) {
+    return std::thread([fifo, signal, bitmap] {
+        const int writer = ::open(fifo.c_str(), O_WRONLY | O_CLOEXEC);
+        requestStop(signal);
+        if (writer >= 0) {
+            EXPECT_EQ(::write(writer, bitmap.data(), bitmap.size()),
+                      static_cast<ssize_t>(bitmap.size()));
+            ::close(writer);
+        }
+    });
+}
+
+class ConvertTest : public testing::Test {
 protected:
     // A 320 × 240 bitmap of its own pattern.
     std::string bitmap(const std::string& name, int seed) {
@@ -65,24 +118,22 @@ protected:
         return m_dir.file(name);
     }
 
-    // Runs with a loader that notes every path it is asked for.
-    int runRecorded(const std::vector<std::string>& arguments) {
-        return run(arguments, m_out, [this](const std::string& path) {
-            m_opened.push_back(path);
-            return m_loader.load(path);
-        });
-    }
+    int run(const std::vector<std::string>& arguments) { return runProgram(arguments, m_out); }
 
     std::string out() const { return m_dir.file("out.ani"); }
 
+    std::string fifo(const std::string& name) {
+        EXPECT_EQ(::mkfifo(m_dir.file(name).c_str(), 0600), 0);
+        return m_dir.file(name);
+    }
+
     test::TempDir m_dir;
+    OpenedFiles m_opened{m_dir.path()};
     std::ostringstream m_out;
-    std::vector<std::string> m_opened;
     std::map<std::string, TestPicture> m_pictures;
-    BmpLoader m_loader;
 };
 
-TEST_F(RunTest, ConvertsEveryBitmapInOrder) {
+TEST_F(ConvertTest, ConvertsEveryBitmapInOrder) {
     for (const int frames : {1, 2, 13}) {
         SCOPED_TRACE(frames);
         std::vector<std::string> arguments{out()};
@@ -90,7 +141,7 @@ TEST_F(RunTest, ConvertsEveryBitmapInOrder) {
             arguments.push_back(bitmap("frame" + std::to_string(i) + ".bmp", i));
         }
         m_out.str("");
-        EXPECT_EQ(runRecorded(arguments), kExitSuccess);
+        EXPECT_EQ(run(arguments), kExitSuccess);
         EXPECT_EQ(m_out.str(), "");
 
         const Bytes file = test::readBytes(out());
@@ -105,27 +156,27 @@ TEST_F(RunTest, ConvertsEveryBitmapInOrder) {
     EXPECT_EQ(fs::file_size(out()), 1'997'040u);
 }
 
-TEST_F(RunTest, TheSameBitmapTwiceGivesTwoIdenticalFrames) {
+TEST_F(ConvertTest, TheSameBitmapTwiceGivesTwoIdenticalFrames) {
     const std::string a = bitmap("a.bmp", 7);
-    EXPECT_EQ(runRecorded({out(), a, a}), kExitSuccess);
+    EXPECT_EQ(run({out(), a, a}), kExitSuccess);
     const Bytes file = test::readBytes(out());
     ASSERT_EQ(file.size(), 307'264u);
     EXPECT_EQ(recordAt(file, 0), expectedRecord(m_pictures["a.bmp"]));
     EXPECT_EQ(recordAt(file, 1), recordAt(file, 0));
 }
 
-TEST_F(RunTest, TopDownAndBottomUpBitmapsGiveTheSameFrame) {
+TEST_F(ConvertTest, TopDownAndBottomUpBitmapsGiveTheSameFrame) {
     const TestPicture picture = test::patternPicture(320, 240, 9);
     const std::string up = write("up.bmp", test::bmp24(picture, false));
     const std::string down = write("down.bmp", test::bmp24(picture, true));
-    EXPECT_EQ(runRecorded({out(), up, down}), kExitSuccess);
+    EXPECT_EQ(run({out(), up, down}), kExitSuccess);
     const Bytes file = test::readBytes(out());
     ASSERT_EQ(file.size(), 307'264u);
     EXPECT_EQ(recordAt(file, 0), expectedRecord(picture));
     EXPECT_EQ(recordAt(file, 1), expectedRecord(picture));
 }
 
-TEST_F(RunTest, FewerThanTwoArgumentsPrintTheUsageLineAndTouchNothing) {
+TEST_F(ConvertTest, FewerThanTwoArgumentsPrintTheUsageLineAndTouchNothing) {
     const std::string usage = "Usage: " + fs::read_symlink("/proc/self/exe").string() +
                               " Outputfile.ani Image1.bmp [Image2.bmp]..[Image12.bmp]\n";
     test::writeBytes(m_dir.file("existing.ani"), kOldContent);
@@ -133,14 +184,14 @@ TEST_F(RunTest, FewerThanTwoArgumentsPrintTheUsageLineAndTouchNothing) {
          {std::vector<std::string>{}, {m_dir.file("new.ani")}, {m_dir.file("existing.ani")}}) {
         SCOPED_TRACE(arguments.size());
         m_out.str("");
-        EXPECT_EQ(runRecorded(arguments), kExitUsage);
+        EXPECT_EQ(run(arguments), kExitUsage);
         EXPECT_EQ(m_out.str(), usage);
     }
     EXPECT_EQ(m_dir.names(), Names{"existing.ani"});
     EXPECT_EQ(test::readBytes(m_dir.file("existing.ani")), kOldContent);
 }
 
-TEST_F(RunTest, BitmapsOfTheWrongSizeStopTheRun) {
+TEST_F(ConvertTest, BitmapsOfTheWrongSizeStopTheRun) {
     const std::string good = bitmap("good.bmp", 1);
     struct Case {
         std::string name;
@@ -158,33 +209,38 @@ TEST_F(RunTest, BitmapsOfTheWrongSizeStopTheRun) {
         SCOPED_TRACE(c.name);
         const std::string path = write(c.name, c.file);
         m_out.str("");
-        m_opened.clear();
-        EXPECT_EQ(runRecorded({out(), path, good, good}), kExitFailure);
+        m_opened.bitmaps();
+        EXPECT_EQ(run({out(), path, good, good}), kExitFailure);
         EXPECT_EQ(m_out.str(), "Wrong image dimensions for " + path + ", image must be 320x240\n");
-        EXPECT_EQ(m_opened, Names{path});
+        EXPECT_EQ(m_opened.bitmaps(), Names{c.name});
         EXPECT_FALSE(fs::exists(out()));
     }
 }
 
-TEST_F(RunTest, BitmapsThatCannotBeLoadedStopTheRun) {
+TEST_F(ConvertTest, BitmapsThatCannotBeLoadedStopTheRun) {
     const std::string good = bitmap("good.bmp", 1);
     const std::string text = "just some words\n";
     const std::string textFile = write("words.bmp", Bytes(text.begin(), text.end()));
     const std::string missing = m_dir.file("missing.bmp");
-    for (const std::string& bad : {textFile, missing}) {
-        SCOPED_TRACE(bad);
+    struct Case {
+        std::string bad;
+        // A missing file is never opened.
+        Names opened;
+    };
+    for (const Case& c : {Case{textFile, {"good.bmp", "words.bmp"}}, Case{missing, {"good.bmp"}}}) {
+        SCOPED_TRACE(c.bad);
         m_out.str("");
-        m_opened.clear();
+        m_opened.bitmaps();
         // The second of three fails: the third is never opened.
-        EXPECT_EQ(runRecorded({out(), good, bad, good}), kExitFailure);
-        EXPECT_EQ(m_out.str(), "Error Loading Image " + bad + ", Image must be a bitmap !\n");
-        EXPECT_EQ(m_opened, (Names{good, bad}));
+        EXPECT_EQ(run({out(), good, c.bad, good}), kExitFailure);
+        EXPECT_EQ(m_out.str(), "Error Loading Image " + c.bad + ", Image must be a bitmap !\n");
+        EXPECT_EQ(m_opened.bitmaps(), c.opened);
         EXPECT_FALSE(fs::exists(out()));
     }
     EXPECT_EQ(m_dir.names(), (Names{"good.bmp", "words.bmp"}));
 }
 
-TEST_F(RunTest, AnOutputThatIsAPictureOrAnInputIsNeverReplaced) {
+TEST_F(ConvertTest, AnOutputThatIsAPictureOrAnInputIsNeverReplaced) {
     const std::string a = bitmap("frame_00.bmp", 1);
     const std::string b = bitmap("frame_01.bmp", 2);
     const std::string text = "no picture\n";
@@ -217,31 +273,33 @@ TEST_F(RunTest, AnOutputThatIsAPictureOrAnInputIsNeverReplaced) {
         SCOPED_TRACE(c.arguments.front());
         const Bytes old = test::readBytes(c.arguments.front());
         m_out.str("");
-        m_opened.clear();
-        EXPECT_EQ(runRecorded(c.arguments), kExitFailure);
+        m_opened.bitmaps();
+        EXPECT_EQ(run(c.arguments), kExitFailure);
         EXPECT_EQ(m_out.str(), "Not writing " + c.arguments.front() + c.why +
                                    " the output file comes first: reelforge OUT.ani A.bmp "
                                    "[B.bmp ...]\n");
-        EXPECT_TRUE(m_opened.empty());
+        // At most the output itself is looked at (is it a picture?); no bitmap is loaded.
+        EXPECT_LE(m_opened.bitmaps().size(), 1u);
         EXPECT_EQ(test::readBytes(c.arguments.front()), old);
         EXPECT_EQ(m_dir.names(), before);
     }
 }
 
-TEST_F(RunTest, AnOlderAnimationOrAnyOtherFileIsReplaced) {
+TEST_F(ConvertTest, AnOlderAnimationOrAnyOtherFileIsReplaced) {
     const std::string a = bitmap("a.bmp", 1);
     const std::string text = "no picture\n";
-    ASSERT_EQ(runRecorded({out(), a, a}), kExitSuccess);
+    ASSERT_EQ(run({out(), a, a}), kExitSuccess);
     for (const Bytes& old : {test::readBytes(out()), Bytes(text.begin(), text.end()), Bytes{}}) {
         SCOPED_TRACE(old.size());
         write("out.ani", old);
-        EXPECT_EQ(runRecorded({out(), a}), kExitSuccess);
+        EXPECT_EQ(run({out(), a}), kExitSuccess);
         EXPECT_EQ(recordAt(test::readBytes(out()), 0), expectedRecord(m_pictures["a.bmp"]));
     }
 }
 
-TEST_F(RunTest, AStopRequestEndsTheRunAndLeavesNoPartialFile) {
+TEST_F(ConvertTest, AStopRequestEndsTheRunAndLeavesNoPartialFile) {
     const std::string good = bitmap("good.bmp", 1);
+    const std::string waiting = fifo("waiting.bmp");
     const std::string removed =
         "; the unfinished animation was removed, " + out() + " is as it was";
     struct Case {
@@ -249,9 +307,11 @@ TEST_F(RunTest, AStopRequestEndsTheRunAndLeavesNoPartialFile) {
         // The load during which the signal comes; 0 for one before the run.
         std::size_t stopAtLoad;
         std::string tail;
+        Names opened;
     };
-    const Case cases[] = {
-        {false, 3, removed}, {true, 1, removed}, {false, 0, "; nothing was written"}};
+    const Case cases[] = {{false, 3, removed, {"good.bmp", "waiting.bmp"}},
+                          {true, 1, removed, {"waiting.bmp"}},
+                          {false, 0, "; nothing was written", {}}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.stopAtLoad);
         std::filesystem::remove(out());
@@ -259,47 +319,50 @@ TEST_F(RunTest, AStopRequestEndsTheRunAndLeavesNoPartialFile) {
             write("out.ani", kOldContent);
         }
         m_out.str("");
-        m_opened.clear();
+        m_opened.bitmaps();
+        std::vector<std::string> arguments{out(), good, good, good};
+        std::thread stopper;
         if (c.stopAtLoad == 0) {
             requestStop(SIGTERM);
+        } else {
+            arguments[c.stopAtLoad] = waiting;
+            stopper = stopWhileLoading(waiting, SIGTERM, test::bmp24(m_pictures["good.bmp"]));
         }
-        const int status = run({out(), good, good, good}, m_out, [&](const std::string& path) {
-            m_opened.push_back(path);
-            if (m_opened.size() == c.stopAtLoad) {
-                requestStop(SIGTERM);
-            }
-            return m_loader.load(path);
-        });
+        const int status = run(arguments);
+        if (stopper.joinable()) {
+            stopper.join();
+        }
         clearStop();
         EXPECT_EQ(status, kExitStopped + SIGTERM);
         EXPECT_EQ(m_out.str(), "Stopped by SIGTERM" + c.tail + "\n");
-        EXPECT_EQ(m_opened.size(), c.stopAtLoad);
+        EXPECT_EQ(m_opened.bitmaps(), c.opened);
         if (c.existing) {
             EXPECT_EQ(test::readBytes(out()), kOldContent);
         }
-        EXPECT_EQ(m_dir.names(), (c.existing ? Names{"good.bmp", "out.ani"} : Names{"good.bmp"}));
+        EXPECT_EQ(m_dir.names(), (c.existing ? Names{"good.bmp", "out.ani", "waiting.bmp"}
+                                             : Names{"good.bmp", "waiting.bmp"}));
     }
 }
 
-TEST_F(RunTest, AStoppedRunSaysThatADeviceWrittenDirectlyEndsEarly) {
+TEST_F(ConvertTest, AStoppedRunSaysThatADeviceWrittenDirectlyEndsEarly) {
     const std::string good = bitmap("good.bmp", 1);
-    const int status = run({"/dev/null", good, good}, m_out, [&](const std::string& path) {
-        requestStop(SIGINT);
-        return m_loader.load(path);
-    });
+    const std::string waiting = fifo("waiting.bmp");
+    std::thread stopper = stopWhileLoading(waiting, SIGINT, test::bmp24(m_pictures["good.bmp"]));
+    const int status = run({"/dev/null", good, waiting});
+    stopper.join();
     clearStop();
     EXPECT_EQ(status, kExitStopped + SIGINT);
     EXPECT_EQ(m_out.str(), "Stopped by SIGINT; /dev/null was written directly and ends early\n");
 }
 
-TEST_F(RunTest, MessagesNameTheArgumentAsGiven) {
+TEST_F(ConvertTest, MessagesNameTheArgumentAsGiven) {
     fs::create_directory(m_dir.path() / "sub");
     const std::string relative = m_dir.file("sub/../missing.bmp");
-    EXPECT_EQ(runRecorded({out(), relative}), kExitFailure);
+    EXPECT_EQ(run({out(), relative}), kExitFailure);
     EXPECT_EQ(m_out.str(), "Error Loading Image " + relative + ", Image must be a bitmap !\n");
 }
 
-TEST_F(RunTest, AFailureKeepsTheExistingOutputAndLeavesNoPartialFile) {
+TEST_F(ConvertTest, AFailureKeepsTheExistingOutputAndLeavesNoPartialFile) {
     const std::string good = bitmap("good.bmp", 1);
     const std::string small = write("small.bmp", test::bmp24(test::patternPicture(320, 200)));
     for (const std::string& bad : {small, m_dir.file("missing.bmp")}) {
@@ -308,14 +371,14 @@ TEST_F(RunTest, AFailureKeepsTheExistingOutputAndLeavesNoPartialFile) {
         // The failure comes after frames were written, and with the first bitmap.
         for (const std::vector<std::string>& arguments :
              {std::vector<std::string>{out(), good, good, bad}, {out(), bad, good}}) {
-            EXPECT_EQ(runRecorded(arguments), kExitFailure);
+            EXPECT_EQ(run(arguments), kExitFailure);
             EXPECT_EQ(test::readBytes(out()), kOldContent);
             EXPECT_EQ(m_dir.names(), (Names{"good.bmp", "out.ani", "small.bmp"}));
         }
     }
 }
 
-TEST_F(RunTest, AFailedWriteIsReportedAndLeavesNoAnimation) {
+TEST_F(ConvertTest, AFailedWriteIsReportedAndLeavesNoAnimation) {
     const std::string good = bitmap("good.bmp", 1);
     // In the header, inside the first frame, inside the second frame.
     for (const long long budget : {10LL, 100'000LL, 200'000LL}) {
@@ -323,7 +386,7 @@ TEST_F(RunTest, AFailedWriteIsReportedAndLeavesNoAnimation) {
         test::writeBytes(out(), kOldContent);
         m_out.str("");
         SaveFile::failWritesAfter(budget);
-        const int status = runRecorded({out(), good, good});
+        const int status = run({out(), good, good});
         SaveFile::clearWriteFault();
         EXPECT_EQ(status, kExitFailure);
         EXPECT_EQ(m_out.str(), "EInOutError: " + out() + ": No space left on device\n");
@@ -332,7 +395,7 @@ TEST_F(RunTest, AFailedWriteIsReportedAndLeavesNoAnimation) {
     }
 }
 
-TEST_F(RunTest, AnOutputThatCannotBeCreatedGivesTheErrorLine) {
+TEST_F(ConvertTest, AnOutputThatCannotBeCreatedGivesTheErrorLine) {
     const std::string good = bitmap("good.bmp", 1);
     fs::create_directory(m_dir.path() / "folder.ani");
     struct Case {
@@ -346,10 +409,10 @@ TEST_F(RunTest, AnOutputThatCannotBeCreatedGivesTheErrorLine) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.output);
         m_out.str("");
-        m_opened.clear();
-        EXPECT_EQ(runRecorded({c.output, good}), kExitFailure);
+        m_opened.bitmaps();
+        EXPECT_EQ(run({c.output, good}), kExitFailure);
         EXPECT_EQ(m_out.str(), "EInOutError: " + c.output + ": " + c.reason + "\n");
-        EXPECT_TRUE(m_opened.empty());
+        EXPECT_TRUE(m_opened.bitmaps().empty());
     }
     EXPECT_EQ(m_dir.names(), (Names{"folder.ani", "good.bmp"}));
 }
@@ -360,19 +423,13 @@ protected:
     int_type overflow(int_type) override { return traits_type::eof(); }
 };
 
-TEST_F(RunTest, AStandardOutputThatFailsEndsWithFailure) {
+TEST_F(ConvertTest, AStandardOutputThatFailsEndsWithFailure) {
     FailingBuffer buffer;
     std::ostream broken(&buffer);
     const std::string small = write("small.bmp", test::bmp24(test::patternPicture(320, 200)));
-    EXPECT_EQ(run({}, broken), kExitFailure);
-    EXPECT_EQ(run({out(), small}, broken), kExitFailure);
+    EXPECT_EQ(runProgram({}, broken), kExitFailure);
+    EXPECT_EQ(runProgram({out(), small}, broken), kExitFailure);
     EXPECT_EQ(m_dir.names(), Names{"small.bmp"});
-}
-
-TEST_F(RunTest, RealLoaderIsTheDefault) {
-    const std::string a = bitmap("a.bmp", 3);
-    EXPECT_EQ(run({out(), a}, m_out), kExitSuccess);
-    EXPECT_EQ(recordAt(test::readBytes(out()), 0), expectedRecord(m_pictures["a.bmp"]));
 }
 
 }  // namespace

@@ -1,0 +1,17 @@
+// The plain conversion: check the output, create it, write the `ANI1 header`, then load, check
+// and convert the bitmaps one by one, stopping at the first that fails.
+#pragma once
+
+#include <ostream>
+#include <string>
+#include <vector>
+
+namespace reelforge {
+
+// Writes `bitmaps` (320 × 240 BMP files) as the frames of the animation `output`; a failure is
+// told in one line on `out` and leaves `output` as it was. Returns the exit status
+// (ExitStatus.h); throws EInOutError for a file or console operation that failed.
+int convertBitmaps(const std::string& output, const std::vector<std::string>& bitmaps,
+                   std::ostream& out);
+
+}  // namespace reelforge

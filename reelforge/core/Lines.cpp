@@ -1,0 +1,49 @@
+#include "Lines.h"
+
+#include <cerrno>
+#include <new>
+
+#include "EInOutError.h"
+#include "ExitStatus.h"
+#include "Interruption.h"
+#include "Messages.h"
+
+namespace reelforge {
+
+void printText(std::ostream& out, const std::string& text) {
+    errno = 0;
+    out << text << std::flush;
+    if (!out) {
+        throw EInOutError(errno != 0 ? errno : EIO, "standard output");
+    }
+}
+
+void printLine(std::ostream& out, const std::string& line) {
+    printText(out, line + '\n');
+}
+
+int withErrorLine(std::ostream& out, const std::function<int()>& body) {
+    std::string line;
+    int status = kExitFailure;
+    try {
+        return body();
+    } catch (const Stopped& stopped) {
+        line = "Stopped by " + signalName(stopped.signal()) +
+               "; files already complete are kept, nothing unfinished is left";
+        status = kExitStopped + stopped.signal();
+    } catch (const EInOutError& error) {
+        line = errorLine("EInOutError", escapedName(error.what()));
+    } catch (const std::bad_alloc&) {
+        line = errorLine("EOutOfMemory", "Out of memory");
+    } catch (const std::exception& error) {
+        line = errorLine("Exception", escapedName(error.what()));
+    }
+    try {
+        printLine(out, line);
+    } catch (const EInOutError&) {
+        // Standard output itself failed: the exit status is all that can still tell.
+    }
+    return status;
+}
+
+}  // namespace reelforge
