@@ -1,7 +1,5 @@
-// Without arguments, or with --window first, hxfkit is a window; otherwise a command line
-// that never starts Qt.
-#include <QFile>
-#include <QStringList>
+// Without arguments, or with --window first, hxfkit hands over to its window program;
+// otherwise it is a command line, which loads no Qt.
 #include <cstring>
 #include <iostream>
 #include <string>
@@ -9,20 +7,15 @@
 
 #include "CommandLine.h"
 #include "StopSignals.h"
-#include "Window.h"
+#include "WindowHandOff.h"
 
 int main(int argc, char** argv) {
     if (argc <= 1) {
-        return hxf::runWindow(argc, argv);
+        return hxf::handOverToWindow({}, std::cerr);
     }
     if (std::strcmp(argv[1], "--window") == 0) {
-        // Every argument after it is an image, never an option of Qt's own.
-        QStringList images;
-        for (int i = 2; i < argc; ++i) {
-            images.append(QFile::decodeName(argv[i]));
-        }
-        int qtArgc = 1;
-        return hxf::runWindow(qtArgc, argv, images);
+        // Every argument after it is an image, never an option.
+        return hxf::handOverToWindow(std::vector<std::string>(argv + 2, argv + argc), std::cerr);
     }
     std::ios::sync_with_stdio(false);
     hxf::installStopSignals();

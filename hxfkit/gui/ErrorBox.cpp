@@ -4,6 +4,8 @@
 #include <QMessageBox>
 #include <exception>
 
+#include "ProgramPath.h"
+
 namespace hxf {
 
 QString errorBoxText(const std::string& message) {
@@ -22,9 +24,8 @@ QString applicationTitle(const QString& programPath) {
 }
 
 void showErrorBox(const std::string& message) {
-    QMessageBox box(QMessageBox::Critical,
-                    applicationTitle(QCoreApplication::applicationFilePath()),
-                    errorBoxText(message), QMessageBox::Ok, QApplication::activeWindow());
+    QMessageBox box(QMessageBox::Critical, applicationTitle(programPath()), errorBoxText(message),
+                    QMessageBox::Ok, QApplication::activeWindow());
     box.exec();
 }
 

@@ -2,9 +2,11 @@
 
 #include <unistd.h>
 
-#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
+
+#include "ProgramPath.h"
 
 namespace hxf {
 
@@ -18,7 +20,7 @@ QString dialogFolder(const QString& programFolder) {
 }
 
 QString dialogFolder() {
-    return dialogFolder(QCoreApplication::applicationDirPath());
+    return dialogFolder(QFileInfo(programPath()).absolutePath());
 }
 
 }  // namespace hxf

@@ -5,6 +5,7 @@
 #include <exception>
 #include <iostream>
 
+#include "ApplicationStart.h"
 #include "ErrorBox.h"
 #include "StopSignals.h"
 #include "Unit1.h"
@@ -13,7 +14,12 @@ namespace hxf {
 
 int runWindow(int argc, char** argv, const QStringList& images) {
     try {
-        QApplication app(argc, argv);
+        const std::unique_ptr<QApplication> app =
+            startApplication(argc, argv, [](const std::string& reason) {
+                std::cerr << "hxfkit: cannot open a window: " << reason
+                          << "; without a display, use the command line: "
+                             "hxfkit unpack|repack|list|verify|... (see hxfkit --help)\n";
+            });
         // A stop signal stops the jobs at their next chunk (they look for it themselves);
         // the window then ends once they have, and dies by the same signal.
         installStopSignals();

@@ -9,7 +9,8 @@
 namespace hxf {
 
 // Creates the application and runs the window until it is closed, after starting an unpack
-// of each of `images`. Returns 0.
+// of each of `images`. Returns 0. Without a display, says so in one line on standard error
+// and ends the program with exit status 1.
 int runWindow(int argc, char** argv, const QStringList& images = {});
 
 // Within a running QApplication: creates the main window as Form1 (with `cd1` as its file

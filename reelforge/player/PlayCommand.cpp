@@ -2,6 +2,8 @@
 
 #include <QApplication>
 #include <cstdlib>
+#include <memory>
+#include <string>
 
 #include "AnimationFile.h"
 #include "Lines.h"
@@ -15,6 +17,42 @@ namespace {
 bool isSet(const char* name) {
     const char* value = std::getenv(name);
     return value != nullptr && *value != '\0';
+}
+
+// Qt's handler takes no closure, so the start's state is the process's while it lasts.
+std::ostream* g_out = nullptr;
+QtMessageHandler g_previous = nullptr;
+std::string g_reason;
+
+// Opening the display is all the application's start does that Qt ends with a fatal message,
+// a page of advice ("Reinstalling the application may fix this problem") and an abort.
+void sayNoDisplay(QtMsgType type, const QMessageLogContext& context, const QString& text) {
+    if (type != QtFatalMsg) {
+        // X's plugin names the display it could not reach (none when DISPLAY is unset).
+        const QString prefix = QStringLiteral("could not connect to display ");
+        if (text.startsWith(prefix) && !text.mid(prefix.size()).trimmed().isEmpty()) {
+            g_reason = text.toStdString();
+        }
+        g_previous(type, context, text);
+        return;
+    }
+    *g_out << "reelforge --play needs a display: "
+           << (g_reason.empty() ? "Qt could not open the display" : g_reason)
+           << "; without one, reelforge --sheet or --extract shows the frames\n"
+           << std::flush;
+    // Qt is half started: its own clean-up at exit is not safe to run.
+    std::_Exit(1);
+}
+
+// Creates the application, which opens the display; without one, says so in a line on `out`
+// and ends the program with exit status 1.
+std::unique_ptr<QApplication> startApplication(int& argc, char** argv, std::ostream& out) {
+    g_out = &out;
+    g_reason.clear();
+    g_previous = qInstallMessageHandler(sayNoDisplay);
+    auto application = std::make_unique<QApplication>(argc, argv);
+    qInstallMessageHandler(g_previous);
+    return application;
 }
 
 }  // namespace
@@ -43,7 +81,7 @@ int playAnimation(const std::string& path, int fps, int zoom, std::ostream& out)
         int argc = 1;
         char program[] = "reelforge";
         char* argv[] = {program, nullptr};
-        QApplication application(argc, argv);
+        const std::unique_ptr<QApplication> application = startApplication(argc, argv, out);
         PlayerWindow window(*animation->source, animation->contents.completeFrames, fps, zoom,
                             QString::fromStdString(path) + QStringLiteral(" - reelforge"));
         window.show();

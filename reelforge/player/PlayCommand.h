@@ -10,7 +10,8 @@ namespace reelforge {
 bool hasDisplay();
 
 // Shows the window until it is closed. Without a display, says so in one line and returns 1
-// without starting Qt's window system.
+// without starting Qt's window system. When the display named cannot be opened, says so in
+// one line and ends the program with exit status 1.
 int playAnimation(const std::string& path, int fps, int zoom, std::ostream& out);
 
 }  // namespace reelforge

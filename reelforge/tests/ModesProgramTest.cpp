@@ -86,5 +86,25 @@ TEST_F(ModesProgramTest, ReadingModesWorkWithoutADisplayAndSayNothingOnSuccess) 
               "reelforge --play needs a display: DISPLAY and WAYLAND_DISPLAY are unset\n");
 }
 
+TEST_F(ModesProgramTest, PlayOnADisplayThatCannotBeOpenedSaysSoInOneLine) {
+    const std::string ani = animation();
+    const std::string tail = "; without one, reelforge --sheet or --extract shows the frames\n";
+    // An unreachable display: not :99, where xvfb-run -a (run by other tests meanwhile)
+    // starts its server.
+    const std::pair<std::string, std::string> cases[] = {
+        {"DISPLAY=:4321", "could not connect to display :4321"},
+        {"WAYLAND_DISPLAY=wayland-4321", "Qt could not open the display"},
+    };
+    for (const auto& [setting, reason] : cases) {
+        const test::ChildResult play =
+            test::runChild("/usr/bin/env", {"-u", "DISPLAY", "-u", "WAYLAND_DISPLAY", "-u",
+                                            "QT_QPA_PLATFORM", setting, kProgram, "--play", ani});
+        EXPECT_EQ(play.signal, 0);
+        EXPECT_EQ(play.exitStatus, 1);
+        EXPECT_EQ(play.output, "reelforge --play needs a display: " + reason + tail);
+        EXPECT_EQ(play.errors, "");
+    }
+}
+
 }  // namespace
 }  // namespace reelforge

@@ -1,0 +1,44 @@
+#include "WindowHandOff.h"
+
+#include <system_error>
+
+#include "CommandLine.h"
+#include "sys/Exec.h"
+
+namespace hxf {
+
+namespace fs = std::filesystem;
+
+std::vector<fs::path> windowProgramPlaces(const fs::path& hxfkit) {
+    const fs::path folder = hxfkit.parent_path();
+    return {(folder / HXFKIT_WINDOW_FOLDER_FROM_BINDIR / "hxfkit-window").lexically_normal(),
+            folder / "hxfkit-window"};
+}
+
+int handOverToWindow(const std::vector<std::string>& images, std::ostream& err) {
+    try {
+        const fs::path hxfkit = sys::runningProgramPath();
+        // The window takes hxfkit's path for its own: its title and its dialogs' folder.
+        std::vector<std::string> arguments{hxfkit.string()};
+        arguments.insert(arguments.end(), images.begin(), images.end());
+        const std::vector<fs::path> places = windowProgramPlaces(hxfkit);
+        for (const fs::path& place : places) {
+            const std::error_code error = sys::replaceProgram(place, arguments);
+            if (error != std::errc::no_such_file_or_directory &&
+                error != std::errc::not_a_directory) {
+                err << "hxfkit: cannot start the window program " << place.string() << ": "
+                    << error.message() << '\n';
+                return kExitFailed;
+            }
+        }
+        err << "hxfkit: cannot start the window program " << places.front().string() << " (or "
+            << places.back().string()
+            << "): " << std::make_error_code(std::errc::no_such_file_or_directory).message()
+            << '\n';
+    } catch (const std::system_error& error) {
+        err << "hxfkit: cannot start the window program: " << error.what() << '\n';
+    }
+    return kExitFailed;
+}
+
+}  // namespace hxf

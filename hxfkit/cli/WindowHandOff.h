@@ -1,0 +1,21 @@
+// hxfkit's window is the program hxfkit-window, so that the command line never loads Qt.
+// Without arguments, or with --window IMAGE..., hxfkit hands its process over to it.
+#pragma once
+
+#include <filesystem>
+#include <ostream>
+#include <string>
+#include <vector>
+
+namespace hxf {
+
+// Where the window program is looked for, in order, for hxfkit at `hxfkit`: where an
+// installed hxfkit has it (libexec), then beside hxfkit (a build).
+std::vector<std::filesystem::path> windowProgramPlaces(const std::filesystem::path& hxfkit);
+
+// Replaces this program with the window program, which opens the window and starts an unpack
+// of each of `images`. Returns only when it could not, with exit status 1 after one line on
+// `err` that names the program and the reason.
+int handOverToWindow(const std::vector<std::string>& images, std::ostream& err);
+
+}  // namespace hxf
