@@ -53,7 +53,7 @@ race() {
     for ((i = 0; i < reps; ++i)); do
         for fn; do values[$fn]+="$("$measure" "$fn") "; done
     done
-    for fn; do result[$fn]=$(printf '%s\n' ${values[$fn]} | median); done
+    for fn; do result[$fn]=$(printf '%s' "${values[$fn]}" | tr ' ' '\n' | median); done
 }
 
 # ratio NAME OURS PEER GOAL
@@ -63,6 +63,8 @@ ratio() {
         printf "%s: ours %.4f s, peer %.4f s, ratio %.2f (goal <= %.2f, %s)\n",
             name, a, b, r, goal, r <= goal ? "met" : "NOT met" }'
 }
+
+echo "hxfkit figures, each the median of $reps runs"
 
 # Start-up.
 version() { "$@" "$hxfkit" --version; }
