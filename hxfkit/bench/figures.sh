@@ -152,6 +152,6 @@ declare -A verbs=([unpack]=unpack [repack]=repack [list]=list [list_json]="list 
 race kibibytes version "${!verbs[@]}"
 for fn in unpack repack list list_json verify_small extract replace add remove diff_images; do
     awk -v name="${verbs[$fn]}" -v a="${result[$fn]}" -v b="${result[version]}" 'BEGIN {
-        printf "peak memory of %s vs --version: ours %d KiB, peer %d KiB, +%d KiB (goal <= +512 KiB, %s)\n",
+        printf "peak memory of %s vs --version: ours %d KiB, peer %d KiB, %+d KiB (goal <= +512 KiB, %s)\n",
             name, a, b, a - b, a - b <= 512 ? "met" : "NOT met" }'
 done
