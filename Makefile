@@ -17,9 +17,9 @@ test: deps
 	ctest --preset ci -j $(JOBS)
 
 bench: deps
-	cmake --preset release
-	cmake --build --preset release -j $(JOBS)
-	tools/run-benchmarks build/release
+	cmake --preset bench
+	cmake --build --preset bench -j $(JOBS)
+	tools/run-benchmarks build/bench
 
 fuzz: deps
 	cmake --preset fuzz
