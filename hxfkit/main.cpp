@@ -8,8 +8,8 @@
 #include <vector>
 
 #include "CommandLine.h"
-#include "StopSignals.h"
 #include "Window.h"
+#include "sys/StopSignals.h"
 
 int main(int argc, char** argv) {
     if (argc <= 1) {
@@ -25,7 +25,7 @@ int main(int argc, char** argv) {
         return hxf::runWindow(qtArgc, argv, images);
     }
     std::ios::sync_with_stdio(false);
-    hxf::installStopSignals();
+    sys::installStopSignals(sys::WaitingCalls::Restart);
     const std::vector<std::string> args(argv + 1, argv + argc);
     return hxf::runCommandLine(args, std::cout, std::cerr);
 }

@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "File.h"
+#include "sys/File.h"
 
 namespace hxf {
 
@@ -45,6 +45,6 @@ struct ImageDifference {
 };
 
 // Throws FileError when an image cannot be read.
-ImageDifference diffImages(const File& first, const File& second);
+ImageDifference diffImages(const sys::File& first, const sys::File& second);
 
 }  // namespace hxf

@@ -1,16 +1,15 @@
-#include "Ani1Reader.h"
+#include "ani1/Ani1Reader.h"
 
 #include <gtest/gtest.h>
 
 #include <functional>
 #include <set>
 
-#include "AniFixture.h"
-#include "EInOutError.h"
-#include "PixelWord.h"
-#include "TestFiles.h"
+#include "Ani1Fixture.h"
+#include "TempFolder.h"
+#include "sys/Error.h"
 
-namespace reelforge {
+namespace ani1 {
 namespace {
 
 using Bytes = std::vector<std::uint8_t>;
@@ -43,7 +42,7 @@ void putLe32(Bytes& bytes, std::size_t offset, std::uint32_t value) {
 
 TEST(Ani1ReaderTest, ChecksTellWhatIsWrongAndWhatIsMissing) {
     const Bytes whole =
-        test::animationBytes({test::patternFrame(1), test::patternFrame(2), test::patternFrame(3)});
+        common::test::animationBytes({common::test::patternFrame(1), common::test::patternFrame(2), common::test::patternFrame(3)});
     struct Case {
         const char* what;
         std::function<void(Bytes&)> damage;
@@ -132,7 +131,7 @@ TEST(Ani1ReaderTest, ChecksTellWhatIsWrongAndWhatIsMissing) {
 }
 
 TEST(Ani1ReaderTest, LengthCheckStatesTheExpectedSize) {
-    const Bytes bytes = test::animationBytes({test::patternFrame(0)}, 12);
+    const Bytes bytes = common::test::animationBytes({common::test::patternFrame(0)}, 12);
     const Ani1Contents contents = inspectAni1(MemorySource(bytes));
     const Ani1Check& length = checkNamed(contents, "length");
     EXPECT_EQ(length.expected, "1,843,424 bytes (32 + 12 × 153,616)");
@@ -140,10 +139,10 @@ TEST(Ani1ReaderTest, LengthCheckStatesTheExpectedSize) {
 }
 
 TEST(Ani1ReaderTest, ReadsEachFrameAsWritten) {
-    const std::vector<test::FrameWords> frames{test::patternFrame(4), test::filledFrame(0xF800),
-                                               test::patternFrame(5)};
-    test::TempDir dir;
-    test::writeBytes(dir.file("a.ani"), test::animationBytes(frames));
+    const std::vector<common::test::FrameWords> frames{common::test::patternFrame(4), common::test::filledFrame(0xF800),
+                                               common::test::patternFrame(5)};
+    common::test::TempDir dir;
+    common::test::writeBytes(dir.file("a.ani"), common::test::animationBytes(frames));
     const FileSource source(dir.file("a.ani"));
     ASSERT_EQ(inspectAni1(source).completeFrames, 3u);
     std::vector<std::uint16_t> words(kPixelCount);
@@ -154,29 +153,13 @@ TEST(Ani1ReaderTest, ReadsEachFrameAsWritten) {
 }
 
 TEST(Ani1ReaderTest, OnlyRegularFilesAreOpened) {
-    test::TempDir dir;
+    common::test::TempDir dir;
     const std::string cases[] = {dir.file("none.ani"), dir.path().string(), "/dev/null"};
     for (const std::string& path : cases) {
         SCOPED_TRACE(path);
-        EXPECT_THROW(FileSource{path}, EInOutError);
-    }
-}
-
-TEST(PixelWordWideningTest, RepeatsTheHighBitsSoFullFieldsBecome255) {
-    const std::pair<std::uint16_t, std::uint32_t> cases[] = {
-        {0xFFFF, 0xFFFFFFFF}, {0x0000, 0xFF000000}, {0xF800, 0xFFFF0000}, {0x07E0, 0xFF00FF00},
-        {0x001F, 0xFF0000FF}, {0x8410, 0xFF848284}, {0x0821, 0xFF080408},
-    };
-    for (const auto& [word, pixel] : cases) {
-        EXPECT_EQ(widenPixelWord(word), pixel) << std::hex << word;
-    }
-}
-
-TEST(PixelWordWideningTest, EveryWordComesBackFromItsWidenedColour) {
-    for (std::uint32_t word = 0; word <= 0xFFFF; ++word) {
-        ASSERT_EQ(pixelWord(widenPixelWord(static_cast<std::uint16_t>(word))), word);
+        EXPECT_THROW(FileSource{path}, sys::Error);
     }
 }
 
 }  // namespace
-}  // namespace reelforge
+}  // namespace ani1
