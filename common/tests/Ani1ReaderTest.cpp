@@ -12,6 +12,8 @@
 namespace ani1 {
 namespace {
 
+namespace test = common::test;
+
 using Bytes = std::vector<std::uint8_t>;
 using Names = std::set<std::string>;
 
@@ -42,7 +44,7 @@ void putLe32(Bytes& bytes, std::size_t offset, std::uint32_t value) {
 
 TEST(Ani1ReaderTest, ChecksTellWhatIsWrongAndWhatIsMissing) {
     const Bytes whole =
-        common::test::animationBytes({common::test::patternFrame(1), common::test::patternFrame(2), common::test::patternFrame(3)});
+        test::animationBytes({test::patternFrame(1), test::patternFrame(2), test::patternFrame(3)});
     struct Case {
         const char* what;
         std::function<void(Bytes&)> damage;
@@ -131,7 +133,7 @@ TEST(Ani1ReaderTest, ChecksTellWhatIsWrongAndWhatIsMissing) {
 }
 
 TEST(Ani1ReaderTest, LengthCheckStatesTheExpectedSize) {
-    const Bytes bytes = common::test::animationBytes({common::test::patternFrame(0)}, 12);
+    const Bytes bytes = test::animationBytes({test::patternFrame(0)}, 12);
     const Ani1Contents contents = inspectAni1(MemorySource(bytes));
     const Ani1Check& length = checkNamed(contents, "length");
     EXPECT_EQ(length.expected, "1,843,424 bytes (32 + 12 × 153,616)");
@@ -139,10 +141,10 @@ TEST(Ani1ReaderTest, LengthCheckStatesTheExpectedSize) {
 }
 
 TEST(Ani1ReaderTest, ReadsEachFrameAsWritten) {
-    const std::vector<common::test::FrameWords> frames{common::test::patternFrame(4), common::test::filledFrame(0xF800),
-                                               common::test::patternFrame(5)};
-    common::test::TempDir dir;
-    common::test::writeBytes(dir.file("a.ani"), common::test::animationBytes(frames));
+    const std::vector<test::FrameWords> frames{test::patternFrame(4), test::filledFrame(0xF800),
+                                               test::patternFrame(5)};
+    test::TempDir dir;
+    test::writeBytes(dir.file("a.ani"), test::animationBytes(frames));
     const FileSource source(dir.file("a.ani"));
     ASSERT_EQ(inspectAni1(source).completeFrames, 3u);
     std::vector<std::uint16_t> words(kPixelCount);
@@ -153,7 +155,7 @@ TEST(Ani1ReaderTest, ReadsEachFrameAsWritten) {
 }
 
 TEST(Ani1ReaderTest, OnlyRegularFilesAreOpened) {
-    common::test::TempDir dir;
+    test::TempDir dir;
     const std::string cases[] = {dir.file("none.ani"), dir.path().string(), "/dev/null"};
     for (const std::string& path : cases) {
         SCOPED_TRACE(path);

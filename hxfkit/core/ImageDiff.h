@@ -44,7 +44,7 @@ struct ImageDifference {
     bool entriesDiffer() const { return !added.empty() || !removed.empty() || !changed.empty(); }
 };
 
-// Throws FileError when an image cannot be read.
+// Throws sys::Error when an image cannot be read.
 ImageDifference diffImages(const sys::File& first, const sys::File& second);
 
 }  // namespace hxf

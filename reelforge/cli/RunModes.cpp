@@ -1,6 +1,6 @@
 #include "RunModes.h"
 
-#include "Ani1Layout.h"
+#include "Ani1.h"
 #include "BmpLoader.h"
 #include "ExtractCommand.h"
 #include "FitCommand.h"

@@ -1,13 +1,12 @@
 #include "AnimationFile.h"
 
-#include <sys/stat.h>
-
 #include <cerrno>
 #include <new>
 
 #include "EInOutError.h"
 #include "Interruption.h"
 #include "Messages.h"
+#include "sys/FileStatus.h"
 
 namespace reelforge {
 
@@ -24,8 +23,8 @@ std::optional<Animation> openAnimation(const std::string& path, std::ostream& ou
     try {
         animation.source = std::make_unique<FileSource>(path);
         animation.contents = inspectAni1(*animation.source);
-    } catch (const EInOutError& error) {
-        printLine(out, "EInOutError: " + escapedName(error.what()));
+    } catch (const sys::Error& error) {
+        printLine(out, "EInOutError: " + escapedName(inOutText(error)));
         return std::nullopt;
     }
     const std::string name = escapedName(path);
@@ -51,8 +50,8 @@ int withErrorLine(std::ostream& out, const std::function<int()>& body) {
         line = "Stopped by " + signalName(stopped.signal()) +
                "; files already complete are kept, nothing unfinished is left";
         status = 128 + stopped.signal();
-    } catch (const EInOutError& error) {
-        line = "EInOutError: " + escapedName(error.what());
+    } catch (const sys::Error& error) {
+        line = "EInOutError: " + escapedName(inOutText(error));
     } catch (const std::bad_alloc&) {
         line = "EOutOfMemory: Out of memory";
     } catch (const std::exception& error) {
@@ -66,11 +65,9 @@ int withErrorLine(std::ostream& out, const std::function<int()>& body) {
     return status;
 }
 
-bool isSameFile(const std::string& path, int fd) {
-    struct stat a {};
-    struct stat b {};
-    return ::stat(path.c_str(), &a) == 0 && ::fstat(fd, &b) == 0 && a.st_dev == b.st_dev &&
-           a.st_ino == b.st_ino;
+bool isSameFile(const std::string& path, const sys::File& file) {
+    const std::optional<sys::FileStatus> status = sys::statusOf(path);
+    return status && status->id == file.id();
 }
 
 }  // namespace reelforge

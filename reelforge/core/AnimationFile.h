@@ -8,7 +8,8 @@
 #include <ostream>
 #include <string>
 
-#include "Ani1Reader.h"
+#include "Ani1.h"
+#include "sys/File.h"
 
 namespace reelforge {
 
@@ -30,7 +31,7 @@ void printLine(std::ostream& out, const std::string& line);
 // that says so and 128 + the signal's number.
 int withErrorLine(std::ostream& out, const std::function<int()>& body);
 
-// True when `path` names the same file as the open descriptor `fd`.
-bool isSameFile(const std::string& path, int fd);
+// True when `path` names the same file as the open `file`.
+bool isSameFile(const std::string& path, const sys::File& file);
 
 }  // namespace reelforge

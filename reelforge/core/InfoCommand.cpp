@@ -3,7 +3,7 @@
 #include <cstdio>
 #include <nlohmann/json.hpp>
 
-#include "Ani1Reader.h"
+#include "Ani1.h"
 #include "EInOutError.h"
 #include "Messages.h"
 
@@ -121,8 +121,8 @@ int showInfo(const std::string& path, bool json, std::ostream& out) {
         }
         flushOrThrow(out);
         return contents.passed() ? 0 : 1;
-    } catch (const EInOutError& error) {
-        out << "EInOutError: " << escapedName(error.what()) << '\n';
+    } catch (const sys::Error& error) {
+        out << "EInOutError: " << escapedName(inOutText(error)) << '\n';
         out.flush();
         return 1;
     }

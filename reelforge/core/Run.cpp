@@ -4,7 +4,7 @@
 #include <new>
 #include <optional>
 
-#include "Ani1Layout.h"
+#include "Ani1.h"
 #include "Ani1Writer.h"
 #include "BmpLoader.h"
 #include "EInOutError.h"
@@ -13,8 +13,8 @@
 #include "Options.h"
 #include "OutputGuard.h"
 #include "QtMessages.h"
-#include "RunningProgram.h"
 #include "SaveFile.h"
+#include "sys/RunningProgram.h"
 
 namespace reelforge {
 
@@ -110,7 +110,7 @@ int run(const std::vector<std::string>& arguments, std::ostream& out, const Load
     try {
         const Options options = parseOptions(arguments);
         if (options.help) {
-            printText(out, helpText(runningProgramPath()));
+            printText(out, helpText(sys::runningProgramPath()));
             return kExitSuccess;
         }
         if (options.version) {
@@ -121,14 +121,14 @@ int run(const std::vector<std::string>& arguments, std::ostream& out, const Load
             return runMode(options, out);
         }
         if (options.operands.size() < 2) {
-            printLine(out, usageLine(runningProgramPath()));
+            printLine(out, usageLine(sys::runningProgramPath()));
             return kExitUsage;
         }
         return convert(options.operands, out, load);
     } catch (const UsageError& error) {
         return report(out, error.what(), kExitUsage);
-    } catch (const EInOutError& error) {
-        return reportError(out, "EInOutError", error.what());
+    } catch (const sys::Error& error) {
+        return reportError(out, "EInOutError", inOutText(error));
     } catch (const std::bad_alloc&) {
         return reportError(out, "EOutOfMemory", "Out of memory");
     } catch (const std::exception& error) {

@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "Ani1Layout.h"
+#include "Ani1.h"
 #include "BmpFixture.h"
 #include "BmpLoader.h"
 #include "Interruption.h"
