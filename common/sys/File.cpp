@@ -37,6 +37,38 @@ struct stat statusOfOpen(Handle handle, const std::string& path) {
 
 }  // namespace
 
+// Calls `step(at, left, done)` until `size` bytes have passed, a read finds the end of the
+// file, or a call fails. Writes pass through the test seam first.
+template <typename Step>
+std::size_t File::transfer(void* buffer, std::size_t size, bool writing, Step step) const {
+    const char* verb = writing ? "write" : "read";
+    std::size_t done = 0;
+    while (done < size) {
+        std::size_t left = size - done;
+        if (writing) {
+            left = allowedByWriteFault(left);
+            if (left == 0) {
+                throw Error(ENOSPC, verb, m_path);
+            }
+        }
+        const ssize_t moved = step(static_cast<char*>(buffer) + done, left, done);
+        if (moved < 0) {
+            if (retry(errno)) {
+                continue;
+            }
+            throw Error(errno, verb, m_path);
+        }
+        if (moved == 0) {
+            if (writing) {
+                throw Error(EIO, verb, m_path);  // nothing taken: never a silent short write
+            }
+            break;  // the end of the file
+        }
+        done += static_cast<std::size_t>(moved);
+    }
+    return done;
+}
+
 NotRegularFile::NotRegularFile(FileKind kind, const std::string& path)
     : Error(kind == FileKind::Folder ? EISDIR : EINVAL, "open", path,
             "cannot open " + path + ": " + std::string(kindName(kind)) + ", not a regular file"),
@@ -118,79 +150,31 @@ void File::adviseSequential() const {
 }
 
 std::size_t File::readAt(void* buffer, std::size_t size, std::int64_t offset) const {
-    std::size_t done = 0;
-    while (done < size) {
-        const ssize_t got = ::pread(fdOf(m_handle), static_cast<char*>(buffer) + done, size - done,
-                                    static_cast<off_t>(offset + static_cast<std::int64_t>(done)));
-        if (got < 0) {
-            if (retry(errno)) {
-                continue;
-            }
-            throw Error(errno, "read", m_path);
-        }
-        if (got == 0) {
-            break;
-        }
-        done += static_cast<std::size_t>(got);
-    }
-    return done;
+    return transfer(buffer, size, false, [&](char* at, std::size_t left, std::size_t done) {
+        return ::pread(fdOf(m_handle), at, left,
+                       static_cast<off_t>(offset + static_cast<std::int64_t>(done)));
+    });
 }
 
 std::size_t File::read(void* buffer, std::size_t size) {
-    std::size_t done = 0;
-    while (done < size) {
-        const ssize_t got = ::read(fdOf(m_handle), static_cast<char*>(buffer) + done, size - done);
-        if (got < 0) {
-            if (retry(errno)) {
-                continue;
-            }
-            throw Error(errno, "read", m_path);
-        }
-        if (got == 0) {
-            break;
-        }
-        done += static_cast<std::size_t>(got);
-    }
-    return done;
+    return transfer(buffer, size, false, [&](char* at, std::size_t left, std::size_t) {
+        return ::read(fdOf(m_handle), at, left);
+    });
 }
 
 void File::writeAll(const void* data, std::size_t size) {
-    const char* p = static_cast<const char*>(data);
-    while (size > 0) {
-        const std::size_t allowed = allowedByWriteFault(size);
-        if (allowed == 0) {
-            throw Error(ENOSPC, "write", m_path);
-        }
-        const ssize_t put = ::write(fdOf(m_handle), p, allowed);
-        if (put < 0) {
-            if (retry(errno)) {
-                continue;
-            }
-            throw Error(errno, "write", m_path);
-        }
-        p += put;
-        size -= static_cast<std::size_t>(put);
-    }
+    transfer(const_cast<void*>(data), size, true,
+             [&](const char* at, std::size_t left, std::size_t) {
+                 return ::write(fdOf(m_handle), at, left);
+             });
 }
 
 void File::writeAllAt(const void* data, std::size_t size, std::int64_t offset) {
-    const char* p = static_cast<const char*>(data);
-    while (size > 0) {
-        const std::size_t allowed = allowedByWriteFault(size);
-        if (allowed == 0) {
-            throw Error(ENOSPC, "write", m_path);
-        }
-        const ssize_t put = ::pwrite(fdOf(m_handle), p, allowed, static_cast<off_t>(offset));
-        if (put < 0) {
-            if (retry(errno)) {
-                continue;
-            }
-            throw Error(errno, "write", m_path);
-        }
-        p += put;
-        offset += put;
-        size -= static_cast<std::size_t>(put);
-    }
+    transfer(const_cast<void*>(data), size, true,
+             [&](const char* at, std::size_t left, std::size_t done) {
+                 return ::pwrite(fdOf(m_handle), at, left,
+                                 static_cast<off_t>(offset + static_cast<std::int64_t>(done)));
+             });
 }
 
 void File::seek(std::int64_t offset) {

@@ -81,6 +81,8 @@ private:
     friend class AtomicFile;
     friend class OutputFolder;
     File(Handle handle, std::string path) : m_handle(handle), m_path(std::move(path)) {}
+    template <typename Step>
+    std::size_t transfer(void* buffer, std::size_t size, bool writing, Step step) const;
 
     Handle m_handle = kNoHandle;
     std::string m_path;
