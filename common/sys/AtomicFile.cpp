@@ -194,7 +194,7 @@ void AtomicFile::openNew() {
     m_file = File(fd, m_target);
     struct stat old {};
     if (m_existing.isOpen() && ::fstat(fdOf(m_existing.m_handle), &old) == 0 &&
-        ::fchmod(fd, old.st_mode & 07777) != 0) {
+        ::fchmod(fd, old.st_mode & 07777) != 0 && m_options.permissionsRequired) {
         throw Error(errno, "create", m_target);  // the destructor removes the file
     }
 }

@@ -33,6 +33,9 @@ public:
         bool lockFolder = false;
         // What the errors call the new file: "cannot create a new NOUN beside PATH".
         std::string noun = "file";
+        // A file system that will not give the new file the old one's permissions (FAT) is
+        // an error; otherwise the file is written with the permissions it got.
+        bool permissionsRequired = true;
     };
 
     // Another job holds the target; what() is the target.

@@ -23,8 +23,9 @@ using common::test::writeBytes;
 const Bytes kNew{'n', 'e', 'w'};
 const Bytes kOld{'o', 'l', 'd', ' ', 'c', 'o', 'n', 't', 'e', 'n', 't'};
 
-const AtomicFile::Options kDirectly{AtomicFile::NotRegular::WriteDirectly, false, "file"};
-const AtomicFile::Options kLocked{AtomicFile::NotRegular::Refuse, true, "image"};
+const AtomicFile::Options kDirectly{.notRegular = AtomicFile::NotRegular::WriteDirectly};
+const AtomicFile::Options kLocked{
+    .notRegular = AtomicFile::NotRegular::Refuse, .lockFolder = true, .noun = "image"};
 
 void writeAndCommit(const std::string& path, const Bytes& bytes,
                     const AtomicFile::Options& options = kDirectly) {

@@ -12,8 +12,12 @@ namespace {
 // Entries are gathered into writes of this size; file data are read straight into it.
 constexpr std::size_t kWriteBufferSize = 1 << 20;
 
-const sys::AtomicFile::Options kImageFile{sys::AtomicFile::NotRegular::Refuse,
-                                          /*lockFolder=*/true, "image"};
+// The folder is locked for repack and the edit verbs; a FAT card that cannot keep the old
+// image's permissions still gets the new image.
+const sys::AtomicFile::Options kImageFile{.notRegular = sys::AtomicFile::NotRegular::Refuse,
+                                          .lockFolder = true,
+                                          .noun = "image",
+                                          .permissionsRequired = false};
 
 // Why a target that is there cannot be replaced by an image.
 std::string notRegularReason(sys::FileKind kind) {

@@ -10,7 +10,7 @@ namespace reelforge {
 namespace {
 
 // OUT may be a device or a pipe (/dev/null, a FIFO): it is written as it is.
-const sys::AtomicFile::Options kOutput{sys::AtomicFile::NotRegular::WriteDirectly, false, "file"};
+const sys::AtomicFile::Options kOutput{.notRegular = sys::AtomicFile::NotRegular::WriteDirectly};
 
 sys::AtomicFile openOutput(const std::string& path) {
     throwIfStopped();
