@@ -6,8 +6,8 @@
 #include <vector>
 
 #include "CommandLine.h"
-#include "StopSignals.h"
 #include "WindowHandOff.h"
+#include "sys/StopSignals.h"
 
 int main(int argc, char** argv) {
     if (argc <= 1) {
@@ -18,7 +18,7 @@ int main(int argc, char** argv) {
         return hxf::handOverToWindow(std::vector<std::string>(argv + 2, argv + argc), std::cerr);
     }
     std::ios::sync_with_stdio(false);
-    hxf::installStopSignals();
+    sys::installStopSignals(sys::WaitingCalls::Restart);
     const std::vector<std::string> args(argv + 1, argv + argc);
     return hxf::runCommandLine(args, std::cout, std::cerr);
 }

@@ -14,7 +14,7 @@ int main(int argc, char** argv) {
     std::cout.flush();
     // A stopped run has cleaned up and said so; it ends as the signal would have ended it.
     if (const int signal = reelforge::stopRequested()) {
-        reelforge::endBySignal(signal);
+        sys::raiseAgain(signal);
     }
     return status;
 }

@@ -1,5 +1,4 @@
-// Starting programs: the running program's own path, and handing the process over to
-// another program.
+// Handing the process over to another program.
 #pragma once
 
 #include <filesystem>
@@ -8,10 +7,6 @@
 #include <vector>
 
 namespace sys {
-
-// The absolute path of the running program's file, links resolved, as the system knows it
-// (not argv[0], which the caller chose). Throws std::system_error naming what was asked.
-std::filesystem::path runningProgramPath();
 
 // Replaces the running program with `program`, which sees `arguments` as its argv (the first
 // is its name); the process keeps its id, open files and signal mask, so whoever started it

@@ -101,11 +101,11 @@ void printJson(const std::string& first, const std::string& second,
 }
 
 int diff(const std::string& first, const std::string& second, bool asJson, VerbContext& context) {
-    std::optional<File> imageA = openImageForReading(first, context.err);
+    std::optional<sys::File> imageA = openImageForReading(first, context.err);
     if (!imageA) {
         return kExitTrouble;
     }
-    std::optional<File> imageB = openImageForReading(second, context.err);
+    std::optional<sys::File> imageB = openImageForReading(second, context.err);
     if (!imageB) {
         return kExitTrouble;
     }
@@ -118,7 +118,7 @@ int diff(const std::string& first, const std::string& second, bool asJson, VerbC
         }
         checkOutput(context.out, true);
         return difference.entriesDiffer() ? kExitDifferent : kExitSame;
-    } catch (const FileError& error) {
+    } catch (const sys::Error& error) {
         printError(context.err, shownLine(error.what()));
     } catch (const OutputFailed& error) {
         printError(context.err, error.what());

@@ -1,13 +1,13 @@
 // replace, add and remove: one entry of an image changed in one step.
 #include "CliOutput.h"
 #include "CommandLine.h"
-#include "File.h"
 #include "ImageEdit.h"
 #include "ImageText.h"
 #include "StatusText.h"
-#include "StopSignals.h"
 #include "Verbs.h"
 #include "WorkerRun.h"
+#include "sys/File.h"
+#include "sys/StopSignals.h"
 
 namespace hxf {
 
@@ -27,7 +27,7 @@ const char* doneWord(EditKind kind) {
 
 int runEdit(const ImageEdit& edit, VerbContext& context) {
     try {
-        const EditResult result = editImage(edit, [] { return stopSignal() != 0; });
+        const EditResult result = editImage(edit, [] { return sys::stopSignal() != 0; });
         std::string line = shownLine(edit.name) + ": " + doneWord(edit.kind);
         if (edit.kind != EditKind::Remove) {
             line += ", " + std::to_string(result.dataLength) + " bytes";
@@ -43,7 +43,7 @@ int runEdit(const ImageEdit& edit, VerbContext& context) {
         return kExitFailed;
     } catch (const EditRefused& error) {
         printError(context.err, error.what());
-    } catch (const FileError& error) {
+    } catch (const sys::Error& error) {
         printError(context.err, shownLine(error.what()));
     } catch (const OutputFailed& error) {
         printError(context.err, error.what());

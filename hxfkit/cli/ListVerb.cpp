@@ -5,12 +5,12 @@
 #include "CliOutput.h"
 #include "CommandLine.h"
 #include "EntryName.h"
-#include "File.h"
 #include "ImageScan.h"
 #include "ImageText.h"
 #include "ImageVerification.h"
 #include "OpenImage.h"
 #include "Verbs.h"
+#include "sys/File.h"
 
 namespace hxf {
 
@@ -174,7 +174,7 @@ std::string dumped(const Json& json) {
 }
 
 // The JSON document, written as the scan goes: entries never gather in memory.
-ImageScan listJson(const File& image, const std::string& path, std::ostream& out) {
+ImageScan listJson(const sys::File& image, const std::string& path, std::ostream& out) {
     bool first = true;
     bool begun = false;
     auto onHeader = [&](const ImageScan& scan) {
@@ -212,11 +212,11 @@ ImageScan listJson(const File& image, const std::string& path, std::ostream& out
 }
 
 int list(const std::string& path, bool asJson, VerbContext& context) {
-    std::optional<File> opened = openImageForReading(path, context.err);
+    std::optional<sys::File> opened = openImageForReading(path, context.err);
     if (!opened) {
         return kExitFailed;
     }
-    const File& image = *opened;
+    const sys::File& image = *opened;
     ImageScan scan;
     try {
         if (asJson) {

@@ -6,15 +6,15 @@
 #include <string>
 
 #include "CliOutput.h"
-#include "File.h"
+#include "sys/File.h"
 
 namespace hxf {
 
 // The open image, or nothing after a line on `err` that names the file and the reason.
-inline std::optional<File> openImageForReading(const std::string& path, std::ostream& err) {
+inline std::optional<sys::File> openImageForReading(const std::string& path, std::ostream& err) {
     try {
-        return File::openRead(path);
-    } catch (const FileError& error) {
+        return sys::File::openRead(path);
+    } catch (const sys::Error& error) {
         printError(err, error.what());
         return std::nullopt;
     }

@@ -1,13 +1,12 @@
 #include "ProgressBar.h"
 
-#include <sys/ioctl.h>
-#include <unistd.h>
-
 #include <algorithm>
 #include <cstdio>
 #include <iostream>
 #include <iterator>
 #include <string>
+
+#include "sys/Terminal.h"
 
 namespace hxf {
 
@@ -52,11 +51,7 @@ ProgressBar::ProgressBar(std::ostream& err, Clock clock, Columns columns)
       m_lastDraw(m_start) {}
 
 int ProgressBar::terminalColumns() {
-    winsize size{};
-    if (::ioctl(STDERR_FILENO, TIOCGWINSZ, &size) != 0) {
-        return 0;
-    }
-    return size.ws_col;
+    return sys::terminalColumns(sys::StandardStream::Error);
 }
 
 void ProgressBar::update(std::int64_t done, std::int64_t total) {
@@ -88,7 +83,7 @@ void ProgressBar::clear() {
 }
 
 bool isTerminal(const std::ostream& err) {
-    return &err == &std::cerr && ::isatty(STDERR_FILENO) == 1;
+    return &err == &std::cerr && sys::isTerminal(sys::StandardStream::Error);
 }
 
 std::shared_ptr<ProgressBar> progressBarFor(std::ostream& err, bool errIsTerminal) {

@@ -5,11 +5,11 @@
 #include "CliOutput.h"
 #include "CommandLine.h"
 #include "EntryName.h"
-#include "File.h"
 #include "ImageVerification.h"
 #include "OpenImage.h"
 #include "ProgressBar.h"
 #include "Verbs.h"
+#include "sys/File.h"
 
 namespace hxf {
 
@@ -61,11 +61,11 @@ std::string verdict(const std::vector<ImageCheck>& checks) {
 }
 
 int verify(const std::string& path, VerbContext& context) {
-    std::optional<File> opened = openImageForReading(path, context.err);
+    std::optional<sys::File> opened = openImageForReading(path, context.err);
     if (!opened) {
         return kExitFailed;
     }
-    File& image = *opened;
+    sys::File& image = *opened;
     const std::shared_ptr<ProgressBar> bar = progressBarFor(context.err, isTerminal(context.err));
     ScanProgress progress;
     if (bar) {

@@ -3,7 +3,9 @@
 #include <system_error>
 
 #include "CommandLine.h"
+#include "sys/Error.h"
 #include "sys/Exec.h"
+#include "sys/RunningProgram.h"
 
 namespace hxf {
 
@@ -17,7 +19,7 @@ std::vector<fs::path> windowProgramPlaces(const fs::path& hxfkit) {
 
 int handOverToWindow(const std::vector<std::string>& images, std::ostream& err) {
     try {
-        const fs::path hxfkit = sys::runningProgramPath();
+        const fs::path hxfkit(sys::runningProgramPath());
         // The window takes hxfkit's path for its own: its title and its dialogs' folder.
         std::vector<std::string> arguments{hxfkit.string()};
         arguments.insert(arguments.end(), images.begin(), images.end());
@@ -35,7 +37,7 @@ int handOverToWindow(const std::vector<std::string>& images, std::ostream& err) 
             << places.back().string()
             << "): " << std::make_error_code(std::errc::no_such_file_or_directory).message()
             << '\n';
-    } catch (const std::system_error& error) {
+    } catch (const sys::Error& error) {
         err << "hxfkit: cannot start the window program: " << error.what() << '\n';
     }
     return kExitFailed;

@@ -4,7 +4,7 @@
 
 #include "CliOutput.h"
 #include "FrontEnd.h"
-#include "StopSignals.h"
+#include "sys/StopSignals.h"
 
 namespace hxf {
 
@@ -59,14 +59,14 @@ bool runWorker(TThread& worker, std::ostream& err) {
 }
 
 void endIfStopped(std::ostream& out, std::ostream& err) {
-    const int signal = stopSignal();
+    const int signal = sys::stopSignal();
     if (signal == 0) {
         return;
     }
-    const StopSignalsBlocked blocked;
+    const sys::StopSignalsBlocked blocked;
     out.flush();
     err.flush();
-    raiseAgain(signal);
+    sys::raiseAgain(signal);
 }
 
 }  // namespace hxf

@@ -1,65 +1,10 @@
 #include "EntryName.h"
 
-#include <iconv.h>
-
-#include <cerrno>
-#include <memory>
+#include "sys/CodePage.h"
 
 namespace hxf {
 
 namespace {
-
-// One converter per direction and thread: iconv descriptors are not shared across threads.
-class Converter {
-public:
-    Converter(const char* to, const char* from) : m_cd(iconv_open(to, from)) {}
-    ~Converter() {
-        if (m_cd != reinterpret_cast<iconv_t>(-1)) {
-            iconv_close(m_cd);
-        }
-    }
-    Converter(const Converter&) = delete;
-    Converter& operator=(const Converter&) = delete;
-
-    std::optional<std::string> convert(std::string_view input) {
-        if (m_cd == reinterpret_cast<iconv_t>(-1)) {
-            return std::nullopt;
-        }
-        iconv(m_cd, nullptr, nullptr, nullptr, nullptr);  // reset the shift state
-        std::string output(input.size() * 2 + 8, '\0');
-        char* in = const_cast<char*>(input.data());
-        std::size_t inLeft = input.size();
-        char* out = output.data();
-        std::size_t outLeft = output.size();
-        while (inLeft > 0) {
-            if (iconv(m_cd, &in, &inLeft, &out, &outLeft) != static_cast<std::size_t>(-1)) {
-                continue;
-            }
-            if (errno != E2BIG) {
-                return std::nullopt;  // EILSEQ or EINVAL: not valid in the source encoding
-            }
-            const std::size_t used = output.size() - outLeft;
-            output.resize(output.size() * 2);
-            out = output.data() + used;
-            outLeft = output.size() - used;
-        }
-        output.resize(output.size() - outLeft);
-        return output;
-    }
-
-private:
-    iconv_t m_cd;
-};
-
-Converter& fromGbk() {
-    thread_local Converter converter("UTF-8", "GBK");
-    return converter;
-}
-
-Converter& toGbk() {
-    thread_local Converter converter("GBK", "UTF-8");
-    return converter;
-}
 
 bool isAscii(std::string_view text) {
     for (const char c : text) {
@@ -89,8 +34,8 @@ std::optional<std::string> gbkToUtf8(std::string_view gbk) {
     if (isAscii(gbk)) {
         return std::string(gbk);
     }
-    auto utf8 = fromGbk().convert(gbk);
-    if (!utf8 || toGbk().convert(*utf8) != gbk) {
+    auto utf8 = sys::convertGbkToUtf8(gbk);
+    if (!utf8 || sys::convertUtf8ToGbk(*utf8) != gbk) {
         return std::nullopt;  // only names that come back unchanged count as GBK
     }
     return utf8;
@@ -100,8 +45,8 @@ std::optional<std::string> utf8ToGbk(std::string_view utf8) {
     if (isAscii(utf8)) {
         return std::string(utf8);
     }
-    auto gbk = toGbk().convert(utf8);
-    if (!gbk || fromGbk().convert(*gbk) != utf8) {
+    auto gbk = sys::convertUtf8ToGbk(utf8);
+    if (!gbk || sys::convertGbkToUtf8(*gbk) != utf8) {
         return std::nullopt;
     }
     return gbk;

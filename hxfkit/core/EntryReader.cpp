@@ -61,7 +61,7 @@ const Entry* EntryReader::next() {
     return &entry;
 }
 
-ImageReader::CopyResult EntryReader::copyData(File& out,
+ImageReader::CopyResult EntryReader::copyData(sys::File& out,
                                               const std::function<bool()>& stopRequested) {
     ImageReader::CopyResult copy = m_reader.copyTo(out, m_dataLeft, stopRequested);
     m_dataLeft -= copy.consumed;

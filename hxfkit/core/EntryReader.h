@@ -51,7 +51,8 @@ public:
     const Entry* next();
 
     // The data of the current file entry, into `out` (see ImageReader::copyTo).
-    ImageReader::CopyResult copyData(File& out, const std::function<bool()>& stopRequested = {});
+    ImageReader::CopyResult copyData(sys::File& out,
+                                     const std::function<bool()>& stopRequested = {});
     // Passes over at most `most` bytes of what is left of the current entry's data.
     void skipData(std::uint64_t most = UINT64_MAX);
     // Bytes of the current entry's data not yet taken or passed over.

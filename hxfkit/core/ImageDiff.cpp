@@ -15,7 +15,7 @@ namespace {
 
 constexpr std::size_t kBufferSize = 256 * 1024;
 
-std::vector<DiffEntry> entriesOf(const File& image) {
+std::vector<DiffEntry> entriesOf(const sys::File& image) {
     std::vector<DiffEntry> result;
     std::unordered_map<std::string, std::uint32_t> seen;
     ImageReader reader(image, kHeaderSize, image.size(), kBufferSize);
@@ -39,8 +39,8 @@ std::vector<DiffEntry> entriesOf(const File& image) {
     return result;
 }
 
-bool sameData(const File& first, const DiffEntry& a, const File& second, const DiffEntry& b,
-              std::vector<char>& bufferA, std::vector<char>& bufferB) {
+bool sameData(const sys::File& first, const DiffEntry& a, const sys::File& second,
+              const DiffEntry& b, std::vector<char>& bufferA, std::vector<char>& bufferB) {
     if (a.dataLength != b.dataLength || a.dataPresent != b.dataPresent) {
         return false;
     }
@@ -61,7 +61,7 @@ bool sameData(const File& first, const DiffEntry& a, const File& second, const D
     return true;
 }
 
-std::vector<HeaderDifference> headerDifferences(const File& first, const File& second) {
+std::vector<HeaderDifference> headerDifferences(const sys::File& first, const sys::File& second) {
     std::string a(kHeaderSize, '\0');
     std::string b(kHeaderSize, '\0');
     a.resize(first.readAt(a.data(), a.size(), 0));
@@ -105,7 +105,7 @@ std::vector<HeaderDifference> headerDifferences(const File& first, const File& s
 
 }  // namespace
 
-ImageDifference diffImages(const File& first, const File& second) {
+ImageDifference diffImages(const sys::File& first, const sys::File& second) {
     ImageDifference difference;
     difference.header = headerDifferences(first, second);
     std::vector<DiffEntry> entriesA = entriesOf(first);

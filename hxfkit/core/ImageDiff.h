@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "File.h"
+#include "sys/File.h"
 
 namespace hxf {
 
@@ -44,7 +44,7 @@ struct ImageDifference {
     bool entriesDiffer() const { return !added.empty() || !removed.empty() || !changed.empty(); }
 };
 
-// Throws FileError when an image cannot be read.
-ImageDifference diffImages(const File& first, const File& second);
+// Throws sys::Error when an image cannot be read.
+ImageDifference diffImages(const sys::File& first, const sys::File& second);
 
 }  // namespace hxf

@@ -1,19 +1,17 @@
 #include "ImageEdit.h"
 
-#include <sys/stat.h>
-
 #include <algorithm>
 #include <cerrno>
 #include <optional>
 
 #include "EntryName.h"
 #include "EntryReader.h"
-#include "File.h"
 #include "HxfLayout.h"
 #include "ImageReader.h"
 #include "ImageText.h"
 #include "ImageWriter.h"
-#include "StopSignals.h"
+#include "sys/File.h"
+#include "sys/StopSignals.h"
 
 namespace hxf {
 
@@ -50,7 +48,8 @@ struct ImageFacts {
     std::string inTheWay;         // a file where the new one needs a folder, or the reverse
 };
 
-ImageFacts examine(const File& image, const ImageEdit& edit, const std::vector<std::string>& wanted,
+ImageFacts examine(const sys::File& image, const ImageEdit& edit,
+                   const std::vector<std::string>& wanted,
                    const std::vector<std::string>& newParts) {
     ImageFacts facts;
     facts.length = image.size();
@@ -101,16 +100,14 @@ ImageFacts examine(const File& image, const ImageEdit& edit, const std::vector<s
 }
 
 // The file whose bytes become an entry's data: a regular file below 2 GiB.
-File openData(const std::string& path) {
-    File file = File::openRead(path);
-    struct stat info {};
-    if (::fstat(file.fd(), &info) != 0) {
-        throw FileError(errno, "examine", path);
-    }
-    if (!S_ISREG(info.st_mode)) {
+sys::File openData(const std::string& path) {
+    sys::File file;
+    try {
+        file = sys::File::openRead(path, sys::Input::RegularOnly);
+    } catch (const sys::NotRegularFile&) {
         throw EditRefused(shown(path) + ": not a regular file");
     }
-    if (info.st_size >= kSizeLimit) {
+    if (file.size() >= kSizeLimit) {
         throw EditRefused(shown(path) + ": 2 GiB or more, more than an image can hold");
     }
     return file;
@@ -141,7 +138,7 @@ public:
         : m_writer(writer), m_stopRequested(stopRequested) {}
 
     // Appends `size` bytes of `source` from `offset` on; `what` names it when it has fewer.
-    void copy(File& source, std::int64_t offset, std::int64_t size, const std::string& what) {
+    void copy(sys::File& source, std::int64_t offset, std::int64_t size, const std::string& what) {
         const auto want = static_cast<std::uint64_t>(size);
         const auto stop = [this](std::uint64_t) {
             if (m_stopRequested && m_stopRequested()) {
@@ -197,7 +194,7 @@ EditResult editImage(const ImageEdit& edit, const std::function<bool()>& stopReq
         storedName = storedNameFor(edit.name, wanted);
         newParts = storedNameParts(storedName);
     }
-    File data;
+    sys::File data;
     if (edit.kind != EditKind::Remove) {
         data = openData(edit.file);
     }
@@ -213,9 +210,9 @@ EditResult editImage(const ImageEdit& edit, const std::function<bool()>& stopReq
         throw EditRefused(shown(edit.image) + ": not a regular file");
     }
     if (!writer->targetExisted()) {
-        throw FileError(ENOENT, "open", edit.image);
+        throw sys::Error(ENOENT, "open", edit.image);
     }
-    File image = File::openRead(edit.image);
+    sys::File image = sys::File::openRead(edit.image);
     if (image.size() < static_cast<std::int64_t>(kHeaderSize)) {
         throw EditRefused(shown(edit.image) + ": shorter than the 64-byte header of an image");
     }
@@ -288,12 +285,12 @@ EditResult editImage(const ImageEdit& edit, const std::function<bool()>& stopReq
         if (stopRequested && stopRequested()) {
             throw EditStopped{};
         }
-        const StopSignalsBlocked blocked;  // from here the image is finished, not abandoned
+        const sys::StopSignalsBlocked blocked;  // from here the image is finished, not abandoned
         const std::uint32_t checksum = writer->commit();
         return {edit.kind == EditKind::Replace ? facts.matchStart : cutFrom,
                 static_cast<std::uint32_t>(dataLength), newSize, checksum};
     } catch (...) {
-        const StopSignalsBlocked blocked;  // a second signal must not cut the clean-up short
+        const sys::StopSignalsBlocked blocked;  // a second signal must not cut the clean-up short
         writer->discard();
         throw;
     }

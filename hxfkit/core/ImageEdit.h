@@ -39,7 +39,7 @@ struct EditResult {
     std::uint32_t checksum = 0;
 };
 
-// Throws EditRefused, EditStopped or FileError (for a read of the image or the file, or a
+// Throws EditRefused, EditStopped or sys::Error (for a read of the image or the file, or a
 // write of the new image).
 EditResult editImage(const ImageEdit& edit, const std::function<bool()>& stopRequested = {});
 

@@ -12,7 +12,7 @@ constexpr std::uint64_t kKernelCopyThreshold = 256 * 1024;
 
 }  // namespace
 
-ImageReader::ImageReader(const File& image, std::int64_t start, std::int64_t end,
+ImageReader::ImageReader(const sys::File& image, std::int64_t start, std::int64_t end,
                          std::size_t bufferSize)
     : m_image(image),
       m_fetched(start),
@@ -32,7 +32,7 @@ bool ImageReader::refill() {
         std::min<std::int64_t>(m_end - m_fetched, static_cast<std::int64_t>(m_buffer.size())));
     try {
         m_size = m_image.readAt(m_buffer.data(), want, m_fetched);
-    } catch (const FileError& error) {
+    } catch (const sys::Error& error) {
         m_readError = error;
         return false;
     }
@@ -83,7 +83,7 @@ std::uint64_t ImageReader::skip(std::uint64_t size) {
     return fromBuffer;
 }
 
-ImageReader::CopyResult ImageReader::copyTo(File& out, std::uint64_t size,
+ImageReader::CopyResult ImageReader::copyTo(sys::File& out, std::uint64_t size,
                                             const std::function<bool()>& stopRequested) {
     CopyResult result;
     try {
@@ -117,7 +117,7 @@ ImageReader::CopyResult ImageReader::copyTo(File& out, std::uint64_t size,
             result.consumed += take;
             out.writeAll(chunk, take);
         }
-    } catch (FileError& error) {
+    } catch (sys::Error& error) {
         result.writeError = std::move(error);
     }
     return result;

@@ -9,21 +9,22 @@
 #include <optional>
 #include <vector>
 
-#include "File.h"
 #include "ImageChecksum.h"
+#include "sys/File.h"
 
 namespace hxf {
 
 class ImageReader {
 public:
-    ImageReader(const File& image, std::int64_t start, std::int64_t end, std::size_t bufferSize);
+    ImageReader(const sys::File& image, std::int64_t start, std::int64_t end,
+                std::size_t bufferSize);
 
     // Where the input ends: the image's length when the job began, or less if it shrank.
     std::int64_t end() const { return m_end; }
     std::int64_t position() const { return m_fetched - static_cast<std::int64_t>(m_size - m_pos); }
     // True once the input has ended: at its end, or after a read that failed.
     bool atEnd() const { return m_pos == m_size && (m_fetched >= m_end || m_readError); }
-    const std::optional<FileError>& readError() const { return m_readError; }
+    const std::optional<sys::Error>& readError() const { return m_readError; }
     // Feeds every byte of the input to `checksum` as it passes: data are then read rather
     // than passed over, and never copied in the kernel. Set before the first read.
     void watch(ImageChecksum* checksum) {
@@ -38,20 +39,20 @@ public:
 
     struct CopyResult {
         std::uint64_t consumed = 0;  // bytes taken from the image
-        std::optional<FileError> writeError;
+        std::optional<sys::Error> writeError;
         bool stopped = false;  // `stopRequested` said so before a chunk
     };
     // Copies up to `size` bytes to `out`, one chunk (at most the buffer's size) at a time.
     // Stops at the first failed write, with the bytes taken so far (the chunk whose write
     // failed included), and before a chunk when `stopRequested` returns true.
-    CopyResult copyTo(File& out, std::uint64_t size,
+    CopyResult copyTo(sys::File& out, std::uint64_t size,
                       const std::function<bool()>& stopRequested = {});
 
 private:
     bool refill();
     std::size_t buffered() const { return m_size - m_pos; }
 
-    const File& m_image;
+    const sys::File& m_image;
     std::int64_t m_fetched;  // offset of the first byte not yet fetched into the buffer
     std::int64_t m_end;
     std::size_t m_chunk;  // the most one step of a copy moves
@@ -59,7 +60,7 @@ private:
     std::size_t m_pos = 0;
     std::size_t m_size = 0;
     bool m_kernelCopy = true;
-    std::optional<FileError> m_readError;
+    std::optional<sys::Error> m_readError;
     ImageChecksum* m_checksum = nullptr;
 };
 

@@ -1,7 +1,5 @@
 #include "ImageScan.h"
 
-#include <fcntl.h>
-
 #include <algorithm>
 #include <array>
 #include <cstring>
@@ -75,17 +73,16 @@ void count(ImageScan& scan, const Entry& entry, bool& ended) {
 
 }  // namespace
 
-ImageScan scanImage(const File& image, const ScanOptions& options, const EntryVisitor& onEntry,
+ImageScan scanImage(const sys::File& image, const ScanOptions& options, const EntryVisitor& onEntry,
                     const ScanProgress& progress, const HeaderVisitor& onHeader) {
     ImageScan scan;
     try {
         scan.fileLength = image.size();
-        // Only a hint for the kernel's read-ahead: a failure changes nothing else.
-        (void)::posix_fadvise(image.fd(), 0, 0, POSIX_FADV_SEQUENTIAL);
+        image.adviseSequential();
         std::uint8_t header[kHeaderSize];
         const std::size_t headerBytes = image.readAt(header, kHeaderSize, 0);
         scan.header = headerOf(header, headerBytes);
-    } catch (const FileError& error) {
+    } catch (const sys::Error& error) {
         scan.readError = error;
         scan.end = ScanEnd::ReadFailed;
         return scan;

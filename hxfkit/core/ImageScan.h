@@ -11,7 +11,7 @@
 #include <string_view>
 
 #include "EntryReader.h"
-#include "File.h"
+#include "sys/File.h"
 
 namespace hxf {
 
@@ -49,7 +49,7 @@ struct ImageScan {
     std::uint64_t afterEndMarker = 0;  // records (of any kind) after the first end marker
     std::uint64_t filesAfterEndMarker = 0;
     std::uint64_t damaged = 0;  // bad name lengths and entries the image ends inside
-    std::optional<FileError> readError;
+    std::optional<sys::Error> readError;
 };
 
 struct ScanOptions {
@@ -68,7 +68,7 @@ using HeaderVisitor = std::function<void(const ImageScan& scan)>;
 
 // Never throws for a read that fails: that ends the scan as ReadFailed. The data are
 // passed over unread unless the checksum is wanted.
-ImageScan scanImage(const File& image, const ScanOptions& options, const EntryVisitor& onEntry,
+ImageScan scanImage(const sys::File& image, const ScanOptions& options, const EntryVisitor& onEntry,
                     const ScanProgress& progress = {}, const HeaderVisitor& onHeader = {});
 
 }  // namespace hxf

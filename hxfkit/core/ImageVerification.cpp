@@ -8,8 +8,8 @@
 #include "EntryName.h"
 #include "HxfLayout.h"
 #include "ImageText.h"
-#include "OutputFolder.h"
 #include "UnpackedTree.h"
+#include "sys/OutputFolder.h"
 
 namespace hxf {
 
@@ -23,7 +23,7 @@ constexpr std::size_t kListed = 10;
 struct DiskCheck {
     std::uint64_t linked = 0;
     std::vector<std::string> listed;
-    std::optional<OutputFolder> folder;
+    std::optional<sys::OutputFolder> folder;
     std::string unusable;   // why unpacking would write nothing at all
     std::string namesOnly;  // why the disk could not be looked at
 
@@ -40,7 +40,7 @@ struct DiskCheck {
                                      shownLine(link->link()) + " -> " + shownLine(link->target()));
                 }
             }
-        } catch (const FileError& error) {
+        } catch (const sys::Error& error) {
             if (namesOnly.empty()) {
                 namesOnly = "checked the names only below " + shownLine(error.path()) + ": " +
                             error.reason();
@@ -56,11 +56,11 @@ DiskCheck diskCheckFor(const std::string& outputFolder) {
         return names;
     }
     try {
-        names.folder = OutputFolder::openExisting(outputFolder);
-    } catch (const LinkInWay& link) {
+        names.folder = sys::OutputFolder::openExisting(outputFolder);
+    } catch (const sys::LinkInWay& link) {
         names.unusable =
             "out_hxf is a link to " + shownLine(link.target()) + ": unpacking would write nothing";
-    } catch (const FileError& error) {
+    } catch (const sys::Error& error) {
         if (error.code().value() == ENOTDIR) {
             names.unusable = "out_hxf is not a folder: unpacking would write nothing";
         } else if (error.code().value() != ENOENT) {  // missing: nothing on disk can stop it
@@ -273,7 +273,7 @@ bool Verification::passed() const {
     });
 }
 
-Verification verifyImage(const File& image, const ScanProgress& progress,
+Verification verifyImage(const sys::File& image, const ScanProgress& progress,
                          const std::string& outputFolder) {
     EntryChecks entryChecks;
     DiskCheck disk = diskCheckFor(outputFolder);

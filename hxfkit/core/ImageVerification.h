@@ -8,8 +8,8 @@
 #include <string>
 #include <vector>
 
-#include "File.h"
 #include "ImageScan.h"
+#include "sys/File.h"
 
 namespace hxf {
 
@@ -33,7 +33,7 @@ struct Verification {
 // `outputFolder` is the out_hxf the image would be unpacked into: the name check then also
 // says which entries a link already on disk would stop, and whether out_hxf itself is
 // usable. Without it, or when out_hxf cannot be read, the check says it saw the names only.
-Verification verifyImage(const File& image, const ScanProgress& progress = {},
+Verification verifyImage(const sys::File& image, const ScanProgress& progress = {},
                          const std::string& outputFolder = {});
 
 // How the entries of a scanned image end, e.g. "the end marker at offset 77 after 1 entry".

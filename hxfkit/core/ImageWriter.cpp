@@ -1,16 +1,8 @@
 #include "ImageWriter.h"
 
-#include <fcntl.h>
-#include <stdlib.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
 #include <cerrno>
-#include <climits>
 #include <cstring>
-#include <random>
 
-#include "EntryName.h"
 #include "HxfLayout.h"
 
 namespace hxf {
@@ -20,153 +12,46 @@ namespace {
 // Entries are gathered into writes of this size; file data are read straight into it.
 constexpr std::size_t kWriteBufferSize = 1 << 20;
 
-// A hidden name beside the target that nobody uses: ".NAME.XXXXXX".
-std::string hiddenPattern(const std::string& target) {
-    std::string name = ".";
-    name += std::string_view(target).substr(target.rfind('/') + 1);
-    name += ".XXXXXX";
-    return joinPath(folderOf(target), name);
+// The folder is locked for repack and the edit verbs; a FAT card that cannot keep the old
+// image's permissions still gets the new image.
+const sys::AtomicFile::Options kImageFile{.notRegular = sys::AtomicFile::NotRegular::Refuse,
+                                          .lockFolder = true,
+                                          .noun = "image",
+                                          .permissionsRequired = false};
+
+// Why a target that is there cannot be replaced by an image.
+std::string notRegularReason(sys::FileKind kind) {
+    switch (kind) {
+        case sys::FileKind::Folder:
+            return "是文件夹,不是普通文件";
+        case sys::FileKind::Device:
+            return "是设备,不是普通文件";
+        case sys::FileKind::Fifo:
+            return "是FIFO,不是普通文件";
+        case sys::FileKind::Socket:
+            return "是套接字,不是普通文件";
+        default:
+            return "不是普通文件";
+    }
 }
 
-// Runs `tryName(path)` with fresh hidden names until it does not fail with EEXIST.
-template <typename TryName>
-std::string takeHiddenName(const std::string& target, TryName tryName) {
-    std::random_device random;
-    static constexpr char kLetters[] = "abcdefghijklmnopqrstuvwxyz0123456789";
-    for (int attempt = 0; attempt < 100; ++attempt) {
-        std::string path = hiddenPattern(target);
-        for (std::size_t i = path.size() - 6; i < path.size(); ++i) {
-            path[i] = kLetters[random() % (sizeof kLetters - 1)];
-        }
-        if (tryName(path) == 0) {
-            return path;
-        }
-        if (errno != EEXIST) {
-            break;
-        }
+sys::AtomicFile openImageFile(const std::string& target) {
+    try {
+        return sys::AtomicFile(target, kImageFile);
+    } catch (const sys::AtomicFile::NotRegularTarget& refused) {
+        throw ImageWriter::NotRegular(notRegularReason(refused.kind()));
     }
-    throw FileError(errno, "create a new image beside", target);
-}
-
-// The path with every symbolic link at its end followed: the file a link points to is
-// replaced, not the link. A dangling link gives the path where the file is to be made.
-std::string followLinks(std::string path) {
-    for (int hops = 0; hops < 40; ++hops) {
-        struct stat info {};
-        if (::lstat(path.c_str(), &info) != 0 || !S_ISLNK(info.st_mode)) {
-            return path;  // a failure is reported where the path is used
-        }
-        std::string target(PATH_MAX, '\0');
-        const ssize_t length = ::readlink(path.c_str(), target.data(), target.size());
-        if (length < 0) {
-            throw FileError(errno, "read the link", path);
-        }
-        target.resize(static_cast<std::size_t>(length));
-        path = target.front() == '/' ? target : joinPath(folderOf(path), target);
-    }
-    throw FileError(ELOOP, "follow the links of", path);
-}
-
-std::string notRegularReason(mode_t mode) {
-    if (S_ISDIR(mode)) {
-        return "是文件夹,不是普通文件";
-    }
-    if (S_ISCHR(mode) || S_ISBLK(mode)) {
-        return "是设备,不是普通文件";
-    }
-    if (S_ISFIFO(mode)) {
-        return "是FIFO,不是普通文件";
-    }
-    if (S_ISSOCK(mode)) {
-        return "是套接字,不是普通文件";
-    }
-    return "不是普通文件";
 }
 
 }  // namespace
 
 ImageWriter::ImageWriter(const std::string& target)
-    : m_target(followLinks(target)), m_folder(folderOf(m_target)) {
+    : m_file(openImageFile(target)), m_image(m_file.file()) {
     m_buffer.reserve(kWriteBufferSize);
-    lockFolder();
-    lockTarget();
-    openTemporary();
-}
-
-ImageWriter::~ImageWriter() {
-    if (!m_committed) {
-        discard();
-    }
 }
 
 void ImageWriter::discard() {
-    m_image = File();
-    if (!m_temporaryPath.empty()) {
-        ::unlink(m_temporaryPath.c_str());
-        m_temporaryPath.clear();
-    }
-}
-
-void ImageWriter::lockFolder() {
-    // Jobs that write into one folder read the same in_hxf: one at a time. The lock needs
-    // no file of its own, so nothing is left behind however the process ends.
-    const int fd = ::open(m_folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (fd < 0) {
-        throw FileError(errno, "open the folder of", m_target);
-    }
-    m_folderLock = File::adopt(fd, m_folder);
-    if (!m_folderLock.tryLockExclusive()) {
-        throw FolderInUse(m_folder);
-    }
-}
-
-void ImageWriter::lockTarget() {
-    struct stat info {};
-    if (::lstat(m_target.c_str(), &info) != 0) {
-        if (errno == ENOENT) {
-            return;  // a new image: the folder's lock covers it
-        }
-        throw FileError(errno, "examine", m_target);
-    }
-    // Devices, FIFOs, sockets and folders are never opened, let alone replaced.
-    if (!S_ISREG(info.st_mode)) {
-        throw NotRegular(notRegularReason(info.st_mode));
-    }
-    // Read and write, as the new image will replace it: a read-only image stays.
-    const int fd =
-        ::open(m_target.c_str(), O_RDWR | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
-    if (fd < 0) {
-        throw FileError(errno, "create", m_target);
-    }
-    m_targetLock = File::adopt(fd, m_target);
-    if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
-        m_targetLock = File();
-        throw NotRegular(notRegularReason(info.st_mode));  // swapped since it was examined
-    }
-    if (!m_targetLock.tryLockExclusive()) {
-        throw InUse(m_target);
-    }
-}
-
-void ImageWriter::openTemporary() {
-    // An unnamed file vanishes by itself if the process dies; it gets a name only to be
-    // renamed over the target. Where the file system cannot, a hidden named file serves.
-    int fd = ::open(m_folder.c_str(), O_TMPFILE | O_RDWR | O_CLOEXEC, 0666);
-    if (fd >= 0) {
-        m_image = File::adopt(fd, m_target);
-    } else {
-        std::string pattern = hiddenPattern(m_target);
-        fd = ::mkostemp(pattern.data(), O_CLOEXEC);
-        if (fd < 0) {
-            throw FileError(errno, "create a new image beside", m_target);
-        }
-        m_temporaryPath = pattern;
-        m_image = File::adopt(fd, m_target);
-    }
-    struct stat old {};
-    if (m_targetLock.isOpen() && ::fstat(m_targetLock.fd(), &old) == 0) {
-        ::fchmod(m_image.fd(), old.st_mode & 07777);  // the new image keeps the old one's mode
-    }
+    m_file.discard();
 }
 
 void ImageWriter::flush() {
@@ -203,7 +88,7 @@ void ImageWriter::appendLe32(std::uint32_t value) {
     append(bytes, sizeof bytes);
 }
 
-std::uint64_t ImageWriter::appendFrom(File& source, std::uint64_t size,
+std::uint64_t ImageWriter::appendFrom(sys::File& source, std::uint64_t size,
                                       const std::function<void(std::uint64_t done)>& afterChunk) {
     std::uint64_t done = 0;
     while (done < size) {
@@ -233,7 +118,8 @@ std::uint64_t ImageWriter::appendFrom(File& source, std::uint64_t size,
     return done;
 }
 
-std::uint64_t ImageWriter::appendRange(const File& source, std::int64_t offset, std::uint64_t size,
+std::uint64_t ImageWriter::appendRange(const sys::File& source, std::int64_t offset,
+                                       std::uint64_t size,
                                        const std::function<void(std::uint64_t done)>& afterChunk) {
     flush();
     std::uint64_t done = 0;
@@ -278,7 +164,7 @@ void ImageWriter::patchLe32(std::int64_t offset, std::uint32_t value) {
         flush();  // so the whole number lies on the disk, and in the checksum
         std::uint8_t old[kNumberSize];
         if (m_image.readAt(old, sizeof old, offset) != sizeof old) {
-            throw FileError(EIO, "read back", m_target);
+            throw sys::Error(EIO, "read back", m_file.target());
         }
         std::uint8_t bytes[kNumberSize];
         writeLe32(bytes, value);
@@ -298,19 +184,7 @@ std::uint32_t ImageWriter::commit() {
     std::memcpy(header + kTitleOffset, kHeaderTitle.data(), kHeaderTitle.size());
     m_image.writeAllAt(header, sizeof header, 0);
 
-    if (m_temporaryPath.empty()) {
-        // Give the unnamed image a hidden name beside the target, then rename it over.
-        const std::string procPath = "/proc/self/fd/" + std::to_string(m_image.fd());
-        m_temporaryPath = takeHiddenName(m_target, [&](const std::string& path) {
-            return ::linkat(AT_FDCWD, procPath.c_str(), AT_FDCWD, path.c_str(), AT_SYMLINK_FOLLOW);
-        });
-    }
-    if (::rename(m_temporaryPath.c_str(), m_target.c_str()) != 0) {
-        throw FileError(errno, "replace", m_target);
-    }
-    m_temporaryPath.clear();
-    m_committed = true;
-    m_image.close();
+    m_file.commit();
     return m_checksum.value();
 }
 

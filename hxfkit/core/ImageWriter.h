@@ -1,8 +1,9 @@
 // Writes a new image beside its target and puts it in the target's place only when it is
-// complete. While it works it holds the target's folder locked (and an existing target
-// too), so a second job there fails at once; the new image has no name until it is put in
-// place, so if it is abandoned, or the process dies, the old image stays as it was and
-// nothing is left behind. The checksum is fed as the body passes to the disk.
+// complete (sys::AtomicFile). While it works it holds the target's folder locked (and an
+// existing target too), so a second job there fails at once; if the new image is abandoned,
+// or the process dies, the old image stays as it was and nothing is left behind. Here: the
+// image's own format, gathered into large writes, the checksum fed as the body passes to the
+// disk, and the header filled in at the end.
 #pragma once
 
 #include <cstdint>
@@ -11,23 +12,18 @@
 #include <string>
 #include <vector>
 
-#include "File.h"
 #include "ImageChecksum.h"
+#include "sys/AtomicFile.h"
+#include "sys/File.h"
 
 namespace hxf {
 
 class ImageWriter {
 public:
     // Thrown when another job holds the target.
-    class InUse : public std::runtime_error {
-    public:
-        using std::runtime_error::runtime_error;
-    };
+    using InUse = sys::AtomicFile::InUse;
     // Thrown when another job writes an image in the same folder; what() is the folder.
-    class FolderInUse : public std::runtime_error {
-    public:
-        using std::runtime_error::runtime_error;
-    };
+    using FolderInUse = sys::AtomicFile::FolderInUse;
     // Thrown when the target is there but is no regular file; what() is the reason.
     class NotRegular : public std::runtime_error {
     public:
@@ -36,10 +32,10 @@ public:
 
     // Follows `target` if it is a symbolic link (the file it points to is replaced, the
     // link stays), locks the folder and an existing target, and opens the new image in
-    // that folder. Throws InUse, FolderInUse, NotRegular or FileError.
+    // that folder. Throws InUse, FolderInUse, NotRegular or sys::Error.
     explicit ImageWriter(const std::string& target);
     // An image that was not committed is discarded.
-    ~ImageWriter();
+    ~ImageWriter() = default;
     ImageWriter(const ImageWriter&) = delete;
     ImageWriter& operator=(const ImageWriter&) = delete;
 
@@ -48,15 +44,15 @@ public:
     void append(const void* data, std::size_t size);
     void appendLe32(std::uint32_t value);
     // Appends up to `size` bytes read from `source`; returns how many it delivered (fewer
-    // when it ended early). A failed read of the source throws FileError for the source.
+    // when it ended early). A failed read of the source throws sys::Error for the source.
     // `afterChunk`, when given, is called with the bytes delivered so far after each chunk
     // but the last; it may throw to stop.
-    std::uint64_t appendFrom(File& source, std::uint64_t size,
+    std::uint64_t appendFrom(sys::File& source, std::uint64_t size,
                              const std::function<void(std::uint64_t done)>& afterChunk = {});
     // Appends up to `size` bytes of `source` from `offset` on (within the body), copied in
     // the kernel where the file systems allow it; they are read once for the checksum.
     // Returns how many there were. `afterChunk` as for appendFrom.
-    std::uint64_t appendRange(const File& source, std::int64_t offset, std::uint64_t size,
+    std::uint64_t appendRange(const sys::File& source, std::int64_t offset, std::uint64_t size,
                               const std::function<void(std::uint64_t done)>& afterChunk = {});
     // Replaces the number written at `offset` (within the body).
     void patchLe32(std::int64_t offset, std::uint32_t value);
@@ -68,24 +64,16 @@ public:
     void discard();
 
     // Whether a file was at the target's place when the job began.
-    bool targetExisted() const { return m_targetLock.isOpen(); }
+    bool targetExisted() const { return m_file.targetExisted(); }
 
 private:
     void flush();
-    void lockFolder();
-    void lockTarget();
-    void openTemporary();
 
-    std::string m_target;  // where the image goes: the target, its links followed
-    std::string m_folder;
-    File m_folderLock;
-    File m_targetLock;
-    File m_image;
-    std::string m_temporaryPath;  // empty while the new image has no name
+    sys::AtomicFile m_file;
+    sys::File& m_image;
     std::vector<std::uint8_t> m_buffer;
     std::int64_t m_flushed = 0;
     ImageChecksum m_checksum;
-    bool m_committed = false;
 };
 
 }  // namespace hxf

@@ -1,19 +1,17 @@
 #include "TExtract.h"
 
-#include <sys/stat.h>
-
 #include <cerrno>
 #include <filesystem>
 
 #include "EntryName.h"
 #include "EntryReader.h"
-#include "File.h"
 #include "FrontEnd.h"
 #include "HxfLayout.h"
 #include "ImageReader.h"
 #include "ImageText.h"
 #include "StatusText.h"
-#include "StopSignals.h"
+#include "sys/File.h"
+#include "sys/StopSignals.h"
 
 namespace hxf {
 
@@ -22,29 +20,13 @@ namespace {
 // Every chunk of entry data passes through this one buffer (1000 × 1024 bytes).
 constexpr std::size_t kCopyBufferSize = 1'024'000;
 
-std::string kindOf(mode_t mode) {
-    if (S_ISDIR(mode)) {
-        return "a folder";
-    }
-    if (S_ISFIFO(mode)) {
-        return "a FIFO";
-    }
-    if (S_ISCHR(mode) || S_ISBLK(mode)) {
-        return "a device";
-    }
-    if (S_ISSOCK(mode)) {
-        return "a socket";
-    }
-    return "not a regular file";
-}
-
 }  // namespace
 
 void TExtract::Execute() {
     m_succeeded = true;
     m_stopped = false;
     m_openError.clear();
-    File image;
+    sys::File image;
     if (!FileName.empty()) {
         m_imagePath = std::filesystem::absolute(FileName).string();
         image = openImage();
@@ -63,16 +45,16 @@ void TExtract::Execute() {
     checkHeader(image);
     const std::string outputFolder = outputFolderPath();
     try {
-        m_output = OutputFolder::open(outputFolder, !m_chosenFolder.empty());
-    } catch (const LinkInWay& link) {
+        m_output = sys::OutputFolder::open(outputFolder, {.followLink = !m_chosenFolder.empty()});
+    } catch (const sys::LinkInWay& link) {
         fail(text::outputFolderIsLink(outputFolder, link.target()));
         return;
-    } catch (const FileError& error) {
+    } catch (const sys::Error& error) {
         fail(text::outputFolderUnusable(outputFolder, error.reason()));
         return;
     }
     unpackInto(image, outputFolder);
-    m_output = OutputFolder();
+    m_output = sys::OutputFolder();
 }
 
 std::string TExtract::outputFolderPath() const {
@@ -102,49 +84,42 @@ bool TExtract::wanted(const std::vector<std::string>& parts) {
     return wanted;
 }
 
-File TExtract::openImage() {
+sys::File TExtract::openImage() {
     const std::string outputFolder = outputFolderPath();
-    File image;
+    sys::File image;
     try {
-        image = File::openRead(m_imagePath);
-    } catch (const FileError& error) {
+        image = sys::File::openRead(m_imagePath, sys::Input::RegularOnly);
+    } catch (const sys::NotRegularFile& error) {
+        // Nothing is made for a pipe, a device or a folder: it holds no image.
+        m_openError = error.what();
+        return sys::File();
+    } catch (const sys::Error& error) {
         // As the format's own tool does: out_hxf is made before the open fails.
-        if (m_chosenFolder.empty()) {
-            OutputFolder::make(outputFolder);
+        if (m_chosenFolder.empty() && error.verb() == "open") {
+            sys::OutputFolder::make(outputFolder);
         }
         m_openError = error.what();
-        return File();
-    }
-    struct stat info {};
-    if (::fstat(image.fd(), &info) != 0) {
-        m_openError = FileError(errno, "examine", m_imagePath).what();
-        return File();
-    }
-    if (!S_ISREG(info.st_mode)) {
-        // Nothing is made for a pipe, a device or a folder: it holds no image.
-        m_openError =
-            "cannot open " + m_imagePath + ": " + kindOf(info.st_mode) + ", not a regular file";
-        return File();
+        return sys::File();
     }
     if (!image.tryLockExclusive()) {
         if (m_chosenFolder.empty()) {
-            OutputFolder::make(outputFolder);
+            sys::OutputFolder::make(outputFolder);
         }
         // Another job holds it: as if it were open elsewhere.
         m_openError = "cannot open " + m_imagePath + ": the image is in use by another job";
-        return File();
+        return sys::File();
     }
     return image;
 }
 
-void TExtract::checkHeader(const File& image) {
+void TExtract::checkHeader(const sys::File& image) {
     // The header is not needed to unpack, but a file without it is most likely no image
     // at all, and its "entries" would be nonsense: say so before them.
     std::string magic(kHeaderMagic.size(), '\0');
     std::size_t got = 0;
     try {
         got = image.readAt(magic.data(), magic.size(), kMagicOffset);
-    } catch (const FileError&) {
+    } catch (const sys::Error&) {
         return;  // the read of the body reports it
     }
     if (image.size() <= static_cast<std::int64_t>(kHeaderSize) || got < magic.size() ||
@@ -153,7 +128,7 @@ void TExtract::checkHeader(const File& image) {
     }
 }
 
-void TExtract::unpackInto(const File& image, const std::string& outputFolder) {
+void TExtract::unpackInto(const sys::File& image, const std::string& outputFolder) {
     m_imageEnd = image.size();
     ImageReader input(image, kHeaderSize, m_imageEnd, kCopyBufferSize);
     EntryReader reader(input);
@@ -206,14 +181,14 @@ void TExtract::ExtractEntry(EntryReader& image, const Entry& entry,
     }
 
     const std::string fullPath = outputFolder + '/' + shownName(entry.name);
-    File out;
+    sys::File out;
     try {
         out = m_output.create(entry.parts);
         publish(fullPath);
-    } catch (const LinkInWay& link) {
+    } catch (const sys::LinkInWay& link) {
         fail(text::linkInWay(fullPath, outputFolder + '/' + link.link(), link.target()));
         return;
-    } catch (const FileError& error) {
+    } catch (const sys::Error& error) {
         publish(fullPath);
         fail(text::createFailed(fullPath, error.reason()));
         return;
@@ -221,7 +196,7 @@ void TExtract::ExtractEntry(EntryReader& image, const Entry& entry,
 
     const ImageReader::CopyResult copy = image.copyData(out, [this] { return stopRequested(); });
     if (copy.stopped) {
-        const StopSignalsBlocked blocked;
+        const sys::StopSignalsBlocked blocked;
         m_output.discard(out);
         stop(text::unpackStoppedInFile(fullPath));
         return;
@@ -233,7 +208,7 @@ void TExtract::ExtractEntry(EntryReader& image, const Entry& entry,
     }
     try {
         m_output.commit(out);
-    } catch (const FileError& error) {
+    } catch (const sys::Error& error) {
         fail(text::writeFailed(fullPath, error.reason()));
         return;
     }
@@ -243,11 +218,11 @@ void TExtract::ExtractEntry(EntryReader& image, const Entry& entry,
 }
 
 bool TExtract::stopRequested() const {
-    return stopSignal() != 0 || Terminated();
+    return sys::stopSignal() != 0 || Terminated();
 }
 
 void TExtract::stop(const std::string& line) {
-    const StopSignalsBlocked blocked;
+    const sys::StopSignalsBlocked blocked;
     m_stopped = true;
     m_succeeded = false;
     publish(line);

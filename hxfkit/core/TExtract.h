@@ -5,8 +5,8 @@
 #include <string>
 #include <vector>
 
-#include "OutputFolder.h"
 #include "TThread.h"
+#include "sys/OutputFolder.h"
 
 namespace hxf {
 
@@ -44,9 +44,9 @@ private:
     void publish(std::string line);
     void fail(std::string line);
     // Opens the image; empty (after m_openError is set) when it cannot be unpacked.
-    File openImage();
-    void checkHeader(const File& image);
-    void unpackInto(const File& image, const std::string& outputFolder);
+    sys::File openImage();
+    void checkHeader(const sys::File& image);
+    void unpackInto(const sys::File& image, const std::string& outputFolder);
     bool stopRequested() const;
     // Publishes that the job was stopped (with the stop signals held off) and ends it.
     void stop(const std::string& line);
@@ -61,7 +61,7 @@ private:
     std::vector<std::vector<std::string>> m_only;
     std::vector<bool> m_found;
     std::int64_t m_imageEnd = 0;
-    OutputFolder m_output;
+    sys::OutputFolder m_output;
     bool m_succeeded = false;
     bool m_stopped = false;
     std::string m_openError;

@@ -1,7 +1,5 @@
 #include "TPackage.h"
 
-#include <sys/stat.h>
-
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
@@ -9,12 +7,13 @@
 #include <memory>
 
 #include "EntryName.h"
-#include "File.h"
 #include "FrontEnd.h"
 #include "HxfLayout.h"
 #include "ImageWriter.h"
 #include "StatusText.h"
-#include "StopSignals.h"
+#include "sys/File.h"
+#include "sys/OutputFolder.h"
+#include "sys/StopSignals.h"
 
 namespace hxf {
 
@@ -40,7 +39,7 @@ void TPackage::Execute() {
     m_dataDone = 0;
     m_dataTotal = 0;
     m_entries = 0;
-    m_visited = VisitedFolders();
+    m_visited = sys::VisitedFolders();
     if (FileName.empty()) {
         publish(text::imageCreateFailed("", std::strerror(ENOENT)));
         return;
@@ -59,7 +58,7 @@ void TPackage::Execute() {
     } catch (const ImageWriter::NotRegular& error) {
         publish(text::imageCreateFailed(m_target, error.what()));
         return;
-    } catch (const FileError& error) {
+    } catch (const sys::Error& error) {
         publish(text::imageCreateFailed(m_target, error.reason()));
         return;
     }
@@ -68,12 +67,12 @@ void TPackage::Execute() {
     try {
         pack(*image);
     } catch (const JobAborted& aborted) {
-        const StopSignalsBlocked blocked;  // a second signal must not cut the clean-up short
+        const sys::StopSignalsBlocked blocked;  // a second signal must not cut the clean-up short
         image->discard();
         publish(aborted.line);
-    } catch (const FileError& error) {
+    } catch (const sys::Error& error) {
         // Only the image's own writes raise this far; the new image is discarded.
-        const StopSignalsBlocked blocked;
+        const sys::StopSignalsBlocked blocked;
         image->discard();
         publish(text::imageWriteFailed(m_target, error.reason()));
     }
@@ -85,7 +84,7 @@ void TPackage::pack(ImageWriter& image) {
     publish(text::adding(m_target));
     const std::string root = sourceFolder();
     if (m_chosenSource.empty()) {
-        ::mkdir(root.c_str(), 0777);  // usually there already
+        sys::OutputFolder::make(root);  // usually there already
     }
     m_rootLength = root.size() + 1;
     if (frontEnd().progress) {
@@ -121,7 +120,7 @@ void TPackage::finish(ImageWriter& image, const std::string& root) {
         return;
     }
     publish(std::string(text::kPackingDone));
-    const StopSignalsBlocked blocked;  // from here the image is finished, not abandoned
+    const sys::StopSignalsBlocked blocked;  // from here the image is finished, not abandoned
     image.commit();
     publish(std::string(text::kFileClosed));
     if (m_entries == 0) {
@@ -138,13 +137,13 @@ void TPackage::AddFolder(ImageWriter& image, const std::string& folder) {
         return;
     }
     std::vector<ListedItem> items;
-    const int error =
+    try {
         listFolder(folder, items, [this](const std::string& name) { publish(text::adding(name)); });
-    if (error != 0) {
+    } catch (const sys::Error& error) {
         // A missing in_hxf is a tree with no files; any other folder that cannot be read
         // would leave its files out of the image.
-        if (!(error == ENOENT && folder.size() == m_rootLength && m_chosenSource.empty())) {
-            fail(text::folderUnreadable(folder, std::strerror(error)));
+        if (!(error.error() == ENOENT && folder.size() == m_rootLength && m_chosenSource.empty())) {
+            fail(text::folderUnreadable(folder, std::strerror(error.error())));
         }
         return;
     }
@@ -176,12 +175,12 @@ void TPackage::addFile(ImageWriter& image, const std::string& path, bool isRegul
         fail(text::fileError(path, "不是普通文件"));
         return;
     }
-    File source;
+    sys::File source;
     std::int64_t length = 0;
     try {
-        source = File::openRead(path);
+        source = sys::File::openRead(path);
         length = source.size();
-    } catch (const FileError& error) {
+    } catch (const sys::Error& error) {
         fail(text::fileError(path, error.reason()));
         return;
     }
@@ -206,7 +205,7 @@ void TPackage::addFile(ImageWriter& image, const std::string& path, bool isRegul
                                       reportProgress(m_dataDone + static_cast<std::int64_t>(done));
                                       checkTerminated();
                                   });
-    } catch (const FileError& error) {
+    } catch (const sys::Error& error) {
         if (error.path() != path) {
             throw;  // the image's own write
         }
@@ -230,7 +229,7 @@ void TPackage::reportProgress(std::int64_t done) const {
 }
 
 void TPackage::checkTerminated() const {
-    if (Terminated() || stopSignal() != 0) {
+    if (Terminated() || sys::stopSignal() != 0) {
         throw JobAborted{text::jobStopped(m_target, m_targetExisted)};
     }
 }

@@ -46,7 +46,7 @@ private:
     std::string m_chosenSource;
     std::size_t m_rootLength = 0;
     bool m_targetExisted = false;
-    VisitedFolders m_visited;
+    sys::VisitedFolders m_visited;
     std::int64_t m_dataDone = 0;
     std::int64_t m_dataTotal = 0;
     std::uint64_t m_entries = 0;

@@ -1,19 +1,17 @@
 #include "ProgramFolder.h"
 
-#include <unistd.h>
-
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 
 #include "ProgramPath.h"
 
+#include "sys/FileStatus.h"
+
 namespace hxf {
 
 QString dialogFolder(const QString& programFolder) {
-    // access() asks the kernel, so a read-only mount counts as well as the permission bits.
-    const QByteArray path = QFile::encodeName(programFolder);
-    if (!programFolder.isEmpty() && ::access(path.constData(), W_OK | X_OK) == 0) {
+    if (sys::mayWriteIn(QFile::encodeName(programFolder).toStdString())) {
         return programFolder;
     }
     return QDir::homePath();

@@ -7,8 +7,8 @@
 
 #include "ApplicationStart.h"
 #include "ErrorBox.h"
-#include "StopSignals.h"
 #include "Unit1.h"
+#include "sys/StopSignals.h"
 
 namespace hxf {
 
@@ -22,19 +22,19 @@ int runWindow(int argc, char** argv, const QStringList& images) {
             });
         // A stop signal stops the jobs at their next chunk (they look for it themselves);
         // the window then ends once they have, and dies by the same signal.
-        installStopSignals();
+        sys::installStopSignals(sys::WaitingCalls::Restart);
         QTimer stopWatch;
         QObject::connect(&stopWatch, &QTimer::timeout, [] {
-            if (stopSignal() != 0) {
+            if (sys::stopSignal() != 0) {
                 QCoreApplication::exit(0);
             }
         });
         stopWatch.start(100);
         const int status = showMainWindow(nullptr, images);
-        if (const int signal = stopSignal()) {
+        if (const int signal = sys::stopSignal()) {
             std::cout.flush();
             std::cerr.flush();
-            raiseAgain(signal);
+            sys::raiseAgain(signal);
         }
         return status;
     } catch (const std::exception& error) {

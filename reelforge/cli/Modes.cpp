@@ -9,8 +9,8 @@
 #include "InfoCommand.h"
 #include "Messages.h"
 #include "PlayCommand.h"
-#include "RunningProgram.h"
 #include "SheetCommand.h"
+#include "sys/RunningProgram.h"
 
 namespace reelforge {
 
@@ -78,7 +78,7 @@ const ModeSpec& modeSpec(Mode mode) {
 void checkOperands(const ModeSpec& spec, const Options& options) {
     const std::size_t given = options.operands.size();
     if (given < spec.operands || (!spec.orMore && given > spec.operands)) {
-        throw UsageError(spec.usage.empty() ? usageLine(runningProgramPath())
+        throw UsageError(spec.usage.empty() ? usageLine(sys::runningProgramPath())
                                             : std::string(spec.usage));
     }
 }

@@ -5,7 +5,7 @@
 #include "Modes.h"
 #include "Options.h"
 #include "QtMessages.h"
-#include "RunningProgram.h"
+#include "sys/RunningProgram.h"
 
 namespace reelforge {
 
@@ -15,7 +15,7 @@ int runProgram(const std::vector<std::string>& arguments, std::ostream& out) {
         try {
             const Options options = parseOptions(arguments);
             if (options.help) {
-                printText(out, helpText(runningProgramPath()));
+                printText(out, helpText(sys::runningProgramPath()));
                 return kExitSuccess;
             }
             if (options.version) {

@@ -1,11 +1,10 @@
 #include "AnimationFile.h"
 
-#include <sys/stat.h>
-
 #include <cerrno>
 
 #include "EInOutError.h"
 #include "Messages.h"
+#include "sys/FileStatus.h"
 
 namespace reelforge {
 
@@ -14,8 +13,8 @@ std::optional<Animation> openAnimation(const std::string& path, std::ostream& ou
     try {
         animation.source = std::make_unique<FileSource>(path);
         animation.contents = inspectAni1(*animation.source);
-    } catch (const EInOutError& error) {
-        printLine(out, errorLine("EInOutError", escapedName(error.what())));
+    } catch (const sys::Error& error) {
+        printLine(out, errorLine("EInOutError", escapedName(inOutText(error))));
         return std::nullopt;
     }
     const std::string name = escapedName(path);
@@ -32,11 +31,9 @@ std::optional<Animation> openAnimation(const std::string& path, std::ostream& ou
     return animation;
 }
 
-bool isSameFile(const std::string& path, int fd) {
-    struct stat a {};
-    struct stat b {};
-    return ::stat(path.c_str(), &a) == 0 && ::fstat(fd, &b) == 0 && a.st_dev == b.st_dev &&
-           a.st_ino == b.st_ino;
+bool isSameFile(const std::string& path, const sys::File& file) {
+    const std::optional<sys::FileStatus> status = sys::statusOf(path);
+    return status && status->id == file.id();
 }
 
 }  // namespace reelforge

@@ -7,8 +7,9 @@
 #include <ostream>
 #include <string>
 
-#include "Ani1Reader.h"
+#include "Ani1.h"
 #include "Lines.h"
+#include "sys/File.h"
 
 namespace reelforge {
 
@@ -22,7 +23,7 @@ struct Animation {
 // Throws EInOutError when a line cannot be printed.
 std::optional<Animation> openAnimation(const std::string& path, std::ostream& out);
 
-// True when `path` names the same file as the open descriptor `fd`.
-bool isSameFile(const std::string& path, int fd);
+// True when `path` names the same file as the open `file`.
+bool isSameFile(const std::string& path, const sys::File& file);
 
 }  // namespace reelforge

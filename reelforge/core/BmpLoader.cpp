@@ -1,12 +1,7 @@
 #include "BmpLoader.h"
 
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
 #include <QBuffer>
 #include <QByteArray>
-#include <QFile>
 #include <QImage>
 #include <QImageIOHandler>
 #include <QImageReader>
@@ -17,6 +12,8 @@
 #include <optional>
 
 #include "EInOutError.h"
+#include "FileDevice.h"
+#include "sys/File.h"
 
 namespace reelforge {
 
@@ -32,45 +29,27 @@ struct BmpLoader::Buffers {
 
 namespace {
 
-class Descriptor {
-public:
-    explicit Descriptor(int fd) : m_fd(fd) {}
-    ~Descriptor() {
-        if (m_fd >= 0) {
-            ::close(m_fd);
-        }
-    }
-    Descriptor(const Descriptor&) = delete;
-    Descriptor& operator=(const Descriptor&) = delete;
-
-    int fd() const { return m_fd; }
-
-private:
-    int m_fd;
-};
-
 [[noreturn]] void fail(const std::string& path, int error) {
     throw BitmapLoadError(path, EInOutError::reason(error));
 }
 
-// Reads up to `size` bytes (the size the file had when it was opened) into `buffer`.
-void readWhole(int fd, std::size_t size, QByteArray& buffer, const std::string& path) {
-    buffer.resize(static_cast<qsizetype>(size));
-    std::size_t done = 0;
-    while (done < size) {
-        const ssize_t got = ::read(fd, buffer.data() + done, size - done);
-        if (got < 0) {
-            if (errno == EINTR) {
-                continue;
-            }
-            fail(path, errno);
-        }
-        if (got == 0) {
-            break;
-        }
-        done += static_cast<std::size_t>(got);
+sys::File openBitmap(const std::string& path) {
+    try {
+        // A bitmap may come from a pipe: its writer is waited for.
+        return sys::File::openRead(path, sys::Input::WaitForWriter);
+    } catch (const sys::Error& error) {
+        fail(path, error.error());
     }
-    buffer.resize(static_cast<qsizetype>(done));
+}
+
+// Reads up to `size` bytes (the size the file had when it was opened) into `buffer`.
+void readWhole(sys::File& file, std::size_t size, QByteArray& buffer, const std::string& path) {
+    buffer.resize(static_cast<qsizetype>(size));
+    try {
+        buffer.resize(static_cast<qsizetype>(file.read(buffer.data(), size)));
+    } catch (const sys::Error& error) {
+        fail(path, error.error());
+    }
 }
 
 std::uint32_t le16(const QByteArray& bytes, qsizetype at) {
@@ -205,19 +184,15 @@ void BmpLoader::requireSize(int width, int height) {
 BmpLoader::~BmpLoader() = default;
 
 Picture BmpLoader::load(const std::string& path) {
-    const Descriptor file(::open(path.c_str(), O_RDONLY | O_CLOEXEC));
-    if (file.fd() < 0) {
-        fail(path, errno);
+    sys::File file = openBitmap(path);
+    bool regular = false;
+    std::size_t size = 0;
+    try {
+        regular = file.kind() == sys::FileKind::Regular;
+        size = regular ? static_cast<std::size_t>(file.size()) : 0;
+    } catch (const sys::Error& error) {
+        fail(path, error.error());
     }
-    struct stat info {};
-    if (::fstat(file.fd(), &info) != 0) {
-        fail(path, errno);
-    }
-    if (S_ISDIR(info.st_mode)) {
-        fail(path, EISDIR);
-    }
-    const bool regular = S_ISREG(info.st_mode);
-    const auto size = static_cast<std::size_t>(info.st_size);
     if (regular && size == 0) {
         return Picture{};
     }
@@ -229,7 +204,7 @@ Picture BmpLoader::load(const std::string& path) {
     FileFacts facts;
     std::optional<QSize> otherSize;
     if (regular && size <= kWholeFileLimit) {
-        readWhole(file.fd(), size, m_buffers->file, path);
+        readWhole(file, size, m_buffers->file, path);
         const auto fileSize = static_cast<std::uint64_t>(m_buffers->file.size());
         // The reader would drop a last row whose padding is missing: it gets zeros instead.
         if (const auto end = promisedPixelEnd(
@@ -245,14 +220,16 @@ Picture BmpLoader::load(const std::string& path) {
     } else {
         if (regular) {
             facts.head.resize(kHeadSize);
-            const ssize_t got = ::pread(file.fd(), facts.head.data(), kHeadSize, 0);
-            facts.head.resize(got > 0 ? got : 0);
+            std::size_t got = 0;
+            try {
+                got = file.readAt(facts.head.data(), kHeadSize, 0);
+            } catch (const sys::Error&) {
+                // The reader meets the same failure and says so.
+            }
+            facts.head.resize(static_cast<qsizetype>(got));
             facts.size = size;
         }
-        QFile device;
-        if (!device.open(file.fd(), QIODevice::ReadOnly, QFileDevice::DontCloseHandle)) {
-            throw BitmapLoadError(path, device.errorString().toStdString());
-        }
+        FileDevice device(file);
         otherSize = decode(device, facts, required, image, path);
     }
     if (otherSize) {

@@ -2,7 +2,7 @@
 
 #include <optional>
 
-#include "Ani1Layout.h"
+#include "Ani1.h"
 #include "Ani1Writer.h"
 #include "BmpLoader.h"
 #include "ExitStatus.h"

@@ -6,7 +6,7 @@
 #include <cstdint>
 #include <span>
 
-#include "Ani1Layout.h"
+#include "Ani1.h"
 #include "Picture.h"
 
 namespace reelforge {

@@ -1,26 +1,26 @@
-// The error of a failed file or console operation: the path (or "standard output") and the
-// system's reason, e.g. "out/boot.ani: No such file or directory".
+// The error of a failed file or console operation as reelforge names it: the path (or
+// "standard output") and the system's reason, e.g. "out/boot.ani: No such file or
+// directory". It is the system layer's error, worded reelforge's way.
 #pragma once
 
-#include <stdexcept>
 #include <string>
+
+#include "sys/Error.h"
 
 namespace reelforge {
 
-class EInOutError : public std::runtime_error {
+class EInOutError : public sys::Error {
 public:
     EInOutError(int error, const std::string& path);
+    // The same failure, named by the error's own path.
+    explicit EInOutError(const sys::Error& error) : EInOutError(error.error(), error.path()) {}
 
-    // The errno value of the failure.
-    int error() const { return m_error; }
-    const std::string& path() const { return m_path; }
-
-    // The system's wording for `error`, or "I/O error N" where it has none.
-    static std::string reason(int error);
-
-private:
-    int m_error;
-    std::string m_path;
+    // The system's wording for `error`, never translated, or "I/O error N" where it has none.
+    static std::string reason(int error) { return plainReason(error); }
 };
+
+// "PATH: REASON": what follows "EInOutError: " in reelforge's line for any failure of the
+// system layer.
+std::string inOutText(const sys::Error& error);
 
 }  // namespace reelforge

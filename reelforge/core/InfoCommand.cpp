@@ -4,7 +4,7 @@
 #include <nlohmann/json.hpp>
 #include <sstream>
 
-#include "Ani1Reader.h"
+#include "Ani1.h"
 #include "ExitStatus.h"
 #include "Lines.h"
 #include "Messages.h"

@@ -1,17 +1,17 @@
-// SIGINT, SIGTERM, SIGHUP and SIGQUIT stop a job between two pieces of work instead of
-// killing it half-way: their handler only records the signal; the job notices it at its next
-// check, cleans up with these signals blocked (so that a second one cannot cut the clean-up
-// short), says what it did, and then ends by the signal with its default action.
+// reelforge's use of the stop signals (sys/StopSignals.h): a blocking call such as the open
+// of a FIFO with no writer returns when one arrives, and the run notices the stop at its
+// next check by throwing Stopped, after which the signals stay blocked until the program
+// ends by the signal (sys::raiseAgain).
 #pragma once
-
-#include <signal.h>
 
 #include <exception>
 #include <string>
 
+#include "sys/StopSignals.h"
+
 namespace reelforge {
 
-// Thrown by throwIfStopped(); the termination signals are blocked from then on.
+// Thrown by throwIfStopped(); the stop signals are blocked from then on.
 class Stopped : public std::exception {
 public:
     explicit Stopped(int signal) : m_signal(signal) {}
@@ -22,36 +22,27 @@ private:
     int m_signal;
 };
 
-// Installs the recording handler for the termination signals and ignores SIGPIPE, so that a
-// closed standard output is a failed write. For programs; call once at start-up.
+// Installs the recording handler for the stop signals, without restarting waiting calls, and
+// ignores SIGPIPE, so that a closed standard output is a failed write. For programs; call
+// once at start-up.
 void stopOnTerminationSignals();
 
 // What the handler does: records `signal` (the first one wins). Also the test seam.
-void requestStop(int signal);
+inline void requestStop(int signal) {
+    sys::recordStopSignal(signal);
+}
 // The recorded signal, or 0.
-int stopRequested();
-// When a stop was requested: blocks the termination signals and throws Stopped.
+inline int stopRequested() {
+    return sys::stopSignal();
+}
+// When a stop was requested: blocks the stop signals and throws Stopped.
 void throwIfStopped();
 // Forgets a request and unblocks the signals (tests only).
 void clearStop();
 
-// Ends the process by `signal` with its default action.
-[[noreturn]] void endBySignal(int signal);
-
 // "SIGTERM" for SIGTERM.
-std::string signalName(int signal);
-
-// Blocks the termination signals for its lifetime (restoring the mask before it): a step that
-// must not be split, such as giving a finished file its name.
-class BlockedTerminationSignals {
-public:
-    BlockedTerminationSignals();
-    ~BlockedTerminationSignals();
-    BlockedTerminationSignals(const BlockedTerminationSignals&) = delete;
-    BlockedTerminationSignals& operator=(const BlockedTerminationSignals&) = delete;
-
-private:
-    sigset_t m_previous{};
-};
+inline std::string signalName(int signal) {
+    return sys::signalName(signal);
+}
 
 }  // namespace reelforge

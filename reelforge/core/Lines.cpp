@@ -31,8 +31,8 @@ int withErrorLine(std::ostream& out, const std::function<int()>& body) {
         line = "Stopped by " + signalName(stopped.signal()) +
                "; files already complete are kept, nothing unfinished is left";
         status = kExitStopped + stopped.signal();
-    } catch (const EInOutError& error) {
-        line = errorLine("EInOutError", escapedName(error.what()));
+    } catch (const sys::Error& error) {
+        line = errorLine("EInOutError", escapedName(inOutText(error)));
     } catch (const std::bad_alloc&) {
         line = errorLine("EOutOfMemory", "Out of memory");
     } catch (const std::exception& error) {
@@ -40,7 +40,7 @@ int withErrorLine(std::ostream& out, const std::function<int()>& body) {
     }
     try {
         printLine(out, line);
-    } catch (const EInOutError&) {
+    } catch (const sys::Error&) {
         // Standard output itself failed: the exit status is all that can still tell.
     }
     return status;

@@ -1,46 +1,39 @@
 #include "OutputGuard.h"
 
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
-#include <QFile>
 #include <QImageReader>
+
+#include "FileDevice.h"
+#include "sys/File.h"
+#include "sys/FileStatus.h"
 
 namespace reelforge {
 
 namespace {
 
 bool isPicture(const std::string& path) {
-    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
-    if (fd < 0) {
-        return false;
-    }
-    QFile file;
-    bool picture = false;
-    if (file.open(fd, QIODevice::ReadOnly, QFileDevice::DontCloseHandle)) {
+    try {
+        sys::File file = sys::File::openRead(path);
+        FileDevice device(file);
         // Every format the reader knows, told by the content alone, not by the name.
-        QImageReader reader(&file);
-        picture = reader.canRead();
+        QImageReader reader(&device);
+        return reader.canRead();
+    } catch (const sys::Error&) {
+        return false;  // what cannot be read can hold no picture to lose
     }
-    file.close();
-    ::close(fd);
-    return picture;
 }
 
 }  // namespace
 
 std::optional<Refusal> outputRefusal(const std::string& output,
                                      const std::vector<std::string>& inputs) {
-    struct stat target {};
     // Only a regular file can be replaced; a missing one, a device or a pipe loses nothing.
-    if (::stat(output.c_str(), &target) != 0 || !S_ISREG(target.st_mode)) {
+    const std::optional<sys::FileStatus> target = sys::statusOf(output);
+    if (!target || target->kind != sys::FileKind::Regular) {
         return std::nullopt;
     }
     for (const std::string& input : inputs) {
-        struct stat info {};
-        if (::stat(input.c_str(), &info) == 0 && info.st_dev == target.st_dev &&
-            info.st_ino == target.st_ino) {
+        const std::optional<sys::FileStatus> status = sys::statusOf(input);
+        if (status && status->id == target->id) {
             return Refusal::Input;
         }
     }

@@ -9,7 +9,7 @@
 #include <sstream>
 #include <string>
 
-#include "Ani1Layout.h"
+#include "Ani1.h"
 #include "ExitStatus.h"
 #include "Program.h"
 

@@ -13,8 +13,7 @@
 #include <string>
 #include <vector>
 
-#include "Ani1Layout.h"
-#include "Ani1Reader.h"
+#include "Ani1.h"
 #include "InfoCommand.h"
 
 namespace {

@@ -1,7 +1,5 @@
 #include "ExtractCommand.h"
 
-#include <sys/stat.h>
-
 #include <algorithm>
 #include <cerrno>
 #include <deque>
@@ -10,29 +8,39 @@
 #include <vector>
 
 #include "AnimationFile.h"
-#include "EInOutError.h"
 #include "FramePng.h"
+#include "Interruption.h"
 #include "Lines.h"
 #include "Messages.h"
-#include "SaveFile.h"
+#include "sys/OutputFolder.h"
+#include "sys/StopSignals.h"
 
 namespace reelforge {
 
 namespace {
 
-void makeFolder(const std::string& folder) {
-    if (::mkdir(folder.c_str(), 0777) == 0) {
-        return;
+// DIR, made if it is missing. DIR itself may be a link, which is followed: a folder the user
+// named is the user's own choice.
+sys::OutputFolder openFolder(const std::string& folder) {
+    return sys::OutputFolder::open(folder, {.followLink = true, .makeFailureWins = true});
+}
+
+// The frame file is made anew in DIR, as unpack makes an entry's file: whatever has its name
+// (a file, a link, a FIFO, a device, a socket) is replaced, never written through or opened;
+// a folder there is an error. A frame that is not whole is removed.
+void writeFrameFile(sys::OutputFolder& output, const std::string& name,
+                    const std::vector<std::uint8_t>& png) {
+    throwIfStopped();
+    sys::File file = output.create({name});
+    try {
+        file.writeAll(png.data(), png.size());
+        throwIfStopped();
+        output.commit(file);
+    } catch (...) {
+        const sys::StopSignalsBlocked blocked;  // a second signal must not cut this short
+        output.discard(file);
+        throw;
     }
-    const int error = errno;
-    struct stat info {};
-    if (error == EEXIST && ::stat(folder.c_str(), &info) == 0) {
-        if (S_ISDIR(info.st_mode)) {
-            return;
-        }
-        throw EInOutError(ENOTDIR, folder);
-    }
-    throw EInOutError(error, folder);
 }
 
 }  // namespace
@@ -50,7 +58,7 @@ int extractFrames(const std::string& animationPath, const std::string& folder, s
         if (!animation) {
             return 1;
         }
-        makeFolder(folder);
+        sys::OutputFolder output = openFolder(folder);
         const std::uint64_t frames = animation->contents.completeFrames;
         // Frames are encoded on worker threads, a few ahead of the files being written in
         // order here; so memory holds a fixed number of frames whatever the animation's length.
@@ -70,14 +78,13 @@ int extractFrames(const std::string& animationPath, const std::string& folder, s
             }
             const std::vector<std::uint8_t> png = encoding.front().get();
             encoding.pop_front();
-            const std::string path = folder + "/" + frameFileName(i, frames);
-            if (isSameFile(path, animation->source->fd())) {
+            const std::string name = frameFileName(i, frames);
+            const std::string path = folder + "/" + name;
+            if (isSameFile(path, animation->source->file())) {
                 printLine(out, escapedName(path) + " is the animation itself: not replaced");
                 return 1;
             }
-            SaveFile file(path);
-            file.write(png.data(), png.size());
-            file.commit();
+            writeFrameFile(output, name, png);
         }
         return animation->contents.passed() ? 0 : 1;
     });

@@ -1,8 +1,5 @@
 #include "FitCommand.h"
 
-#include <dirent.h>
-#include <sys/stat.h>
-
 #include <algorithm>
 #include <cerrno>
 #include <deque>
@@ -23,36 +20,22 @@
 #include "OutputGuard.h"
 #include "PictureFile.h"
 #include "SaveFile.h"
+#include "sys/FileStatus.h"
+#include "sys/FolderListing.h"
 
 namespace reelforge {
 
 namespace {
 
-struct DirCloser {
-    void operator()(DIR* dir) const { ::closedir(dir); }
-};
-
 bool isFolder(const std::string& path) {
-    struct stat info {};
-    return ::stat(path.c_str(), &info) == 0 && S_ISDIR(info.st_mode);
+    const std::optional<sys::FileStatus> status = sys::statusOf(path);
+    return status && status->kind == sys::FileKind::Folder;
 }
 
 std::vector<std::string> picturesIn(const std::string& folder) {
-    const std::unique_ptr<DIR, DirCloser> dir(::opendir(folder.c_str()));
-    if (!dir) {
-        throw EInOutError(errno, folder);
-    }
     std::vector<std::string> names;
-    errno = 0;
-    while (const dirent* entry = ::readdir(dir.get())) {
-        const std::string name = entry->d_name;
-        if (name != "." && name != "..") {
-            names.push_back(name);
-        }
-    }
-    if (errno != 0) {
-        throw EInOutError(errno, folder);
-    }
+    sys::listFolder(folder, sys::HiddenItems::Keep,
+                    [&names](sys::FolderItem&& item) { names.push_back(std::move(item.name)); });
     std::sort(names.begin(), names.end(), naturalLess);
     const std::string prefix = folder.ends_with('/') ? folder : folder + "/";
     std::vector<std::string> pictures;

@@ -2,7 +2,7 @@
 
 #include <QPainter>
 
-#include "Ani1Layout.h"
+#include "Ani1.h"
 
 namespace reelforge {
 

@@ -6,7 +6,7 @@
 #include <span>
 #include <string>
 
-#include "Ani1Layout.h"
+#include "Ani1.h"
 
 namespace reelforge {
 

@@ -1,30 +1,20 @@
 #include "PictureFile.h"
 
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
 namespace reelforge {
 
 PictureFile::PictureFile(const std::string& path) {
-    // O_NONBLOCK: a FIFO must not hang the open; it is refused just after.
-    m_fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
-    struct stat info {};
-    if (m_fd < 0 || ::fstat(m_fd, &info) != 0 || !S_ISREG(info.st_mode) ||
-        !m_file.open(m_fd, QIODevice::ReadOnly, QFileDevice::DontCloseHandle)) {
+    try {
+        // A FIFO must not hang the open; it is refused with every other kind but a file.
+        m_file = sys::File::openRead(path, sys::Input::RegularOnly);
+        m_device = std::make_unique<FileDevice>(m_file);
+    } catch (const sys::Error&) {
         return;
     }
-    m_reader = std::make_unique<QImageReader>(&m_file);
+    m_reader = std::make_unique<QImageReader>(m_device.get());
     m_reader->setAutoTransform(true);
 }
 
-PictureFile::~PictureFile() {
-    m_reader.reset();
-    m_file.close();
-    if (m_fd >= 0) {
-        ::close(m_fd);
-    }
-}
+PictureFile::~PictureFile() = default;
 
 bool PictureFile::readable() {
     return m_reader && m_reader->canRead();

@@ -1,11 +1,13 @@
 // A picture file opened for Qt's readers: a regular file only, its format told by its
-// content, JPEG orientation applied.
+// content, JPEG orientation applied. Qt reads it through the system layer's file.
 #pragma once
 
-#include <QFile>
 #include <QImageReader>
 #include <memory>
 #include <string>
+
+#include "FileDevice.h"
+#include "sys/File.h"
 
 namespace reelforge {
 
@@ -25,8 +27,8 @@ public:
     QImage next();
 
 private:
-    int m_fd = -1;
-    QFile m_file;
+    sys::File m_file;
+    std::unique_ptr<FileDevice> m_device;
     std::unique_ptr<QImageReader> m_reader;
 };
 

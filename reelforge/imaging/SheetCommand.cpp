@@ -46,7 +46,7 @@ int drawSheet(const std::string& animationPath, const std::string& outPath, std:
             printLine(out, escapedName(animationPath) + ": no whole frame to show");
             return 1;
         }
-        if (isSameFile(outPath, animation->source->fd())) {
+        if (isSameFile(outPath, animation->source->file())) {
             printLine(out, escapedName(outPath) + " is the animation itself: not replaced");
             return 1;
         }

@@ -9,7 +9,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "Ani1Reader.h"
+#include "Ani1.h"
 
 class QLabel;
 class QPushButton;

@@ -7,7 +7,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "Ani1Layout.h"
+#include "Ani1.h"
 #include "Picture.h"
 #include "SaveFile.h"
 #include "TestFiles.h"

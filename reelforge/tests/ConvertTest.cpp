@@ -14,7 +14,7 @@
 #include <thread>
 #include <vector>
 
-#include "Ani1Layout.h"
+#include "Ani1.h"
 #include "BmpFixture.h"
 #include "ExitStatus.h"
 #include "Interruption.h"

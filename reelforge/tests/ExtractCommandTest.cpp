@@ -2,7 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 #include <QImage>
+#include <filesystem>
+#include <functional>
 #include <sstream>
 
 #include "AniFixture.h"
@@ -12,6 +16,7 @@
 namespace reelforge {
 namespace {
 
+namespace fs = std::filesystem;
 using Names = std::vector<std::string>;
 
 // The colour every pixel word must come back as: each field with its high bits repeated
@@ -108,6 +113,49 @@ TEST_F(ExtractCommandTest, TheAnimationIsNeverReplacedByAFrame) {
     EXPECT_EQ(m_out.str(),
               m_dir.file("frame_0001.png") + " is the animation itself: not replaced\n");
     EXPECT_EQ(test::readBytes(m_dir.file("frame_0001.png")), bytes);
+}
+
+TEST_F(ExtractCommandTest, WhatIsAtAFramesNameIsReplacedNeverWrittenThroughOrOpened) {
+    const std::string path = animation(test::animationBytes({test::patternFrame(1)}));
+    test::TempDir outside;
+    test::writeBytes(outside.file("victim"), {'o', 'l', 'd'});
+    // Each of these at frame_0001.png: a link to a file elsewhere, a FIFO (opening it would
+    // wait for a reader for ever), a link to a device.
+    const std::function<void(const std::string&)> kinds[] = {
+        [&](const std::string& at) { fs::create_symlink(outside.file("victim"), at); },
+        [](const std::string& at) { ASSERT_EQ(::mkfifo(at.c_str(), 0600), 0); },
+        [](const std::string& at) { fs::create_symlink("/dev/null", at); },
+    };
+    for (const auto& make : kinds) {
+        const std::string folder = m_dir.file("frames");
+        fs::remove_all(folder);
+        fs::create_directory(folder);
+        make(folder + "/frame_0001.png");
+        m_out.str("");
+        EXPECT_EQ(extractFrames(path, folder, m_out), 0) << m_out.str();
+        EXPECT_TRUE(fs::is_regular_file(fs::symlink_status(folder + "/frame_0001.png")));
+        expectFrame(folder + "/frame_0001.png", test::patternFrame(1));
+    }
+    EXPECT_EQ(test::readBytes(outside.file("victim")), (std::vector<std::uint8_t>{'o', 'l', 'd'}));
+    EXPECT_EQ(outside.names(), Names{"victim"});
+}
+
+TEST_F(ExtractCommandTest, AFolderAtAFramesNameIsAnError) {
+    const std::string path = animation(test::animationBytes({test::patternFrame(1)}));
+    const std::string folder = m_dir.file("frames");
+    fs::create_directories(folder + "/frame_0001.png/inner");
+    EXPECT_EQ(extractFrames(path, folder, m_out), 1);
+    EXPECT_EQ(m_out.str(), "EInOutError: " + folder + "/frame_0001.png: Is a directory\n");
+    EXPECT_TRUE(fs::is_directory(folder + "/frame_0001.png/inner"));
+}
+
+TEST_F(ExtractCommandTest, TheFolderItselfMayBeALinkAndIsFollowed) {
+    const std::string path = animation(test::animationBytes({test::patternFrame(1)}));
+    test::TempDir elsewhere;
+    fs::create_directory_symlink(elsewhere.path(), m_dir.path() / "frames");
+    EXPECT_EQ(extractFrames(path, m_dir.file("frames"), m_out), 0);
+    EXPECT_EQ(elsewhere.names(), Names{"frame_0001.png"});
+    EXPECT_TRUE(fs::is_symlink(m_dir.path() / "frames"));
 }
 
 TEST(FrameFileNameTest, HasAtLeastFourDigitsAndMoreWhenNeeded) {

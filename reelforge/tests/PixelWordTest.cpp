@@ -5,7 +5,7 @@
 #include <array>
 #include <cstdint>
 
-#include "Ani1Layout.h"
+#include "Ani1.h"
 #include "Ani1Writer.h"
 #include "Picture.h"
 
@@ -70,6 +70,22 @@ TEST(PixelWord, WholeWordFormAgreesForEveryColour) {
         mismatches += pixelWord(0xFF000000u | rgb) != pixelWord(red, green, blue) ? 1u : 0u;
     }
     EXPECT_EQ(mismatches, 0u);
+}
+
+TEST(PixelWordWideningTest, RepeatsTheHighBitsSoFullFieldsBecome255) {
+    const std::pair<std::uint16_t, std::uint32_t> cases[] = {
+        {0xFFFF, 0xFFFFFFFF}, {0x0000, 0xFF000000}, {0xF800, 0xFFFF0000}, {0x07E0, 0xFF00FF00},
+        {0x001F, 0xFF0000FF}, {0x8410, 0xFF848284}, {0x0821, 0xFF080408},
+    };
+    for (const auto& [word, pixel] : cases) {
+        EXPECT_EQ(widenPixelWord(word), pixel) << std::hex << word;
+    }
+}
+
+TEST(PixelWordWideningTest, EveryWordComesBackFromItsWidenedColour) {
+    for (std::uint32_t word = 0; word <= 0xFFFF; ++word) {
+        ASSERT_EQ(pixelWord(widenPixelWord(static_cast<std::uint16_t>(word))), word);
+    }
 }
 
 }  // namespace

@@ -10,8 +10,8 @@
 #include "CliRun.h"
 #include "CommandLine.h"
 #include "StatusText.h"
-#include "StopSignals.h"
 #include "TestSupport.h"
+#include "sys/StopSignals.h"
 
 namespace hxf {
 namespace {
@@ -100,7 +100,7 @@ TEST(RepackVerbDeathTest, CtrlCStopsTheJobAndKillsTheProcessLeavingNothing) {
     test::writeFile(dir.path() / "in_hxf" / "b", "xyz");
     EXPECT_EXIT(
         {
-            installStopSignals();
+            sys::installStopSignals(sys::WaitingCalls::Restart);
             InterruptingBuffer buffer;
             std::ostream out(&buffer);
             std::ostringstream err;

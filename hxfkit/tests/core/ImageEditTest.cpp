@@ -9,11 +9,11 @@
 #include <set>
 
 #include "EntryName.h"
-#include "File.h"
 #include "ImageDiff.h"
 #include "TExtract.h"
 #include "TPackage.h"
 #include "TestSupport.h"
+#include "sys/File.h"
 
 namespace hxf {
 namespace {
@@ -183,7 +183,7 @@ TEST(ImageEdit, GivesTheBytesOfUnpackChangeAndRepack) {
 
         writeFile(dir / "before.hxf", before);
         const ImageDifference difference =
-            diffImages(File::openRead(dir / "before.hxf"), File::openRead(image));
+            diffImages(sys::File::openRead(dir / "before.hxf"), sys::File::openRead(image));
         const auto names = [](const std::vector<DiffEntry>& entries) {
             std::vector<std::string> result;
             for (const DiffEntry& entry : entries) {

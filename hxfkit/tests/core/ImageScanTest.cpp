@@ -48,7 +48,7 @@ struct ScanRun {
 
 ScanRun scanFile(const std::string& path, const ScanOptions& options,
                  const ScanProgress& progress = {}) {
-    const File image = File::openRead(path);
+    const sys::File image = sys::File::openRead(path);
     ScanRun run;
     run.scan = scanImage(
         image, options,

@@ -25,7 +25,7 @@ const char* const kCheckNames[] = {"header magic",   "header title", "image size
 
 Verification verifyBytes(const test::TempDir& dir, const std::string& bytes) {
     test::writeFile(dir / "fw.hxf", bytes);
-    return verifyImage(File::openRead(dir / "fw.hxf"), {}, dir / "out_hxf");
+    return verifyImage(sys::File::openRead(dir / "fw.hxf"), {}, dir / "out_hxf");
 }
 
 Results resultsOf(const Verification& verification) {
@@ -238,7 +238,7 @@ TEST(ImageVerification, TheNameCheckLooksAtTheDiskAsUnpackingWould) {
     // Without out_hxf to look at, it says so.
     test::TempDir dir;
     test::writeFile(dir / "fw.hxf", image);
-    const ImageCheck namesOnly = verifyImage(File::openRead(dir / "fw.hxf")).checks.at(6);
+    const ImageCheck namesOnly = verifyImage(sys::File::openRead(dir / "fw.hxf")).checks.at(6);
     EXPECT_EQ(namesOnly.result, CheckResult::Passed);
     EXPECT_EQ(namesOnly.details, std::vector<std::string>{"checked the names only"});
 }

@@ -10,13 +10,13 @@
 #include <signal.h>
 #include <sys/stat.h>
 
-#include "File.h"
 #include "FrontEnd.h"
 #include "HxfLayout.h"
 #include "StatusText.h"
-#include "StopSignals.h"
 #include "TExtract.h"
 #include "TestSupport.h"
+#include "sys/File.h"
+#include "sys/StopSignals.h"
 
 namespace hxf {
 namespace {
@@ -43,7 +43,7 @@ std::string randomBytes(std::size_t size, unsigned seed) {
 
 class TExtractTest : public ::testing::Test {
 protected:
-    void TearDown() override { File::clearWriteFault(); }
+    void TearDown() override { sys::File::clearWriteFault(); }
 
     std::string image() const { return dir / "image.hxf"; }
     fs::path out() const { return dir.path() / "out_hxf"; }
@@ -253,9 +253,9 @@ TEST_F(TExtractTest, AFailedWriteIsReportedAndTheNextEntryFollows) {
     for (const std::int64_t budget : {std::int64_t{2}, std::int64_t{3 + 1'500'000}}) {
         fs::remove_all(out());
         test::RecordingFrontEnd faultLog;
-        File::failWritesAfter(budget);
+        sys::File::failWritesAfter(budget);
         EXPECT_FALSE(unpackBytes(imageWithHeader(imageBody({{"a", "xyz"}, {"b", big}})), faultLog));
-        File::clearWriteFault();
+        sys::File::clearWriteFault();
         const auto lines = faultLog.lines();
         const std::string failed = budget == 2 ? "a" : "b";
         const std::string expected = text::writeFailed(outPath(failed), std::strerror(ENOSPC));
@@ -279,7 +279,7 @@ TEST_F(TExtractTest, AnImageThatCannotBeOpenedShowsTheMessageBox) {
 
 TEST_F(TExtractTest, AnImageHeldByAnotherJobCannotBeOpened) {
     writeFile(image(), imageWithHeader(imageBody({{"a", "xyz"}})));
-    File holder = File::openRead(image());
+    sys::File holder = sys::File::openRead(image());
     ASSERT_TRUE(holder.tryLockExclusive());
     EXPECT_FALSE(unpack(image()));
     EXPECT_EQ(log.messageBoxes().size(), 1u);
@@ -426,8 +426,8 @@ public:
     StopAtLine(std::string line, int signal) {
         sigaction(signal, nullptr, &m_saved);
         m_signal = signal;
-        installStopSignals();
-        clearStopSignal();
+        sys::installStopSignals(sys::WaitingCalls::Restart);
+        sys::clearStopSignal();
         FrontEnd& recording = m_frontEnd;
         recording.synchronize = [](const std::function<void()>& fn) { fn(); };
         recording.statusLog = [this, line](const std::string& shown) {
@@ -443,7 +443,7 @@ public:
     }
     ~StopAtLine() {
         sigaction(m_signal, &m_saved, nullptr);
-        clearStopSignal();
+        sys::clearStopSignal();
     }
     StopAtLine(const StopAtLine&) = delete;
     StopAtLine& operator=(const StopAtLine&) = delete;
@@ -468,7 +468,7 @@ TEST_F(TExtractTest, AStopSignalLeavesNoHalfFile) {
         worker.Resume();
         worker.WaitFor();
         EXPECT_TRUE(worker.stopped());
-        EXPECT_EQ(stopSignal(), signal);
+        EXPECT_EQ(sys::stopSignal(), signal);
         ASSERT_FALSE(stopper.lines.empty());
         EXPECT_EQ(stopper.lines.back(), text::unpackStoppedInFile(outPath("big")));
         EXPECT_EQ(readFile(out() / "done"), "whole");

@@ -12,14 +12,14 @@
 #include <map>
 #include <set>
 
-#include "File.h"
 #include "FrontEnd.h"
 #include "ImageWriter.h"
 #include "StatusText.h"
-#include "StopSignals.h"
 #include "TExtract.h"
 #include "TPackage.h"
 #include "TestSupport.h"
+#include "sys/File.h"
+#include "sys/StopSignals.h"
 
 namespace hxf {
 namespace {
@@ -40,7 +40,7 @@ std::vector<std::string> namesOf(const std::string& image) {
 
 class TPackageTest : public ::testing::Test {
 protected:
-    void TearDown() override { File::clearWriteFault(); }
+    void TearDown() override { sys::File::clearWriteFault(); }
 
     std::string target() const { return dir / "fw.hxf"; }
     fs::path in() const { return dir.path() / "in_hxf"; }
@@ -357,16 +357,16 @@ TEST_F(TPackageTest, AFailedWriteLeavesTheOldImageAndNoTemporaryFile) {
     for (const std::int64_t budget :
          {std::int64_t{0}, std::int64_t{1'500'000}, imageSize - 2, imageSize}) {
         test::RecordingFrontEnd faultLog;
-        File::failWritesAfter(budget);
+        sys::File::failWritesAfter(budget);
         EXPECT_FALSE(repack(faultLog)) << budget;
-        File::clearWriteFault();
+        sys::File::clearWriteFault();
         EXPECT_EQ(faultLog.lines().back(), text::imageWriteFailed(target(), std::strerror(ENOSPC)))
             << budget;
         EXPECT_EQ(readFile(target()), "the old image");
         expectFolderHolds({"fw.hxf", "in_hxf/big", "in_hxf/small"});
     }
     fs::remove(target());
-    File::failWritesAfter(10);
+    sys::File::failWritesAfter(10);
     EXPECT_FALSE(repack());
     EXPECT_FALSE(fs::exists(target())) << "no image where there was none";
 }
@@ -425,14 +425,14 @@ public:
         for (const int signal : kSignals) {
             ::sigaction(signal, nullptr, &m_saved[signal]);
         }
-        installStopSignals();
-        clearStopSignal();
+        sys::installStopSignals(sys::WaitingCalls::Restart);
+        sys::clearStopSignal();
     }
     ~RecordedStopSignals() {
         for (const auto& [signal, action] : m_saved) {
             ::sigaction(signal, &action, nullptr);
         }
-        clearStopSignal();
+        sys::clearStopSignal();
     }
 
 private:
@@ -451,7 +451,7 @@ TEST_F(TPackageTest, AStopSignalLeavesTheOldImageOrNothing) {
             for (const bool oldImage : {true, false}) {
                 SCOPED_TRACE(std::string(strsignal(signal)) + " at " + std::to_string(stopAt) +
                              (oldImage ? " over an image" : " with no image"));
-                clearStopSignal();
+                sys::clearStopSignal();
                 fs::remove(target());
                 if (oldImage) {
                     writeFile(target(), "the old image");
@@ -464,7 +464,7 @@ TEST_F(TPackageTest, AStopSignalLeavesTheOldImageOrNothing) {
                 worker.WaitFor();
                 EXPECT_FALSE(worker.succeeded());
                 EXPECT_EQ(stopper.lines.back(), text::jobStopped(target(), oldImage));
-                EXPECT_EQ(stopSignal(), signal);
+                EXPECT_EQ(sys::stopSignal(), signal);
                 if (oldImage) {
                     EXPECT_EQ(readFile(target()), "the old image");
                 } else {
@@ -479,7 +479,7 @@ TEST_F(TPackageTest, AStopSignalLeavesTheOldImageOrNothing) {
 TEST_F(TPackageTest, ASecondJobOnTheSameImageFails) {
     put("a", "xyz");
     writeFile(target(), "held");
-    File holder = File::openRead(target());
+    sys::File holder = sys::File::openRead(target());
     ASSERT_TRUE(holder.tryLockExclusive());
     EXPECT_FALSE(repack());
     EXPECT_EQ(log.lines(), std::vector<std::string>{text::imageInUse(target())});
@@ -585,7 +585,7 @@ TEST(ImageWriter, ASourceThatEndsEarlyKeepsTheImageWellFormed) {
     for (const std::size_t size : {std::size_t{5}, std::size_t{3'000'000}}) {
         const std::string data(size, 'd');
         writeFile(dir / "source", data);
-        File source = File::openRead(dir / "source");
+        sys::File source = sys::File::openRead(dir / "source");
         ImageWriter image(dir / "fw.hxf");
         const std::uint8_t header[64] = {};
         image.append(header, sizeof header);

@@ -68,7 +68,7 @@ TEST(VerifyPredictsUnpack, OverGeneratedImages) {
         test::TempDir dir;
         const std::string image = randomImage(random);
         test::writeFile(dir / "fw.hxf", image);
-        const bool verified = verifyImage(File::openRead(dir / "fw.hxf")).passed();
+        const bool verified = verifyImage(sys::File::openRead(dir / "fw.hxf")).passed();
         bool unpacked;
         std::string lines;
         {

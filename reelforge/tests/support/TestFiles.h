@@ -1,35 +1,14 @@
-// Temporary folders and whole-file helpers for tests.
+// Temporary folders and whole-file helpers for tests: the project's own, under the names
+// reelforge's tests use.
 #pragma once
 
-#include <cstdint>
-#include <filesystem>
-#include <string>
-#include <vector>
+#include "TempFolder.h"
 
 namespace reelforge::test {
 
-// A fresh folder under the system's temporary folder, removed with everything in it.
-class TempDir {
-public:
-    TempDir();
-    ~TempDir();
-    TempDir(const TempDir&) = delete;
-    TempDir& operator=(const TempDir&) = delete;
-
-    const std::filesystem::path& path() const { return m_path; }
-    // The path of `name` inside the folder, as a string for command lines.
-    std::string file(const std::string& name) const;
-    // The names of everything in the folder, sorted.
-    std::vector<std::string> names() const;
-
-private:
-    std::filesystem::path m_path;
-};
-
-// The names of everything in `folder`, sorted.
-std::vector<std::string> namesIn(const std::filesystem::path& folder);
-
-void writeBytes(const std::filesystem::path& path, const std::vector<std::uint8_t>& bytes);
-std::vector<std::uint8_t> readBytes(const std::filesystem::path& path);
+using common::test::namesIn;
+using common::test::readBytes;
+using common::test::TempDir;
+using common::test::writeBytes;
 
 }  // namespace reelforge::test

@@ -1,4 +1,4 @@
-#include "TestFiles.h"
+#include "TempFolder.h"
 
 #include <algorithm>
 #include <cstdlib>
@@ -7,10 +7,10 @@
 #include <stdexcept>
 #include <system_error>
 
-namespace reelforge::test {
+namespace common::test {
 
 TempDir::TempDir() {
-    std::string pattern = (std::filesystem::temp_directory_path() / "reelforge-test-XXXXXX");
+    std::string pattern = (std::filesystem::temp_directory_path() / "common-test-XXXXXX");
     if (::mkdtemp(pattern.data()) == nullptr) {
         throw std::system_error(errno, std::generic_category(), "mkdtemp");
     }
@@ -56,4 +56,4 @@ std::vector<std::uint8_t> readBytes(const std::filesystem::path& path) {
     return std::vector<std::uint8_t>(std::istreambuf_iterator<char>(in), {});
 }
 
-}  // namespace reelforge::test
+}  // namespace common::test

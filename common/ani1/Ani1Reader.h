@@ -11,15 +11,16 @@
 #include <vector>
 
 #include "Ani1Layout.h"
+#include "sys/File.h"
 
-namespace reelforge {
+namespace ani1 {
 
 // Where the bytes come from: a file read at offsets, or a buffer.
 class ByteSource {
 public:
     virtual ~ByteSource() = default;
     virtual std::uint64_t size() const = 0;
-    // Reads out.size() bytes at `offset`; the range lies within size(). Throws EInOutError.
+    // Reads out.size() bytes at `offset`; the range lies within size(). Throws sys::Error.
     virtual void readAt(std::uint64_t offset, std::span<std::uint8_t> out) const = 0;
 };
 
@@ -34,22 +35,18 @@ private:
 };
 
 // A regular file, opened for reading; anything else (a folder, a FIFO, a device) is refused
-// with an EInOutError naming the path.
+// with a sys::Error naming the path (EISDIR for a folder, EINVAL for the others).
 class FileSource : public ByteSource {
 public:
-    explicit FileSource(std::string path);
-    ~FileSource() override;
-    FileSource(const FileSource&) = delete;
-    FileSource& operator=(const FileSource&) = delete;
+    explicit FileSource(const std::string& path);
 
     std::uint64_t size() const override { return m_size; }
     void readAt(std::uint64_t offset, std::span<std::uint8_t> out) const override;
-    const std::string& path() const { return m_path; }
-    int fd() const { return m_fd; }
+    const std::string& path() const { return m_file.path(); }
+    const sys::File& file() const { return m_file; }
 
 private:
-    std::string m_path;
-    int m_fd = -1;
+    sys::File m_file;
     std::uint64_t m_size = 0;
 };
 
@@ -103,4 +100,4 @@ std::string groupedNumber(std::uint64_t value);
 // The bytes as text: printable ASCII as it is, every other byte as \xNN.
 std::string escapedBytes(std::string_view bytes);
 
-}  // namespace reelforge
+}  // namespace ani1

@@ -6,13 +6,18 @@
 
 #include <cerrno>
 
-namespace hxf {
+namespace sys {
 
 namespace {
 
-// A folder descriptor serves only to reach what lies below it, so search permission is
-// all it needs.
+// A folder handle serves only to reach what lies below it, so search permission is all it
+// needs.
 constexpr int kFolderFlags = O_PATH | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC;
+constexpr int kNewFileFlags = O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC;
+
+int fdOf(Handle handle) {
+    return static_cast<int>(handle);
+}
 
 bool namesNoFile(const std::string& part) {
     return part.empty() || part == "." || part == "..";
@@ -28,6 +33,11 @@ std::string linkTarget(int folder, const char* name) {
 bool isLink(int folder, const char* name) {
     struct stat info {};
     return ::fstatat(folder, name, &info, AT_SYMLINK_NOFOLLOW) == 0 && S_ISLNK(info.st_mode);
+}
+
+bool isFolder(int folder, const char* name) {
+    struct stat info {};
+    return ::fstatat(folder, name, &info, AT_SYMLINK_NOFOLLOW) == 0 && S_ISDIR(info.st_mode);
 }
 
 // The folders that `parts` lead through, resolved by name: no link is ever followed, so
@@ -47,6 +57,27 @@ std::vector<std::string> foldersOf(const std::vector<std::string>& parts) {
     return folders;
 }
 
+// Creates `name` in `folder` anew. Whatever is there already (a file, a link, a FIFO, a
+// device, a socket) is looked at only when the creation finds it, and is removed, never
+// opened; a folder is not removed.
+int createNew(int folder, const std::string& name) {
+    for (int attempt = 0; attempt < 3; ++attempt) {
+        const int fd = ::openat(folder, name.c_str(), kNewFileFlags, 0666);
+        if (fd >= 0 || errno != EEXIST) {
+            return fd;
+        }
+        if (isFolder(folder, name.c_str())) {
+            errno = EISDIR;
+            return -1;
+        }
+        if (::unlinkat(folder, name.c_str(), 0) != 0 && errno != ENOENT) {
+            return -1;
+        }
+    }
+    errno = EEXIST;  // something keeps coming back at that name
+    return -1;
+}
+
 }  // namespace
 
 LinkInWay::LinkInWay(std::string link, std::string target)
@@ -54,12 +85,18 @@ LinkInWay::LinkInWay(std::string link, std::string target)
       m_link(std::move(link)),
       m_target(std::move(target)) {}
 
-OutputFolder::OutputFolder(int fd, std::string path) : m_fd(fd), m_path(std::move(path)) {}
+OutputFolder::OutputFolder(Handle handle, std::string path)
+    : m_handle(handle), m_path(std::move(path)) {}
 
 OutputFolder::~OutputFolder() {
+    release();
+}
+
+void OutputFolder::release() {
     closeChainFrom(0);
-    if (m_fd >= 0) {
-        ::close(m_fd);
+    if (m_handle != kNoHandle) {
+        ::close(fdOf(m_handle));
+        m_handle = kNoHandle;
     }
 }
 
@@ -69,15 +106,12 @@ OutputFolder::OutputFolder(OutputFolder&& other) noexcept {
 
 OutputFolder& OutputFolder::operator=(OutputFolder&& other) noexcept {
     if (this != &other) {
-        closeChainFrom(0);
-        if (m_fd >= 0) {
-            ::close(m_fd);
-        }
-        m_fd = std::exchange(other.m_fd, -1);
+        release();
+        m_handle = std::exchange(other.m_handle, kNoHandle);
         m_path = std::move(other.m_path);
         m_chain = std::move(other.m_chain);
         other.m_chain.clear();
-        m_pendingFolder = std::exchange(other.m_pendingFolder, -1);
+        m_pendingFolder = std::exchange(other.m_pendingFolder, kNoHandle);
         m_pendingName = std::move(other.m_pendingName);
     }
     return *this;
@@ -87,9 +121,12 @@ void OutputFolder::make(const std::string& path) {
     ::mkdir(path.c_str(), 0777);
 }
 
-OutputFolder OutputFolder::open(const std::string& path, bool followLink) {
-    make(path);
-    return openExisting(path, followLink);
+OutputFolder OutputFolder::open(const std::string& path, Opening opening) {
+    const int madeError = ::mkdir(path.c_str(), 0777) == 0 ? 0 : errno;
+    if (opening.makeFailureWins && madeError != 0 && madeError != EEXIST) {
+        throw Error(madeError, "use", path);
+    }
+    return openExisting(path, opening.followLink);
 }
 
 OutputFolder OutputFolder::openExisting(const std::string& path, bool followLink) {
@@ -99,7 +136,7 @@ OutputFolder OutputFolder::openExisting(const std::string& path, bool followLink
         if (isLink(AT_FDCWD, path.c_str())) {
             throw LinkInWay(path, linkTarget(AT_FDCWD, path.c_str()));
         }
-        throw FileError(error, "use", path);
+        throw Error(error, "use", path);
     }
     return OutputFolder(fd, path);
 }
@@ -118,19 +155,19 @@ std::string OutputFolder::relative(const std::vector<std::string>& folders,
 
 void OutputFolder::closeChainFrom(std::size_t level) {
     while (m_chain.size() > level) {
-        ::close(m_chain.back().second);
+        ::close(fdOf(m_chain.back().second));
         m_chain.pop_back();
     }
 }
 
-int OutputFolder::enter(const std::vector<std::string>& folders, bool make) {
+Handle OutputFolder::enter(const std::vector<std::string>& folders, bool make) {
     std::size_t shared = 0;
     while (shared < m_chain.size() && shared < folders.size() &&
            m_chain[shared].first == folders[shared]) {
         ++shared;
     }
     closeChainFrom(shared);
-    int parent = shared == 0 ? m_fd : m_chain[shared - 1].second;
+    int parent = fdOf(shared == 0 ? m_handle : m_chain[shared - 1].second);
     for (std::size_t i = shared; i < folders.size(); ++i) {
         const char* name = folders[i].c_str();
         if (make) {
@@ -142,7 +179,7 @@ int OutputFolder::enter(const std::vector<std::string>& folders, bool make) {
             if (isLink(parent, name)) {
                 throw LinkInWay(relative(folders, i + 1), linkTarget(parent, name));
             }
-            throw FileError(error, "create", m_path + '/' + relative(folders, i + 1));
+            throw Error(error, "create", m_path + '/' + relative(folders, i + 1));
         }
         m_chain.emplace_back(folders[i], fd);
         parent = fd;
@@ -154,44 +191,40 @@ File OutputFolder::create(const std::vector<std::string>& parts) {
     for (const std::string& part : parts) {
         // No file or folder name can hold a '/'; taken as a path, it could pass a link.
         if (part.find('/') != std::string::npos) {
-            throw FileError(EINVAL, "create", m_path + '/' + part);
+            throw Error(EINVAL, "create", m_path + '/' + part);
         }
     }
     const std::vector<std::string> folders = foldersOf(parts);
     const std::string name = parts.empty() ? std::string() : parts.back();
-    const int folder = enter(folders);
-    const std::string path =
-        m_path + '/' + relative(folders, folders.size()) + (folders.empty() ? "" : "/") + name;
-    struct stat existing {};
-    if (namesNoFile(name) ||
-        (::fstatat(folder, name.c_str(), &existing, AT_SYMLINK_NOFOLLOW) == 0 &&
-         S_ISDIR(existing.st_mode))) {
-        throw FileError(EISDIR, "create", path);
+    const int folder = fdOf(enter(folders));
+    const auto path = [&] {
+        return m_path + '/' + relative(folders, folders.size()) + (folders.empty() ? "" : "/") +
+               name;
+    };
+    if (namesNoFile(name)) {
+        throw Error(EISDIR, "create", path());
     }
-    // Replaced, never written through: a link with this name goes, not what it points to.
-    ::unlinkat(folder, name.c_str(), 0);
-    const int fd =
-        ::openat(folder, name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
+    const int fd = createNew(folder, name);
     if (fd < 0) {
-        throw FileError(errno, "create", path);
+        throw Error(errno, "create", path());
     }
     m_pendingFolder = folder;
     m_pendingName = name;
-    return File::adopt(fd, path);
+    return File(fd, path());
 }
 
 void OutputFolder::commit(File& file) {
     try {
         file.close();
-    } catch (const FileError&) {
-        ::unlinkat(m_pendingFolder, m_pendingName.c_str(), 0);
+    } catch (const Error&) {
+        ::unlinkat(fdOf(m_pendingFolder), m_pendingName.c_str(), 0);
         throw;
     }
 }
 
 void OutputFolder::discard(File& file) {
     file = File();
-    ::unlinkat(m_pendingFolder, m_pendingName.c_str(), 0);
+    ::unlinkat(fdOf(m_pendingFolder), m_pendingName.c_str(), 0);
 }
 
 std::optional<LinkInWay> OutputFolder::linkOnWay(const std::vector<std::string>& parts) {
@@ -204,13 +237,13 @@ std::optional<LinkInWay> OutputFolder::linkOnWay(const std::vector<std::string>&
         enter(foldersOf(parts), false);
     } catch (const LinkInWay& link) {
         return link;
-    } catch (const FileError& error) {
+    } catch (const Error& error) {
         // Missing, or no folder: unpacking would make it, or fail to create the file.
-        if (error.code().value() != ENOENT && error.code().value() != ENOTDIR) {
+        if (error.error() != ENOENT && error.error() != ENOTDIR) {
             throw;
         }
     }
     return std::nullopt;
 }
 
-}  // namespace hxf
+}  // namespace sys

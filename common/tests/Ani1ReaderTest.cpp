@@ -1,17 +1,18 @@
-#include "Ani1Reader.h"
+#include "ani1/Ani1Reader.h"
 
 #include <gtest/gtest.h>
 
 #include <functional>
 #include <set>
 
-#include "AniFixture.h"
-#include "EInOutError.h"
-#include "PixelWord.h"
-#include "TestFiles.h"
+#include "Ani1Fixture.h"
+#include "TempFolder.h"
+#include "sys/Error.h"
 
-namespace reelforge {
+namespace ani1 {
 namespace {
+
+namespace test = common::test;
 
 using Bytes = std::vector<std::uint8_t>;
 using Names = std::set<std::string>;
@@ -158,25 +159,9 @@ TEST(Ani1ReaderTest, OnlyRegularFilesAreOpened) {
     const std::string cases[] = {dir.file("none.ani"), dir.path().string(), "/dev/null"};
     for (const std::string& path : cases) {
         SCOPED_TRACE(path);
-        EXPECT_THROW(FileSource{path}, EInOutError);
-    }
-}
-
-TEST(PixelWordWideningTest, RepeatsTheHighBitsSoFullFieldsBecome255) {
-    const std::pair<std::uint16_t, std::uint32_t> cases[] = {
-        {0xFFFF, 0xFFFFFFFF}, {0x0000, 0xFF000000}, {0xF800, 0xFFFF0000}, {0x07E0, 0xFF00FF00},
-        {0x001F, 0xFF0000FF}, {0x8410, 0xFF848284}, {0x0821, 0xFF080408},
-    };
-    for (const auto& [word, pixel] : cases) {
-        EXPECT_EQ(widenPixelWord(word), pixel) << std::hex << word;
-    }
-}
-
-TEST(PixelWordWideningTest, EveryWordComesBackFromItsWidenedColour) {
-    for (std::uint32_t word = 0; word <= 0xFFFF; ++word) {
-        ASSERT_EQ(pixelWord(widenPixelWord(static_cast<std::uint16_t>(word))), word);
+        EXPECT_THROW(FileSource{path}, sys::Error);
     }
 }
 
 }  // namespace
-}  // namespace reelforge
+}  // namespace ani1

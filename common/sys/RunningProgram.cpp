@@ -5,9 +5,9 @@
 #include <cerrno>
 #include <vector>
 
-#include "EInOutError.h"
+#include "Error.h"
 
-namespace reelforge {
+namespace sys {
 
 std::string runningProgramPath() {
     constexpr const char* kSelf = "/proc/self/exe";
@@ -15,7 +15,7 @@ std::string runningProgramPath() {
     while (true) {
         const ssize_t length = ::readlink(kSelf, buffer.data(), buffer.size());
         if (length < 0) {
-            throw EInOutError(errno, kSelf);
+            throw Error(errno, "read", kSelf);
         }
         // readlink() says nothing about truncation: a full buffer may be a cut path.
         if (static_cast<std::size_t>(length) < buffer.size()) {
@@ -25,4 +25,4 @@ std::string runningProgramPath() {
     }
 }
 
-}  // namespace reelforge
+}  // namespace sys

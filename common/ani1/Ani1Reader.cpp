@@ -1,18 +1,12 @@
 #include "Ani1Reader.h"
 
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
 #include <algorithm>
 #include <array>
 #include <bit>
 #include <cerrno>
 #include <cstring>
 
-#include "EInOutError.h"
-
-namespace reelforge {
+namespace ani1 {
 
 namespace {
 
@@ -154,44 +148,13 @@ void MemorySource::readAt(std::uint64_t offset, std::span<std::uint8_t> out) con
     std::memcpy(out.data(), m_bytes.data() + offset, out.size());
 }
 
-FileSource::FileSource(std::string path) : m_path(std::move(path)) {
-    m_fd = ::open(m_path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
-    if (m_fd < 0) {
-        throw EInOutError(errno, m_path);
-    }
-    struct stat info {};
-    if (::fstat(m_fd, &info) != 0) {
-        const int error = errno;
-        ::close(m_fd);
-        throw EInOutError(error, m_path);
-    }
-    if (!S_ISREG(info.st_mode)) {
-        ::close(m_fd);
-        throw EInOutError(S_ISDIR(info.st_mode) ? EISDIR : EINVAL, m_path);
-    }
-    m_size = static_cast<std::uint64_t>(info.st_size);
-}
-
-FileSource::~FileSource() {
-    ::close(m_fd);
-}
+FileSource::FileSource(const std::string& path)
+    : m_file(sys::File::openRead(path, sys::Input::RegularOnly)),
+      m_size(static_cast<std::uint64_t>(m_file.size())) {}
 
 void FileSource::readAt(std::uint64_t offset, std::span<std::uint8_t> out) const {
-    std::size_t done = 0;
-    while (done < out.size()) {
-        const ssize_t got =
-            ::pread(m_fd, out.data() + done, out.size() - done, static_cast<off_t>(offset + done));
-        if (got < 0 && errno == EINTR) {
-            continue;
-        }
-        if (got < 0) {
-            throw EInOutError(errno, m_path);
-        }
-        if (got == 0) {
-            // The file shrank since it was opened.
-            throw EInOutError(EIO, m_path);
-        }
-        done += static_cast<std::size_t>(got);
+    if (m_file.readAt(out.data(), out.size(), static_cast<std::int64_t>(offset)) < out.size()) {
+        throw sys::Error(EIO, "read", m_file.path());  // the file shrank since it was opened
     }
 }
 
@@ -289,4 +252,4 @@ std::string escapedBytes(std::string_view bytes) {
     return text;
 }
 
-}  // namespace reelforge
+}  // namespace ani1

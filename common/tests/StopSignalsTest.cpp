@@ -5,9 +5,9 @@
 #include <cerrno>
 #include <map>
 
-#include "StopSignals.h"
+#include "sys/StopSignals.h"
 
-namespace hxf {
+namespace sys {
 namespace {
 
 constexpr int kStopSignals[] = {SIGINT, SIGTERM, SIGHUP, SIGQUIT};
@@ -20,7 +20,7 @@ protected:
             sigaction(signal, nullptr, &m_saved[signal]);
         }
         sigaction(SIGPIPE, nullptr, &m_saved[SIGPIPE]);
-        installStopSignals();
+        installStopSignals(WaitingCalls::Restart);
         clearStopSignal();
     }
     void TearDown() override {
@@ -82,4 +82,4 @@ TEST_F(StopSignalsTest, RaiseAgainDiesByTheSignalEvenWhenItIsBlocked) {
 }
 
 }  // namespace
-}  // namespace hxf
+}  // namespace sys

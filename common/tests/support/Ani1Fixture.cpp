@@ -1,8 +1,8 @@
-#include "AniFixture.h"
+#include "Ani1Fixture.h"
 
 #include <string_view>
 
-namespace reelforge::test {
+namespace common::test {
 
 namespace {
 
@@ -50,4 +50,4 @@ std::vector<std::uint8_t> animationBytes(const std::vector<FrameWords>& frames,
     return bytes;
 }
 
-}  // namespace reelforge::test
+}  // namespace common::test

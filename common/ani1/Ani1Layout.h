@@ -7,7 +7,7 @@
 #include <cstdint>
 #include <string_view>
 
-namespace reelforge {
+namespace ani1 {
 
 inline constexpr std::uint32_t kFrameWidth = 320;
 inline constexpr std::uint32_t kFrameHeight = 240;
@@ -55,4 +55,4 @@ inline void writeLe32(std::uint8_t* p, std::uint32_t value) {
     p[3] = static_cast<std::uint8_t>(value >> 24);
 }
 
-}  // namespace reelforge
+}  // namespace ani1

@@ -1,0 +1,100 @@
+// A folder that a job writes files into, reached without following any symbolic link below
+// it: the folder itself is opened once, and every folder and file below it is made relative
+// to it, one level at a time, never through a link. Links may come with the files that people
+// share next to their images and animations, or from another user of a shared folder;
+// following one would let a job write anywhere its user may write.
+//
+// The common case costs the least: a new file is one open that creates it, a new folder one
+// make and one open; only when something is already there is it looked at.
+#pragma once
+
+#include <optional>
+#include <stdexcept>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "File.h"
+#include "Handle.h"
+
+namespace sys {
+
+// A symbolic link where a folder was to be entered.
+class LinkInWay : public std::runtime_error {
+public:
+    LinkInWay(std::string link, std::string target);
+    // The link's path: the output folder's own, or relative to the output folder.
+    const std::string& link() const { return m_link; }
+    // What the link points to, as stored in it.
+    const std::string& target() const { return m_target; }
+
+private:
+    std::string m_link;
+    std::string m_target;
+};
+
+class OutputFolder {
+public:
+    // How the output folder itself is reached and made.
+    struct Opening {
+        // A link at the folder's own path is followed: a folder the user named is the user's
+        // own choice. Otherwise it is LinkInWay. (The folders above it are always followed.)
+        bool followLink = false;
+        // A failure to make the folder (other than that something is there) is the error;
+        // otherwise it is left to the open, which says why the folder cannot be used.
+        bool makeFailureWins = false;
+    };
+
+    OutputFolder() = default;
+    ~OutputFolder();
+    OutputFolder(OutputFolder&& other) noexcept;
+    OutputFolder& operator=(OutputFolder&& other) noexcept;
+    OutputFolder(const OutputFolder&) = delete;
+    OutputFolder& operator=(const OutputFolder&) = delete;
+
+    // Makes `path` (one level) when it is missing and opens it. Throws LinkInWay, or Error
+    // when it is no folder or cannot be made or opened.
+    static OutputFolder open(const std::string& path, Opening opening);
+    static OutputFolder open(const std::string& path) { return open(path, Opening()); }
+    // The same, for a folder that must exist already (nothing is made).
+    static OutputFolder openExisting(const std::string& path, bool followLink = false);
+    // Makes `path` (one level) if it is missing; a failure is left to the first open.
+    static void make(const std::string& path);
+
+    const std::string& path() const { return m_path; }
+
+    // Creates the file named by `parts` (folder names, then the file name; "." and ".."
+    // resolved by name, never above this folder) anew, making the folders on its way; a
+    // file, link, FIFO, device or socket of that name is removed first, never written through
+    // or opened. Throws LinkInWay when a folder on the way is a link, Error when a folder
+    // cannot be made or entered or the file cannot be created (EISDIR: a folder has its
+    // name). Errors name the path as the output folder's path and the parts.
+    File create(const std::vector<std::string>& parts);
+    // Closes the file made by the last `create`; if the close fails, the file is removed.
+    void commit(File& file);
+    // Drops the file made by the last `create`: nothing of it stays.
+    void discard(File& file);
+
+    // The link that `create(parts)` would meet on its way, if one is there now; makes
+    // nothing. Folders that do not exist yet hold no link. Throws Error when a folder
+    // on the way cannot be looked into.
+    std::optional<LinkInWay> linkOnWay(const std::vector<std::string>& parts);
+
+private:
+    OutputFolder(Handle handle, std::string path);
+    // The folder `folders` below this one, keeping the previous chain of open folders as far
+    // as it is shared (so memory stays bounded by one name).
+    Handle enter(const std::vector<std::string>& folders, bool make = true);
+    void closeChainFrom(std::size_t level);
+    void release();
+    std::string relative(const std::vector<std::string>& folders, std::size_t count) const;
+
+    Handle m_handle = kNoHandle;
+    std::string m_path;
+    std::vector<std::pair<std::string, Handle>> m_chain;  // open folders below, in order
+    // The file of the last `create`: its folder (one of the chain) and its name.
+    Handle m_pendingFolder = kNoHandle;
+    std::string m_pendingName;
+};
+
+}  // namespace sys

@@ -1,0 +1,28 @@
+#include "Terminal.h"
+
+#include <sys/ioctl.h>
+#include <unistd.h>
+
+namespace sys {
+
+namespace {
+
+int fdOf(StandardStream stream) {
+    return stream == StandardStream::Output ? STDOUT_FILENO : STDERR_FILENO;
+}
+
+}  // namespace
+
+bool isTerminal(StandardStream stream) {
+    return ::isatty(fdOf(stream)) == 1;
+}
+
+int terminalColumns(StandardStream stream) {
+    winsize size{};
+    if (::ioctl(fdOf(stream), TIOCGWINSZ, &size) != 0) {
+        return 0;
+    }
+    return size.ws_col;
+}
+
+}  // namespace sys

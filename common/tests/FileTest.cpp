@@ -1,0 +1,122 @@
+#include "sys/File.h"
+
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+
+#include <filesystem>
+#include <optional>
+#include <string>
+
+#include "TempFolder.h"
+#include "sys/FileStatus.h"
+#include "sys/OutputFolder.h"
+
+namespace sys {
+namespace {
+
+namespace fs = std::filesystem;
+using common::test::TempDir;
+using common::test::writeBytes;
+
+TEST(File, TheInputPolicyDecidesWhatMayBeOpened) {
+    TempDir dir;
+    writeBytes(dir.file("plain"), {'x', 'y'});
+    fs::create_directory(dir.path() / "folder");
+    ASSERT_EQ(::mkfifo(dir.file("fifo").c_str(), 0600), 0);  // no writer: a wait would hang
+    struct Case {
+        std::string path;
+        Input input;
+        std::optional<FileKind> refusedAs;  // nothing: opened
+        std::string what;
+    };
+    const Case cases[] = {
+        {dir.file("plain"), Input::RegularOnly, std::nullopt, ""},
+        {dir.file("fifo"), Input::AsFound, std::nullopt, ""},
+        {"/dev/null", Input::WaitForWriter, std::nullopt, ""},
+        {dir.file("fifo"), Input::RegularOnly, FileKind::Fifo,
+         "cannot open " + dir.file("fifo") + ": a FIFO, not a regular file"},
+        {dir.file("folder"), Input::RegularOnly, FileKind::Folder,
+         "cannot open " + dir.file("folder") + ": a folder, not a regular file"},
+        {"/dev/null", Input::RegularOnly, FileKind::Device,
+         "cannot open /dev/null: a device, not a regular file"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.path);
+        try {
+            const File file = File::openRead(c.path, c.input);
+            EXPECT_FALSE(c.refusedAs) << "opened";
+            EXPECT_TRUE(file.isOpen());
+        } catch (const NotRegularFile& refused) {
+            ASSERT_TRUE(c.refusedAs) << refused.what();
+            EXPECT_EQ(refused.kind(), *c.refusedAs);
+            EXPECT_EQ(refused.what(), c.what);
+            EXPECT_EQ(refused.error(), *c.refusedAs == FileKind::Folder ? EISDIR : EINVAL);
+        }
+    }
+    try {
+        File::openRead(dir.path().string(), Input::WaitForWriter);
+        ADD_FAILURE() << "a folder was opened to be read";
+    } catch (const Error& error) {
+        EXPECT_EQ(error.error(), EISDIR);
+    }
+}
+
+TEST(File, ErrorsCarryTheVerbThePathAndTheReason) {
+    TempDir dir;
+    try {
+        File::openRead(dir.file("none"));
+        ADD_FAILURE() << "no error";
+    } catch (const Error& error) {
+        EXPECT_EQ(error.error(), ENOENT);
+        EXPECT_EQ(error.verb(), "open");
+        EXPECT_EQ(error.path(), dir.file("none"));
+        EXPECT_EQ(error.reason(), "No such file or directory");
+        EXPECT_EQ(std::string(error.what()),
+                  "cannot open " + dir.file("none") + ": No such file or directory");
+    }
+    EXPECT_EQ(Error::plainReason(ENOSPC), "No space left on device");
+    EXPECT_EQ(Error::plainReason(9999), "I/O error 9999");
+}
+
+TEST(File, KindsAreNamedOnce) {
+    const std::pair<FileKind, std::string> cases[] = {
+        {FileKind::Regular, "a regular file"},   {FileKind::Folder, "a folder"},
+        {FileKind::Link, "a symbolic link"},     {FileKind::Fifo, "a FIFO"},
+        {FileKind::Device, "a device"},          {FileKind::Socket, "a socket"},
+        {FileKind::Other, "not a regular file"},
+    };
+    for (const auto& [kind, name] : cases) {
+        EXPECT_EQ(kindName(kind), name);
+    }
+    TempDir dir;
+    writeBytes(dir.file("plain"), {'x'});
+    fs::create_symlink("plain", dir.path() / "link");
+    EXPECT_EQ(statusOf(dir.file("link"), Links::NoFollow)->kind, FileKind::Link);
+    EXPECT_EQ(statusOf(dir.file("link"))->kind, FileKind::Regular);
+    EXPECT_EQ(statusOf(dir.file("link"))->id, File::openRead(dir.file("plain")).id());
+    EXPECT_FALSE(statusOf(dir.file("none")));
+}
+
+TEST(File, TheWriteSeamFailsWritesAfterTheGivenBytes) {
+    TempDir dir;
+    OutputFolder folder = OutputFolder::openExisting(dir.path().string());
+    File file = folder.create({"out"});
+    File::failWritesAfter(3);
+    file.writeAll("abc", 3);
+    try {
+        file.writeAll("d", 1);
+        ADD_FAILURE() << "the write went on";
+    } catch (const Error& error) {
+        EXPECT_EQ(error.error(), ENOSPC);
+        EXPECT_EQ(std::string(error.what()),
+                  "cannot write " + dir.file("out") + ": No space left on device");
+    }
+    File::clearWriteFault();
+    file.writeAll("d", 1);
+    folder.commit(file);
+    EXPECT_EQ(common::test::readBytes(dir.file("out")),
+              (std::vector<std::uint8_t>{'a', 'b', 'c', 'd'}));
+}
+
+}  // namespace
+}  // namespace sys
