@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cstring>
-#include <unordered_map>
 
 #include "EntryReader.h"
 #include "HxfLayout.h"
@@ -13,11 +12,35 @@ namespace hxf {
 
 namespace {
 
-constexpr std::size_t kBufferSize = 256 * 1024;
+constexpr std::size_t kBufferSize = 64 * 1024;
+
+// The order that puts entries of one name together, in image order among themselves.
+std::vector<std::uint32_t> byNameOrder(const std::vector<DiffEntry>& entries) {
+    std::vector<std::uint32_t> order(entries.size());
+    for (std::uint32_t i = 0; i < order.size(); ++i) {
+        order[i] = i;
+    }
+    std::stable_sort(order.begin(), order.end(), [&](std::uint32_t a, std::uint32_t b) {
+        return entries[a].name < entries[b].name;
+    });
+    return order;
+}
+
+// Numbers the entries of each name 0, 1, ... in image order. A sort rather than a map of
+// names keeps memory at one index an entry.
+void numberRepeatedNames(std::vector<DiffEntry>& entries) {
+    const std::vector<std::uint32_t> order = byNameOrder(entries);
+    for (std::size_t i = 1; i < order.size(); ++i) {
+        DiffEntry& entry = entries[order[i]];
+        const DiffEntry& previous = entries[order[i - 1]];
+        if (entry.name == previous.name) {
+            entry.which = previous.which + 1;
+        }
+    }
+}
 
 std::vector<DiffEntry> entriesOf(const sys::File& image) {
     std::vector<DiffEntry> result;
-    std::unordered_map<std::string, std::uint32_t> seen;
     ImageReader reader(image, kHeaderSize, image.size(), kBufferSize);
     EntryReader entries(reader);
     while (const Entry* entry = entries.next()) {
@@ -26,7 +49,6 @@ std::vector<DiffEntry> entriesOf(const sys::File& image) {
         }
         DiffEntry item;
         item.name = std::string(entry->name);
-        item.which = seen[item.name]++;
         item.dataOffset = reader.position();
         item.dataLength = entry->dataLength;
         item.dataPresent = static_cast<std::uint32_t>(std::min<std::int64_t>(
@@ -36,7 +58,25 @@ std::vector<DiffEntry> entriesOf(const sys::File& image) {
     if (const auto& error = reader.readError()) {
         throw *error;
     }
+    result.shrink_to_fit();
+    numberRepeatedNames(result);
     return result;
+}
+
+// The entry of `entries` with `name` stored for the `which`-th time, through `order`
+// (byNameOrder); entries.size() when there is none.
+std::size_t findEntry(const std::vector<DiffEntry>& entries,
+                      const std::vector<std::uint32_t>& order, const DiffEntry& wanted) {
+    const auto found = std::lower_bound(
+        order.begin(), order.end(), wanted, [&](std::uint32_t index, const DiffEntry& key) {
+            const DiffEntry& entry = entries[index];
+            return entry.name < key.name || (entry.name == key.name && entry.which < key.which);
+        });
+    if (found == order.end() || entries[*found].name != wanted.name ||
+        entries[*found].which != wanted.which) {
+        return entries.size();
+    }
+    return *found;
 }
 
 bool sameData(const sys::File& first, const DiffEntry& a, const sys::File& second,
@@ -111,22 +151,18 @@ ImageDifference diffImages(const sys::File& first, const sys::File& second) {
     std::vector<DiffEntry> entriesA = entriesOf(first);
     std::vector<DiffEntry> entriesB = entriesOf(second);
 
-    std::unordered_map<std::string, std::vector<std::size_t>> byName;  // name -> by `which`
-    for (std::size_t i = 0; i < entriesB.size(); ++i) {
-        byName[entriesB[i].name].push_back(i);
-    }
+    const std::vector<std::uint32_t> orderB = byNameOrder(entriesB);
     std::vector<bool> matched(entriesB.size(), false);
     std::vector<char> bufferA(kBufferSize);
     std::vector<char> bufferB(kBufferSize);
     std::size_t lastMatch = 0;
     bool anyMatch = false;
     for (DiffEntry& a : entriesA) {
-        const auto found = byName.find(a.name);
-        if (found == byName.end() || a.which >= found->second.size()) {
+        const std::size_t index = findEntry(entriesB, orderB, a);
+        if (index == entriesB.size()) {
             difference.removed.push_back(std::move(a));
             continue;
         }
-        const std::size_t index = found->second[a.which];
         matched[index] = true;
         if (anyMatch && index < lastMatch) {
             difference.reordered = true;

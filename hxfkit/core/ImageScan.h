@@ -54,7 +54,7 @@ struct ImageScan {
 
 struct ScanOptions {
     bool checksum = true;
-    std::size_t bufferSize = 256 * 1024;
+    std::size_t bufferSize = 128 * 1024;
 };
 
 // Called for every record in image order, as unpacking meets them: the files, the end

@@ -10,7 +10,7 @@ namespace hxf {
 namespace {
 
 // Entries are gathered into writes of this size; file data are read straight into it.
-constexpr std::size_t kWriteBufferSize = 1 << 20;
+constexpr std::size_t kWriteBufferSize = 128 * 1024;
 
 // The folder is locked for repack and the edit verbs; a FAT card that cannot keep the old
 // image's permissions still gets the new image.
