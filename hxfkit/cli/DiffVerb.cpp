@@ -2,11 +2,11 @@
 
 #include "CliOutput.h"
 #include "CommandLine.h"
-#include "EntryName.h"
-#include "ImageDiff.h"
-#include "ImageText.h"
 #include "OpenImage.h"
 #include "Verbs.h"
+#include "hxf/image/ImageDiff.h"
+#include "hxf/names/EntryName.h"
+#include "hxf/names/ImageText.h"
 
 namespace hxf {
 

@@ -1,11 +1,11 @@
 // replace, add and remove: one entry of an image changed in one step.
 #include "CliOutput.h"
 #include "CommandLine.h"
-#include "ImageEdit.h"
-#include "ImageText.h"
-#include "StatusText.h"
 #include "Verbs.h"
 #include "WorkerRun.h"
+#include "hxf/image/ImageEdit.h"
+#include "hxf/names/ImageText.h"
+#include "hxf/names/StatusText.h"
 #include "sys/File.h"
 #include "sys/StopSignals.h"
 

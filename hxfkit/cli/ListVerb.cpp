@@ -4,12 +4,12 @@
 
 #include "CliOutput.h"
 #include "CommandLine.h"
-#include "EntryName.h"
-#include "ImageScan.h"
-#include "ImageText.h"
-#include "ImageVerification.h"
 #include "OpenImage.h"
 #include "Verbs.h"
+#include "hxf/image/ImageScan.h"
+#include "hxf/image/ImageVerification.h"
+#include "hxf/names/EntryName.h"
+#include "hxf/names/ImageText.h"
 #include "sys/File.h"
 
 namespace hxf {

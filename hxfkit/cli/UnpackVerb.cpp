@@ -1,9 +1,9 @@
 #include "CliOutput.h"
 #include "CommandLine.h"
 #include "ProgressBar.h"
-#include "TExtract.h"
 #include "Verbs.h"
 #include "WorkerRun.h"
+#include "hxf/jobs/TExtract.h"
 
 namespace hxf {
 

@@ -4,11 +4,11 @@
 
 #include "CliOutput.h"
 #include "CommandLine.h"
-#include "EntryName.h"
-#include "ImageVerification.h"
 #include "OpenImage.h"
 #include "ProgressBar.h"
 #include "Verbs.h"
+#include "hxf/image/ImageVerification.h"
+#include "hxf/names/EntryName.h"
 #include "sys/File.h"
 
 namespace hxf {

@@ -3,7 +3,7 @@
 #include <cerrno>
 
 #include "CliOutput.h"
-#include "FrontEnd.h"
+#include "hxf/jobs/FrontEnd.h"
 #include "sys/StopSignals.h"
 
 namespace hxf {

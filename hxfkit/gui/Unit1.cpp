@@ -19,8 +19,8 @@
 #include "LogFile.h"
 #include "ProgramFolder.h"
 #include "StatusLog.h"
-#include "TExtract.h"
-#include "TPackage.h"
+#include "hxf/jobs/TExtract.h"
+#include "hxf/jobs/TPackage.h"
 
 namespace hxf {
 

@@ -5,8 +5,8 @@
 #include <QThread>
 #include <iostream>
 
-#include "StatusText.h"
 #include "Unit1.h"
+#include "hxf/names/StatusText.h"
 
 namespace hxf {
 

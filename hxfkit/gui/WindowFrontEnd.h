@@ -4,7 +4,7 @@
 
 #include <functional>
 
-#include "FrontEnd.h"
+#include "hxf/jobs/FrontEnd.h"
 
 namespace hxf {
 

@@ -13,7 +13,7 @@
 
 #include "GuiTestSupport.h"
 #include "StatusLog.h"
-#include "StatusText.h"
+#include "hxf/names/StatusText.h"
 
 namespace hxf::test {
 namespace {

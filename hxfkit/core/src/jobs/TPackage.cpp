@@ -1,0 +1,252 @@
+#include "hxf/jobs/TPackage.h"
+
+#include <algorithm>
+#include <cerrno>
+#include <cstring>
+#include <filesystem>
+#include <memory>
+
+#include "FolderListing.h"
+#include "hxf/format/HxfLayout.h"
+#include "hxf/format/ImageWriter.h"
+#include "hxf/jobs/FrontEnd.h"
+#include "hxf/names/EntryName.h"
+#include "hxf/names/StatusText.h"
+#include "sys/File.h"
+#include "sys/OutputFolder.h"
+#include "sys/StopSignals.h"
+
+namespace hxf {
+
+namespace {
+
+// Ends the job without an image; the line says why.
+struct JobAborted {
+    std::string line;
+};
+
+// Bytes that an entry with this name and data length adds to the image.
+std::int64_t entrySize(std::size_t nameLength, std::int64_t dataLength) {
+    return static_cast<std::int64_t>(kNumberSize + nameLength + kSpacerSize + kNumberSize) +
+           dataLength;
+}
+
+}  // namespace
+
+void TPackage::Execute() {
+    m_succeeded = false;
+    m_filesFailed = false;
+    m_filesShrank = false;
+    m_dataDone = 0;
+    m_dataTotal = 0;
+    m_entries = 0;
+    m_visited = sys::VisitedFolders();
+    if (FileName.empty()) {
+        publish(text::imageCreateFailed("", std::strerror(ENOENT)));
+        return;
+    }
+    m_target = std::filesystem::absolute(FileName).string();
+
+    std::unique_ptr<ImageWriter> image;
+    try {
+        image = std::make_unique<ImageWriter>(m_target);
+    } catch (const ImageWriter::InUse&) {
+        publish(text::imageInUse(m_target));
+        return;
+    } catch (const ImageWriter::FolderInUse& error) {
+        publish(text::folderInUse(error.what()));
+        return;
+    } catch (const ImageWriter::NotRegular& error) {
+        publish(text::imageCreateFailed(m_target, error.what()));
+        return;
+    } catch (const sys::Error& error) {
+        publish(text::imageCreateFailed(m_target, error.reason()));
+        return;
+    }
+    m_targetExisted = image->targetExisted();
+
+    try {
+        pack(*image);
+    } catch (const JobAborted& aborted) {
+        const sys::StopSignalsBlocked blocked;  // a second signal must not cut the clean-up short
+        image->discard();
+        publish(aborted.line);
+    } catch (const sys::Error& error) {
+        // Only the image's own writes raise this far; the new image is discarded.
+        const sys::StopSignalsBlocked blocked;
+        image->discard();
+        publish(text::imageWriteFailed(m_target, error.reason()));
+    }
+}
+
+void TPackage::pack(ImageWriter& image) {
+    const std::uint8_t header[kHeaderSize] = {};
+    image.append(header, sizeof header);
+    publish(text::adding(m_target));
+    const std::string root = sourceFolder();
+    if (m_chosenSource.empty()) {
+        sys::OutputFolder::make(root);  // usually there already
+    }
+    m_rootLength = root.size() + 1;
+    if (frontEnd().progress) {
+        m_dataTotal = bytesBelow(root + "/");  // so that progress can show the share done
+    }
+    AddFolder(image, root + "/");
+    image.appendLe32(kEndMarker);
+    finish(image, root);
+}
+
+std::string TPackage::sourceFolder() const {
+    if (m_chosenSource.empty()) {
+        return joinPath(folderOf(m_target), "in_hxf");
+    }
+    std::string folder = std::filesystem::absolute(m_chosenSource).lexically_normal().string();
+    while (folder.size() > 1 && folder.back() == '/') {
+        folder.pop_back();  // entry names start below it, whichever way it was written
+    }
+    return folder;
+}
+
+void TPackage::finish(ImageWriter& image, const std::string& root) {
+    checkTerminated();
+    if (m_filesFailed) {
+        image.discard();
+        publish(text::imageNotWritten(m_target, m_targetExisted));
+        return;
+    }
+    if (m_entries == 0 && m_targetExisted) {
+        // Most likely in_hxf is not where the user thinks: never trade an image for nothing.
+        image.discard();
+        publish(text::nothingToPack(root, true));
+        return;
+    }
+    publish(std::string(text::kPackingDone));
+    const sys::StopSignalsBlocked blocked;  // from here the image is finished, not abandoned
+    image.commit();
+    publish(std::string(text::kFileClosed));
+    if (m_entries == 0) {
+        publish(text::nothingToPack(root, false));
+        return;
+    }
+    m_succeeded = !m_filesShrank;
+}
+
+void TPackage::AddFolder(ImageWriter& image, const std::string& folder) {
+    if (!m_visited.enter(folder)) {
+        // Reached again through a link: packing it twice could multiply without end.
+        publish(text::folderSkipped(folder));
+        return;
+    }
+    std::vector<ListedItem> items;
+    try {
+        listFolder(folder, items, [this](const std::string& name) { publish(text::adding(name)); });
+    } catch (const sys::Error& error) {
+        // A missing in_hxf is a tree with no files; any other folder that cannot be read
+        // would leave its files out of the image.
+        if (!(error.error() == ENOENT && folder.size() == m_rootLength && m_chosenSource.empty())) {
+            fail(text::folderUnreadable(folder, std::strerror(error.error())));
+        }
+        return;
+    }
+    sortListing(items);
+    for (const ListedItem& item : items) {
+        checkTerminated();
+        if (item.isFolder) {
+            AddFolder(image, folder + item.name + "/");
+        } else {
+            addFile(image, folder + item.name, item.isRegular);
+        }
+    }
+}
+
+void TPackage::addFile(ImageWriter& image, const std::string& path, bool isRegular) {
+    const std::optional<std::string> name = encodeEntryName(path.substr(m_rootLength));
+    if (!name) {
+        fail(text::fileError(path, "名称含有GBK无法表示的字符"));
+        return;
+    }
+    // A longer name would make every later entry of the image unreadable.
+    if (name->size() > kNameLimit) {
+        fail(text::fileError(path, "存储的名称将有" + std::to_string(name->size()) + "字节,上限为" +
+                                       std::to_string(kNameLimit) + "字节"));
+        return;
+    }
+    // FIFOs, sockets and devices are never opened: opening them could block or act.
+    if (!isRegular) {
+        fail(text::fileError(path, "不是普通文件"));
+        return;
+    }
+    sys::File source;
+    std::int64_t length = 0;
+    try {
+        source = sys::File::openRead(path);
+        length = source.size();
+    } catch (const sys::Error& error) {
+        fail(text::fileError(path, error.reason()));
+        return;
+    }
+    if (length >= kSizeLimit) {
+        throw JobAborted{text::fileTooLarge(path)};
+    }
+    if (image.size() + entrySize(name->size(), length) + static_cast<std::int64_t>(kNumberSize) >=
+        kSizeLimit) {
+        throw JobAborted{text::imageTooLarge(m_target)};
+    }
+
+    image.appendLe32(static_cast<std::uint32_t>(name->size()));
+    image.append(name->data(), name->size());
+    image.append(&kSpacer, kSpacerSize);
+    const std::int64_t lengthAt = image.size();
+    image.appendLe32(static_cast<std::uint32_t>(length));
+    ++m_entries;
+    std::uint64_t copied = 0;
+    try {
+        copied = image.appendFrom(source, static_cast<std::uint64_t>(length),
+                                  [this](std::uint64_t done) {
+                                      reportProgress(m_dataDone + static_cast<std::int64_t>(done));
+                                      checkTerminated();
+                                  });
+    } catch (const sys::Error& error) {
+        if (error.path() != path) {
+            throw;  // the image's own write
+        }
+        fail(text::fileError(path, error.reason()));
+        return;
+    }
+    if (copied < static_cast<std::uint64_t>(length)) {
+        // The data length must match the data that follow, or the image is unreadable.
+        image.patchLe32(lengthAt, static_cast<std::uint32_t>(copied));
+        m_filesShrank = true;
+        publish(text::fileShrank(path));
+    }
+    m_dataDone += static_cast<std::int64_t>(copied);
+    reportProgress(m_dataDone);
+}
+
+void TPackage::reportProgress(std::int64_t done) const {
+    if (const auto& progress = frontEnd().progress) {
+        progress(done, std::max(m_dataTotal, done));
+    }
+}
+
+void TPackage::checkTerminated() const {
+    if (Terminated() || sys::stopSignal() != 0) {
+        throw JobAborted{text::jobStopped(m_target, m_targetExisted)};
+    }
+}
+
+void TPackage::ShowStatus() {
+    showStatus(Status);
+}
+
+void TPackage::publish(std::string line) {
+    Status = std::move(line);
+    Synchronize([this] { ShowStatus(); });
+}
+
+void TPackage::fail(std::string line) {
+    m_filesFailed = true;
+    publish(std::move(line));
+}
+
+}  // namespace hxf
