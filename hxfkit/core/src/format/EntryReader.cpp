@@ -54,7 +54,8 @@ const Entry* EntryReader::next() {
     entry.name = name.name;
     entry.parts = std::move(name.parts);
     entry.refused = name.refused;
-    entry.dataLength = readLe32(spacerAndLength + kSpacerSize);  // the spacer is ignored
+    entry.spacer = spacerAndLength[0];
+    entry.dataLength = readLe32(spacerAndLength + kSpacerSize);
     m_dataLeft = entry.dataLength;
     entry.complete =
         static_cast<std::int64_t>(entry.dataLength) <= m_reader.end() - m_reader.position();

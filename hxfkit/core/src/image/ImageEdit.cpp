@@ -5,6 +5,7 @@
 #include <optional>
 
 #include "hxf/format/EntryReader.h"
+#include "hxf/format/EntryWriter.h"
 #include "hxf/format/HxfLayout.h"
 #include "hxf/format/ImageReader.h"
 #include "hxf/format/ImageWriter.h"
@@ -19,12 +20,6 @@ namespace {
 
 // Only names are read in the first pass; the data are passed over.
 constexpr std::size_t kScanBufferSize = 64 * 1024;
-
-std::int64_t entryEnd(const Entry& entry) {
-    return entry.offset +
-           static_cast<std::int64_t>(kNumberSize + entry.nameLength + kSpacerSize + kNumberSize) +
-           entry.dataLength;
-}
 
 bool startsWith(const std::vector<std::string>& whole, const std::vector<std::string>& start) {
     return start.size() < whole.size() && std::equal(start.begin(), start.end(), whole.begin());
@@ -41,7 +36,8 @@ struct ImageFacts {
     const char* matchProblem = nullptr;  // the named entry cannot be taken out whole
     std::int64_t matchStart = 0;
     std::int64_t matchEnd = 0;
-    std::int64_t matchDataLength = 0;  // where its data length is stored
+    std::string matchStored;  // its name's bytes as stored, and its spacer byte
+    std::uint8_t matchSpacer = kSpacer;
     std::int64_t firstEndMarker = -1;
     bool inWalkOrder = true;
     std::int64_t walkPlace = -1;  // the first entry that the new one comes before
@@ -69,10 +65,9 @@ ImageFacts examine(const sys::File& image, const ImageEdit& edit,
         if (entry->parts == wanted) {
             ++facts.matches;
             facts.matchStart = entry->offset;
-            facts.matchEnd = entryEnd(*entry);
-            facts.matchDataLength =
-                entry->offset +
-                static_cast<std::int64_t>(kNumberSize + entry->nameLength + kSpacerSize);
+            facts.matchEnd = entry->end();
+            facts.matchStored = std::string(entry->stored);
+            facts.matchSpacer = entry->spacer;
             facts.matchProblem = entry->complete ? nullptr : "the image ends inside it";
         }
         if (edit.kind != EditKind::Add) {
@@ -140,24 +135,37 @@ public:
     // Appends `size` bytes of `source` from `offset` on; `what` names it when it has fewer.
     void copy(sys::File& source, std::int64_t offset, std::int64_t size, const std::string& what) {
         const auto want = static_cast<std::uint64_t>(size);
-        const auto stop = [this](std::uint64_t) {
-            if (m_stopRequested && m_stopRequested()) {
-                throw EditStopped{};
-            }
-        };
         std::uint64_t got = 0;
         if (m_writer.size() >= static_cast<std::int64_t>(kHeaderSize)) {
-            got = m_writer.appendRange(source, offset, want, stop);  // copied in the kernel
+            got = m_writer.appendRange(source, offset, want, stop());  // copied in the kernel
         } else {
             source.seek(offset);
-            got = m_writer.appendFrom(source, want, stop);
+            got = m_writer.appendFrom(source, want, stop());
         }
         if (got < want) {
             throw EditRefused(shown(what) + ": became shorter while it was read");
         }
     }
 
+    // Appends the data that `entry` announced, from the start of `source`, and ends it.
+    void copyData(EntryWriter& entry, const sys::File& source, std::uint32_t size,
+                  const std::string& what) {
+        if (entry.appendDataRange(source, 0, stop()) < size) {
+            throw EditRefused(shown(what) + ": became shorter while it was read");
+        }
+        entry.end();
+    }
+
 private:
+    // Called after each chunk: ends the edit when a stop is asked for.
+    std::function<void(std::uint64_t)> stop() const {
+        return [this](std::uint64_t) {
+            if (m_stopRequested && m_stopRequested()) {
+                throw EditStopped{};
+            }
+        };
+    }
+
     ImageWriter& m_writer;
     const std::function<bool()>& m_stopRequested;
 };
@@ -248,19 +256,18 @@ EditResult editImage(const ImageEdit& edit, const std::function<bool()>& stopReq
         if (facts.matchProblem != nullptr) {
             throw EditRefused(which + ": " + facts.matchProblem);
         }
-        // A replaced entry keeps its stored name and spacer byte as they were.
-        cutFrom = edit.kind == EditKind::Replace ? facts.matchDataLength : facts.matchStart;
+        cutFrom = facts.matchStart;
         cutTo = facts.matchEnd;
     }
 
     const std::int64_t dataLength = data.isOpen() ? data.size() : 0;
-    std::int64_t added = 0;
-    if (edit.kind == EditKind::Add) {
-        added = static_cast<std::int64_t>(kNumberSize + storedName.size() + kSpacerSize);
+    // A replaced entry keeps its stored name and spacer byte as they were.
+    if (edit.kind == EditKind::Replace) {
+        storedName = facts.matchStored;
     }
-    if (edit.kind != EditKind::Remove) {
-        added += static_cast<std::int64_t>(kNumberSize) + dataLength;
-    }
+    const std::uint8_t spacer = edit.kind == EditKind::Replace ? facts.matchSpacer : kSpacer;
+    const std::int64_t added =
+        edit.kind == EditKind::Remove ? 0 : entryRecordSize(storedName.size(), dataLength);
     const std::int64_t newSize = facts.length - (cutTo - cutFrom) + added;
     if (newSize >= kSizeLimit) {
         throw EditRefused(which + ": the image would reach 2 GiB");
@@ -272,14 +279,10 @@ EditResult editImage(const ImageEdit& edit, const std::function<bool()>& stopReq
         writer->append(header, sizeof header);
         copier.copy(image, kHeaderSize, cutFrom - static_cast<std::int64_t>(kHeaderSize),
                     edit.image);
-        if (edit.kind == EditKind::Add) {
-            writer->appendLe32(static_cast<std::uint32_t>(storedName.size()));
-            writer->append(storedName.data(), storedName.size());
-            writer->append(&kSpacer, kSpacerSize);
-        }
         if (edit.kind != EditKind::Remove) {
-            writer->appendLe32(static_cast<std::uint32_t>(dataLength));
-            copier.copy(data, 0, dataLength, edit.file);
+            EntryWriter entry(*writer);
+            entry.begin(storedName, static_cast<std::uint32_t>(dataLength), spacer);
+            copier.copyData(entry, data, static_cast<std::uint32_t>(dataLength), edit.file);
         }
         copier.copy(image, cutTo, facts.length - cutTo, edit.image);
         if (stopRequested && stopRequested()) {
@@ -287,8 +290,7 @@ EditResult editImage(const ImageEdit& edit, const std::function<bool()>& stopReq
         }
         const sys::StopSignalsBlocked blocked;  // from here the image is finished, not abandoned
         const std::uint32_t checksum = writer->commit();
-        return {edit.kind == EditKind::Replace ? facts.matchStart : cutFrom,
-                static_cast<std::uint32_t>(dataLength), newSize, checksum};
+        return {cutFrom, static_cast<std::uint32_t>(dataLength), newSize, checksum};
     } catch (...) {
         const sys::StopSignalsBlocked blocked;  // a second signal must not cut the clean-up short
         writer->discard();

@@ -7,6 +7,7 @@
 #include <memory>
 
 #include "FolderListing.h"
+#include "hxf/format/EntryWriter.h"
 #include "hxf/format/HxfLayout.h"
 #include "hxf/format/ImageWriter.h"
 #include "hxf/jobs/FrontEnd.h"
@@ -24,12 +25,6 @@ namespace {
 struct JobAborted {
     std::string line;
 };
-
-// Bytes that an entry with this name and data length adds to the image.
-std::int64_t entrySize(std::size_t nameLength, std::int64_t dataLength) {
-    return static_cast<std::int64_t>(kNumberSize + nameLength + kSpacerSize + kNumberSize) +
-           dataLength;
-}
 
 }  // namespace
 
@@ -188,24 +183,20 @@ void TPackage::addFile(ImageWriter& image, const std::string& path, bool isRegul
     if (length >= kSizeLimit) {
         throw JobAborted{text::fileTooLarge(path)};
     }
-    if (image.size() + entrySize(name->size(), length) + static_cast<std::int64_t>(kNumberSize) >=
+    if (image.size() + entryRecordSize(name->size(), length) +
+            static_cast<std::int64_t>(kNumberSize) >=
         kSizeLimit) {
         throw JobAborted{text::imageTooLarge(m_target)};
     }
 
-    image.appendLe32(static_cast<std::uint32_t>(name->size()));
-    image.append(name->data(), name->size());
-    image.append(&kSpacer, kSpacerSize);
-    const std::int64_t lengthAt = image.size();
-    image.appendLe32(static_cast<std::uint32_t>(length));
+    EntryWriter entry(image);
+    entry.begin(*name, static_cast<std::uint32_t>(length));
     ++m_entries;
-    std::uint64_t copied = 0;
     try {
-        copied = image.appendFrom(source, static_cast<std::uint64_t>(length),
-                                  [this](std::uint64_t done) {
-                                      reportProgress(m_dataDone + static_cast<std::int64_t>(done));
-                                      checkTerminated();
-                                  });
+        entry.appendData(source, [this](std::uint64_t done) {
+            reportProgress(m_dataDone + static_cast<std::int64_t>(done));
+            checkTerminated();
+        });
     } catch (const sys::Error& error) {
         if (error.path() != path) {
             throw;  // the image's own write
@@ -213,9 +204,9 @@ void TPackage::addFile(ImageWriter& image, const std::string& path, bool isRegul
         fail(text::fileError(path, error.reason()));
         return;
     }
-    if (copied < static_cast<std::uint64_t>(length)) {
-        // The data length must match the data that follow, or the image is unreadable.
-        image.patchLe32(lengthAt, static_cast<std::uint32_t>(copied));
+    const std::uint32_t copied = entry.end();
+    if (copied < length) {
+        // The entry says how many bytes it holds; the file had more when packing began.
         m_filesShrank = true;
         publish(text::fileShrank(path));
     }

@@ -286,6 +286,25 @@ TEST(ImageEdit, AddsBeforeTheEndMarkerWhenTheImageIsNotInWalkOrder) {
     }
 }
 
+TEST(ImageEdit, ReplaceKeepsTheStoredNameAndSpacerByte) {
+    test::TempDir dir;
+    const std::string image = dir / "fw.hxf";
+    writeFile(dir / "data", "new data");
+    // The name holds bytes after a zero byte, and the spacer is not 0x20: both stay.
+    const std::string stored = std::string("a\0junk", 6);
+    std::string odd = test::entryBytes(stored, "old");
+    odd[4 + stored.size()] = '\x07';
+    std::string expected = test::entryBytes(stored, "new data");
+    expected[4 + stored.size()] = '\x07';
+    const std::string before = test::entryBytes("0", "x");
+    const std::string after = test::entryBytes("b", "y") + test::le32(0);
+    writeFile(image, imageWithHeader(before + odd + after));
+    const EditResult result = editImage({EditKind::Replace, image, "a", dir / "data"});
+    EXPECT_TRUE(readFile(image) == imageWithHeader(before + expected + after));
+    EXPECT_EQ(result.offset, static_cast<std::int64_t>(64 + before.size()));
+    EXPECT_EQ(result.dataLength, 8u);
+}
+
 TEST(ImageEdit, AStoppedEditLeavesTheImageAndNoTemporaryFile) {
     test::TempDir dir;
     const std::string image = dir / "fw.hxf";

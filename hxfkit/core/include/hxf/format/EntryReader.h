@@ -33,12 +33,15 @@ struct Entry {
     // The name decoded to UTF-8 where it is GBK and split into folder names and the file
     // name; empty parts (from doubled backslashes) are kept.
     std::vector<std::string> parts;
-    bool refused = false;  // the file would land outside out_hxf: unpacking skips it
+    bool refused = false;           // the file would land outside out_hxf: unpacking skips it
+    std::uint8_t spacer = kSpacer;  // as stored; unpacking ignores it
     std::uint32_t dataLength = 0;
     bool complete = false;  // the image holds all of it, data included
     bool afterEndMarker = false;
 
     bool isFile() const { return kind == EntryKind::File; }
+    // Where the entry's record ends (a file's data included).
+    std::int64_t end() const { return offset + entryRecordSize(nameLength, dataLength); }
 };
 
 class EntryReader {

@@ -28,6 +28,20 @@ inline constexpr std::size_t kSpacerSize = 1;
 // Images and the files in them are smaller than 2 GiB: positions are signed 32-bit values.
 inline constexpr std::int64_t kSizeLimit = std::int64_t{1} << 31;
 
+// The bytes before an entry's data: its name length, name, spacer byte and data length.
+constexpr std::int64_t entryHeadSize(std::size_t nameLength) {
+    return static_cast<std::int64_t>(kNumberSize + nameLength + kSpacerSize + kNumberSize);
+}
+// The bytes an entry with a name of `nameLength` bytes and `dataLength` bytes of data takes
+// in the image. Every size of an entry is computed here.
+constexpr std::int64_t entryRecordSize(std::size_t nameLength, std::int64_t dataLength) {
+    return entryHeadSize(nameLength) + dataLength;
+}
+// Where an entry's data length is stored, counted from the entry's start.
+constexpr std::int64_t entryDataLengthOffset(std::size_t nameLength) {
+    return entryHeadSize(nameLength) - static_cast<std::int64_t>(kNumberSize);
+}
+
 inline std::uint32_t readLe32(const std::uint8_t* p) {
     return std::uint32_t{p[0]} | std::uint32_t{p[1]} << 8 | std::uint32_t{p[2]} << 16 |
            std::uint32_t{p[3]} << 24;
