@@ -37,7 +37,7 @@ int extract(const ExtractOptions& options, VerbContext& context) {
             allFound = false;
         }
     }
-    return worker.succeeded() && allFound ? kExitOk : kExitFailed;
+    return worker.outcome().isDone() && allFound ? kExitOk : kExitFailed;
 }
 
 }  // namespace

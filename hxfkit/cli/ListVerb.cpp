@@ -218,7 +218,7 @@ int list(const std::string& path, bool asJson, VerbContext& context) {
     }
     const sys::File& image = *opened;
     ImageScan scan;
-    try {
+    const Outcome written = outcomeOf([&] {
         if (asJson) {
             scan = listJson(image, path, context.out);
         } else {
@@ -229,8 +229,9 @@ int list(const std::string& path, bool asJson, VerbContext& context) {
             context.out << summaryLine(scan) << '\n';
         }
         checkOutput(context.out, true);
-    } catch (const OutputFailed& error) {
-        printError(context.err, error.what());
+    });
+    if (!written.isDone()) {
+        printOutcome(context.err, written);
         return kExitFailed;
     }
     if (scan.readError) {

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cstring>
 
+#include "hxf/jobs/Outcome.h"
+
 namespace hxf {
 
 namespace {
@@ -89,8 +91,7 @@ ImageReader::CopyResult ImageReader::copyTo(sys::File& out, std::uint64_t size,
     try {
         while (result.consumed < size) {
             if (stopRequested && stopRequested()) {
-                result.stopped = true;
-                break;
+                throw Stopped();
             }
             const std::uint64_t left = size - result.consumed;
             if (buffered() == 0 && m_kernelCopy && left >= kKernelCopyThreshold && !m_readError) {

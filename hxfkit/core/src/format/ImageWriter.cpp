@@ -4,6 +4,8 @@
 #include <cstring>
 
 #include "hxf/format/HxfLayout.h"
+#include "hxf/names/ImageText.h"
+#include "hxf/names/StatusText.h"
 
 namespace hxf {
 
@@ -38,8 +40,15 @@ std::string notRegularReason(sys::FileKind kind) {
 sys::AtomicFile openImageFile(const std::string& target) {
     try {
         return sys::AtomicFile(target, kImageFile);
+    } catch (const sys::AtomicFile::InUse&) {
+        throw Refused(text::inUseByAnotherJob(shownLine(target)), Refused::Reason::ImageInUse,
+                      target);
+    } catch (const sys::AtomicFile::FolderInUse& error) {
+        throw Refused(shownLine(error.what()) + ": another job is writing an image in this folder",
+                      Refused::Reason::FolderInUse, error.what());
     } catch (const sys::AtomicFile::NotRegularTarget& refused) {
-        throw ImageWriter::NotRegular(notRegularReason(refused.kind()));
+        throw Refused(shownLine(target) + ": not a regular file", Refused::Reason::NotRegular,
+                      target, notRegularReason(refused.kind()));
     }
 }
 

@@ -100,10 +100,10 @@ sys::File openData(const std::string& path) {
     try {
         file = sys::File::openRead(path, sys::Input::RegularOnly);
     } catch (const sys::NotRegularFile&) {
-        throw EditRefused(shown(path) + ": not a regular file");
+        throw Refused(shown(path) + ": not a regular file");
     }
     if (file.size() >= kSizeLimit) {
-        throw EditRefused(shown(path) + ": 2 GiB or more, more than an image can hold");
+        throw Refused(shown(path) + ": 2 GiB or more, more than an image can hold");
     }
     return file;
 }
@@ -113,16 +113,16 @@ std::string storedNameFor(const std::string& given, const std::vector<std::strin
     std::string joined;
     for (const std::string& part : parts) {
         if (part.empty() || part == "." || part == "..") {
-            throw EditRefused(shown(given) + ": not a file name (an empty, . or .. part)");
+            throw Refused(shown(given) + ": not a file name (an empty, . or .. part)");
         }
         joined += (joined.empty() ? "" : "/") + part;
     }
     const std::optional<std::string> stored = encodeEntryName(joined);
     if (!stored) {
-        throw EditRefused(shown(given) + ": holds a character that GBK cannot hold");
+        throw Refused(shown(given) + ": holds a character that GBK cannot hold");
     }
     if (stored->size() > kNameLimit || stored->find('\0') != std::string::npos) {
-        throw EditRefused(shown(given) + ": longer than the 400 bytes a name may have");
+        throw Refused(shown(given) + ": longer than the 400 bytes a name may have");
     }
     return *stored;
 }
@@ -143,7 +143,7 @@ public:
             got = m_writer.appendFrom(source, want, stop());
         }
         if (got < want) {
-            throw EditRefused(shown(what) + ": became shorter while it was read");
+            throw Refused(shown(what) + ": became shorter while it was read");
         }
     }
 
@@ -151,7 +151,7 @@ public:
     void copyData(EntryWriter& entry, const sys::File& source, std::uint32_t size,
                   const std::string& what) {
         if (entry.appendDataRange(source, 0, stop()) < size) {
-            throw EditRefused(shown(what) + ": became shorter while it was read");
+            throw Refused(shown(what) + ": became shorter while it was read");
         }
         entry.end();
     }
@@ -161,7 +161,7 @@ private:
     std::function<void(std::uint64_t)> stop() const {
         return [this](std::uint64_t) {
             if (m_stopRequested && m_stopRequested()) {
-                throw EditStopped{};
+                throw Stopped();
             }
         };
     }
@@ -208,21 +208,13 @@ EditResult editImage(const ImageEdit& edit, const std::function<bool()>& stopReq
     }
 
     std::optional<ImageWriter> writer;
-    try {
-        writer.emplace(edit.image);
-    } catch (const ImageWriter::InUse&) {
-        throw EditRefused(shown(edit.image) + ": the image is in use by another job");
-    } catch (const ImageWriter::FolderInUse& error) {
-        throw EditRefused(shown(error.what()) + ": another job is writing an image in this folder");
-    } catch (const ImageWriter::NotRegular&) {
-        throw EditRefused(shown(edit.image) + ": not a regular file");
-    }
+    writer.emplace(edit.image);  // refuses an image that another job holds
     if (!writer->targetExisted()) {
         throw sys::Error(ENOENT, "open", edit.image);
     }
     sys::File image = sys::File::openRead(edit.image);
     if (image.size() < static_cast<std::int64_t>(kHeaderSize)) {
-        throw EditRefused(shown(edit.image) + ": shorter than the 64-byte header of an image");
+        throw Refused(shown(edit.image) + ": shorter than the 64-byte header of an image");
     }
     const ImageFacts facts = examine(image, edit, wanted, newParts);
 
@@ -231,30 +223,30 @@ EditResult editImage(const ImageEdit& edit, const std::function<bool()>& stopReq
     std::int64_t cutTo = 0;
     if (edit.kind == EditKind::Add) {
         if (facts.matches > 0) {
-            throw EditRefused(which + ": an entry of this name is already there");
+            throw Refused(which + ": an entry of this name is already there");
         }
         if (!facts.inTheWay.empty()) {
-            throw EditRefused(which + ": the entry " + shownName(facts.inTheWay) +
-                              " is in the way (a file cannot also be a folder)");
+            throw Refused(which + ": the entry " + shownName(facts.inTheWay) +
+                          " is in the way (a file cannot also be a folder)");
         }
         cutFrom =
             facts.inWalkOrder && facts.walkPlace >= 0 ? facts.walkPlace : facts.firstEndMarker;
         if (cutFrom < 0) {
-            throw EditRefused(which +
-                              ": the entries reach no end marker, so there is no place "
-                              "to add it");
+            throw Refused(which +
+                          ": the entries reach no end marker, so there is no place "
+                          "to add it");
         }
         cutTo = cutFrom;
     } else {
         if (facts.matches == 0) {
-            throw EditRefused(which + ": no entry of this name");
+            throw Refused(which + ": no entry of this name");
         }
         if (facts.matches > 1) {
-            throw EditRefused(which + ": stored " + std::to_string(facts.matches) +
-                              " times; which one is meant is not clear");
+            throw Refused(which + ": stored " + std::to_string(facts.matches) +
+                          " times; which one is meant is not clear");
         }
         if (facts.matchProblem != nullptr) {
-            throw EditRefused(which + ": " + facts.matchProblem);
+            throw Refused(which + ": " + facts.matchProblem);
         }
         cutFrom = facts.matchStart;
         cutTo = facts.matchEnd;
@@ -270,7 +262,7 @@ EditResult editImage(const ImageEdit& edit, const std::function<bool()>& stopReq
         edit.kind == EditKind::Remove ? 0 : entryRecordSize(storedName.size(), dataLength);
     const std::int64_t newSize = facts.length - (cutTo - cutFrom) + added;
     if (newSize >= kSizeLimit) {
-        throw EditRefused(which + ": the image would reach 2 GiB");
+        throw Refused(which + ": the image would reach 2 GiB");
     }
 
     try {
@@ -286,7 +278,7 @@ EditResult editImage(const ImageEdit& edit, const std::function<bool()>& stopReq
         }
         copier.copy(image, cutTo, facts.length - cutTo, edit.image);
         if (stopRequested && stopRequested()) {
-            throw EditStopped{};
+            throw Stopped();
         }
         const sys::StopSignalsBlocked blocked;  // from here the image is finished, not abandoned
         const std::uint32_t checksum = writer->commit();

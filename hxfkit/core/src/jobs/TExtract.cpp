@@ -23,22 +23,18 @@ constexpr std::size_t kCopyBufferSize = 1'024'000;
 }  // namespace
 
 void TExtract::Execute() {
-    m_succeeded = true;
-    m_stopped = false;
-    m_openError.clear();
+    m_failed = false;
     sys::File image;
+    Outcome opened = Outcome::refused("no image was named");
     if (!FileName.empty()) {
         m_imagePath = std::filesystem::absolute(FileName).string();
-        image = openImage();
+        opened = openImage(image);
     }
-    if (!image.isOpen()) {
-        m_succeeded = false;
-        if (m_openError.empty()) {
-            m_openError = "no image was named";
-        }
+    if (!opened.isDone()) {
+        setOutcome(std::move(opened));
         Synchronize([this] {
             frontEnd().messageBox(std::string(text::kOpenFailed), std::string(text::kErrorCaption),
-                                  m_openError);
+                                  outcome().message());
         });
         return;
     }
@@ -48,12 +44,19 @@ void TExtract::Execute() {
         m_output = sys::OutputFolder::open(outputFolder, {.followLink = !m_chosenFolder.empty()});
     } catch (const sys::LinkInWay& link) {
         fail(text::outputFolderIsLink(outputFolder, link.target()));
+        setOutcome(Outcome::failed());
         return;
     } catch (const sys::Error& error) {
         fail(text::outputFolderUnusable(outputFolder, error.reason()));
+        setOutcome(Outcome::failed());
         return;
     }
-    unpackInto(image, outputFolder);
+    try {
+        unpackInto(image, outputFolder);
+        setOutcome(m_failed ? Outcome::failed() : Outcome::done());
+    } catch (const Stopped&) {
+        setOutcome(Outcome::stopped());
+    }
     m_output = sys::OutputFolder();
 }
 
@@ -84,32 +87,29 @@ bool TExtract::wanted(const std::vector<std::string>& parts) {
     return wanted;
 }
 
-sys::File TExtract::openImage() {
+Outcome TExtract::openImage(sys::File& image) {
     const std::string outputFolder = outputFolderPath();
-    sys::File image;
     try {
         image = sys::File::openRead(m_imagePath, sys::Input::RegularOnly);
     } catch (const sys::NotRegularFile& error) {
         // Nothing is made for a pipe, a device or a folder: it holds no image.
-        m_openError = error.what();
-        return sys::File();
+        return Outcome::failed(error);
     } catch (const sys::Error& error) {
         // As the format's own tool does: out_hxf is made before the open fails.
         if (m_chosenFolder.empty() && error.verb() == "open") {
             sys::OutputFolder::make(outputFolder);
         }
-        m_openError = error.what();
-        return sys::File();
+        return Outcome::failed(error);
     }
     if (!image.tryLockExclusive()) {
+        image = sys::File();
         if (m_chosenFolder.empty()) {
             sys::OutputFolder::make(outputFolder);
         }
         // Another job holds it: as if it were open elsewhere.
-        m_openError = "cannot open " + m_imagePath + ": the image is in use by another job";
-        return sys::File();
+        return Outcome::refused("cannot open " + text::inUseByAnotherJob(m_imagePath));
     }
-    return image;
+    return Outcome::done();
 }
 
 void TExtract::checkHeader(const sys::File& image) {
@@ -134,11 +134,8 @@ void TExtract::unpackInto(const sys::File& image, const std::string& outputFolde
     EntryReader reader(input);
     const auto& progress = frontEnd().progress;
     while (true) {
-        if (!m_stopped && stopRequested()) {
+        if (stopRequested()) {
             stop(text::unpackStopped(m_imagePath));
-        }
-        if (m_stopped) {
-            return;
         }
         const Entry* entry = reader.next();
         if (!entry) {
@@ -163,7 +160,7 @@ void TExtract::ExtractEntry(EntryReader& image, const Entry& entry,
             publish(std::string(text::kBadNameLength));
             // Only the end marker, as the last bytes of the image, ends it cleanly.
             if (entry.kind != EntryKind::EndMarker || image.input().position() != m_imageEnd) {
-                m_succeeded = false;
+                m_failed = true;
             }
             return;
         case EntryKind::Cut:
@@ -194,12 +191,13 @@ void TExtract::ExtractEntry(EntryReader& image, const Entry& entry,
         return;
     }
 
-    const ImageReader::CopyResult copy = image.copyData(out, [this] { return stopRequested(); });
-    if (copy.stopped) {
+    ImageReader::CopyResult copy;
+    try {
+        copy = image.copyData(out, [this] { return stopRequested(); });
+    } catch (const Stopped&) {
         const sys::StopSignalsBlocked blocked;
         m_output.discard(out);
         stop(text::unpackStoppedInFile(fullPath));
-        return;
     }
     if (copy.writeError) {
         m_output.discard(out);  // leave no half-written file behind
@@ -223,9 +221,8 @@ bool TExtract::stopRequested() const {
 
 void TExtract::stop(const std::string& line) {
     const sys::StopSignalsBlocked blocked;
-    m_stopped = true;
-    m_succeeded = false;
     publish(line);
+    throw Stopped();
 }
 
 void TExtract::ShowStatus() {
@@ -238,7 +235,7 @@ void TExtract::publish(std::string line) {
 }
 
 void TExtract::fail(std::string line) {
-    m_succeeded = false;
+    m_failed = true;
     publish(std::move(line));
 }
 

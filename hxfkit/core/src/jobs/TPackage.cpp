@@ -21,15 +21,24 @@ namespace hxf {
 
 namespace {
 
-// Ends the job without an image; the line says why.
-struct JobAborted {
-    std::string line;
-};
+// The status line of a refusal to write the image at `target`.
+std::string refusalLine(const Refused& refused, const std::string& target) {
+    switch (refused.reason()) {
+        case Refused::Reason::ImageInUse:
+            return text::imageInUse(target);
+        case Refused::Reason::FolderInUse:
+            return text::folderInUse(refused.subject());
+        case Refused::Reason::NotRegular:
+            return text::imageCreateFailed(target, refused.detail());
+        case Refused::Reason::Other:
+            break;
+    }
+    return refused.what();
+}
 
 }  // namespace
 
 void TPackage::Execute() {
-    m_succeeded = false;
     m_filesFailed = false;
     m_filesShrank = false;
     m_dataDone = 0;
@@ -38,6 +47,7 @@ void TPackage::Execute() {
     m_visited = sys::VisitedFolders();
     if (FileName.empty()) {
         publish(text::imageCreateFailed("", std::strerror(ENOENT)));
+        setOutcome(Outcome::failed(sys::Error(ENOENT, "create", "")));
         return;
     }
     m_target = std::filesystem::absolute(FileName).string();
@@ -45,36 +55,40 @@ void TPackage::Execute() {
     std::unique_ptr<ImageWriter> image;
     try {
         image = std::make_unique<ImageWriter>(m_target);
-    } catch (const ImageWriter::InUse&) {
-        publish(text::imageInUse(m_target));
-        return;
-    } catch (const ImageWriter::FolderInUse& error) {
-        publish(text::folderInUse(error.what()));
-        return;
-    } catch (const ImageWriter::NotRegular& error) {
-        publish(text::imageCreateFailed(m_target, error.what()));
+    } catch (const Refused& refused) {
+        const std::string line = refusalLine(refused, m_target);
+        publish(line);
+        setOutcome(Outcome::refused(line));
         return;
     } catch (const sys::Error& error) {
         publish(text::imageCreateFailed(m_target, error.reason()));
+        setOutcome(Outcome::failed(error));
         return;
     }
     m_targetExisted = image->targetExisted();
 
     try {
-        pack(*image);
-    } catch (const JobAborted& aborted) {
+        setOutcome(pack(*image));
+    } catch (const Refused& refused) {
         const sys::StopSignalsBlocked blocked;  // a second signal must not cut the clean-up short
         image->discard();
-        publish(aborted.line);
+        publish(refused.what());
+        setOutcome(Outcome::refused(refused.what()));
+    } catch (const Stopped&) {
+        const sys::StopSignalsBlocked blocked;
+        image->discard();
+        publish(text::jobStopped(m_target, m_targetExisted));
+        setOutcome(Outcome::stopped());
     } catch (const sys::Error& error) {
         // Only the image's own writes raise this far; the new image is discarded.
         const sys::StopSignalsBlocked blocked;
         image->discard();
         publish(text::imageWriteFailed(m_target, error.reason()));
+        setOutcome(Outcome::failed(error));
     }
 }
 
-void TPackage::pack(ImageWriter& image) {
+Outcome TPackage::pack(ImageWriter& image) {
     const std::uint8_t header[kHeaderSize] = {};
     image.append(header, sizeof header);
     publish(text::adding(m_target));
@@ -88,7 +102,7 @@ void TPackage::pack(ImageWriter& image) {
     }
     AddFolder(image, root + "/");
     image.appendLe32(kEndMarker);
-    finish(image, root);
+    return finish(image, root);
 }
 
 std::string TPackage::sourceFolder() const {
@@ -102,18 +116,19 @@ std::string TPackage::sourceFolder() const {
     return folder;
 }
 
-void TPackage::finish(ImageWriter& image, const std::string& root) {
+Outcome TPackage::finish(ImageWriter& image, const std::string& root) {
     checkTerminated();
     if (m_filesFailed) {
         image.discard();
         publish(text::imageNotWritten(m_target, m_targetExisted));
-        return;
+        return Outcome::failed();
     }
     if (m_entries == 0 && m_targetExisted) {
         // Most likely in_hxf is not where the user thinks: never trade an image for nothing.
         image.discard();
-        publish(text::nothingToPack(root, true));
-        return;
+        const std::string line = text::nothingToPack(root, true);
+        publish(line);
+        return Outcome::refused(line);
     }
     publish(std::string(text::kPackingDone));
     const sys::StopSignalsBlocked blocked;  // from here the image is finished, not abandoned
@@ -121,9 +136,10 @@ void TPackage::finish(ImageWriter& image, const std::string& root) {
     publish(std::string(text::kFileClosed));
     if (m_entries == 0) {
         publish(text::nothingToPack(root, false));
-        return;
+        return Outcome::failed();  // an image with no entries: not what was asked for
     }
-    m_succeeded = !m_filesShrank;
+    // A file that shrank is in the image with the bytes it had left: its line said so.
+    return m_filesShrank ? Outcome::failed() : Outcome::done();
 }
 
 void TPackage::AddFolder(ImageWriter& image, const std::string& folder) {
@@ -181,12 +197,12 @@ void TPackage::addFile(ImageWriter& image, const std::string& path, bool isRegul
         return;
     }
     if (length >= kSizeLimit) {
-        throw JobAborted{text::fileTooLarge(path)};
+        throw Refused(text::fileTooLarge(path));
     }
     if (image.size() + entryRecordSize(name->size(), length) +
             static_cast<std::int64_t>(kNumberSize) >=
         kSizeLimit) {
-        throw JobAborted{text::imageTooLarge(m_target)};
+        throw Refused(text::imageTooLarge(m_target));
     }
 
     EntryWriter entry(image);
@@ -222,7 +238,7 @@ void TPackage::reportProgress(std::int64_t done) const {
 
 void TPackage::checkTerminated() const {
     if (Terminated() || sys::stopSignal() != 0) {
-        throw JobAborted{text::jobStopped(m_target, m_targetExisted)};
+        throw Stopped();
     }
 }
 

@@ -30,6 +30,7 @@ void TThread::WaitFor() {
 }
 
 void TThread::run() {
+    m_outcome = Outcome::failed();  // until the body says how it ended
     try {
         Execute();
     } catch (...) {

@@ -313,8 +313,7 @@ TEST(ImageEdit, AStoppedEditLeavesTheImageAndNoTemporaryFile) {
     writeFile(dir / "data", std::string(3'000'000, 'b'));
     for (const EditKind kind : {EditKind::Replace, EditKind::Remove, EditKind::Add}) {
         const std::string name = kind == EditKind::Add ? "b" : "a";
-        EXPECT_THROW(editImage({kind, image, name, dir / "data"}, [] { return true; }),
-                     EditStopped);
+        EXPECT_THROW(editImage({kind, image, name, dir / "data"}, [] { return true; }), Stopped);
         EXPECT_TRUE(readFile(image) == bytes);
         EXPECT_EQ(test::listFiles(dir.path()), (std::vector<std::string>{"data", "fw.hxf"}));
     }

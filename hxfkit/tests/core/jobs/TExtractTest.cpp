@@ -373,7 +373,8 @@ TEST_F(TExtractTest, OnlyARegularFileIsUnpacked) {
         worker.Resume();
         worker.WaitFor();
         EXPECT_FALSE(worker.succeeded());
-        EXPECT_NE(worker.openError().find("not a regular file"), std::string::npos);
+        EXPECT_EQ(worker.outcome().ending(), Ending::Failed);
+        EXPECT_NE(worker.outcome().message().find("not a regular file"), std::string::npos);
         EXPECT_TRUE(caseLog.lines().empty());
         EXPECT_EQ(caseLog.messageBoxes().size(), 1u);
         EXPECT_FALSE(fs::exists(images / "out_hxf"));
@@ -467,7 +468,7 @@ TEST_F(TExtractTest, AStopSignalLeavesNoHalfFile) {
         worker.FileName = image();
         worker.Resume();
         worker.WaitFor();
-        EXPECT_TRUE(worker.stopped());
+        EXPECT_EQ(worker.outcome().ending(), Ending::Stopped);
         EXPECT_EQ(sys::stopSignal(), signal);
         ASSERT_FALSE(stopper.lines.empty());
         EXPECT_EQ(stopper.lines.back(), text::unpackStoppedInFile(outPath("big")));

@@ -53,7 +53,8 @@ public:
     // are passed over where the caller has not taken them.
     const Entry* next();
 
-    // The data of the current file entry, into `out` (see ImageReader::copyTo).
+    // The data of the current file entry, into `out` (see ImageReader::copyTo: a stop is
+    // thrown as Stopped).
     ImageReader::CopyResult copyData(sys::File& out,
                                      const std::function<bool()>& stopRequested = {});
     // Passes over at most `most` bytes of what is left of the current entry's data.

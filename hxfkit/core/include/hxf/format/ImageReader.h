@@ -40,11 +40,11 @@ public:
     struct CopyResult {
         std::uint64_t consumed = 0;  // bytes taken from the image
         std::optional<sys::Error> writeError;
-        bool stopped = false;  // `stopRequested` said so before a chunk
     };
     // Copies up to `size` bytes to `out`, one chunk (at most the buffer's size) at a time.
     // Stops at the first failed write, with the bytes taken so far (the chunk whose write
-    // failed included), and before a chunk when `stopRequested` returns true.
+    // failed included). Throws Stopped (Outcome.h) before a chunk when `stopRequested`
+    // returns true.
     CopyResult copyTo(sys::File& out, std::uint64_t size,
                       const std::function<bool()>& stopRequested = {});
 

@@ -8,11 +8,11 @@
 
 #include <cstdint>
 #include <functional>
-#include <stdexcept>
 #include <string>
 #include <vector>
 
 #include "hxf/format/ImageChecksum.h"
+#include "hxf/jobs/Outcome.h"
 #include "sys/AtomicFile.h"
 #include "sys/File.h"
 
@@ -20,19 +20,11 @@ namespace hxf {
 
 class ImageWriter {
 public:
-    // Thrown when another job holds the target.
-    using InUse = sys::AtomicFile::InUse;
-    // Thrown when another job writes an image in the same folder; what() is the folder.
-    using FolderInUse = sys::AtomicFile::FolderInUse;
-    // Thrown when the target is there but is no regular file; what() is the reason.
-    class NotRegular : public std::runtime_error {
-    public:
-        using std::runtime_error::runtime_error;
-    };
-
     // Follows `target` if it is a symbolic link (the file it points to is replaced, the
     // link stays), locks the folder and an existing target, and opens the new image in
-    // that folder. Throws InUse, FolderInUse, NotRegular or sys::Error.
+    // that folder. Throws sys::Error, or Refused (naming `target` as given) when another
+    // job holds the image (ImageInUse) or writes an image in its folder (FolderInUse), or
+    // when the target is no regular file (NotRegular; the detail says what it is).
     explicit ImageWriter(const std::string& target);
     // An image that was not committed is discarded.
     ~ImageWriter() = default;

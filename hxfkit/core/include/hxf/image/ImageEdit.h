@@ -6,10 +6,11 @@
 
 #include <cstdint>
 #include <functional>
-#include <stdexcept>
 #include <string>
 #include <string_view>
 #include <vector>
+
+#include "hxf/jobs/Outcome.h"
 
 namespace hxf {
 
@@ -22,16 +23,6 @@ struct ImageEdit {
     std::string file;  // the new data (Replace and Add)
 };
 
-// The edit was not made, and the image is as it was; what() names the image or the file,
-// the entry and the reason.
-class EditRefused : public std::runtime_error {
-public:
-    using std::runtime_error::runtime_error;
-};
-
-// `stopRequested` said so; the image is as it was.
-struct EditStopped {};
-
 struct EditResult {
     std::int64_t offset = 0;  // where the entry begins (began, for Remove)
     std::uint32_t dataLength = 0;
@@ -39,8 +30,9 @@ struct EditResult {
     std::uint32_t checksum = 0;
 };
 
-// Throws EditRefused, EditStopped or sys::Error (for a read of the image or the file, or a
-// write of the new image).
+// Ends as Outcome.h says, the image as it was unless it is done: throws Refused (what() names
+// the image or the file, the entry and the reason), Stopped when `stopRequested` says so, or
+// sys::Error (for a read of the image or the file, or a write of the new image).
 EditResult editImage(const ImageEdit& edit, const std::function<bool()>& stopRequested = {});
 
 // The names of a stored name's folders and file, as the image stores them (GBK bytes),

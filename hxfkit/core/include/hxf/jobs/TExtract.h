@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "hxf/jobs/Outcome.h"
 #include "hxf/jobs/TThread.h"
 #include "sys/OutputFolder.h"
 
@@ -18,13 +19,10 @@ public:
     std::string Status;
     std::string FileName;
 
-    // After the body has ended: every file was written and the image ended cleanly
-    // (at its end marker or its end).
-    bool succeeded() const { return m_succeeded; }
-    // Why the image could not be opened, when it could not.
-    const std::string& openError() const { return m_openError; }
-    // The stop signal (or a call of Terminate) ended the job early.
-    bool stopped() const { return m_stopped; }
+    // The job is done (succeeded()) when every file was written and the image ended
+    // cleanly (at its end marker or its end); stopped when the stop signal or Terminate
+    // ended it early. An image that could not be opened is refused (in use, or none named)
+    // or failed with the error; outcome().message() says why.
 
     // Unpacks into `folder` instead of out_hxf beside the image. A link there is followed:
     // the folder is the user's own choice. Links below it never are.
@@ -43,13 +41,14 @@ private:
     void ShowStatus();
     void publish(std::string line);
     void fail(std::string line);
-    // Opens the image; empty (after m_openError is set) when it cannot be unpacked.
-    sys::File openImage();
+    // Opens the image into `image`; otherwise says why it cannot be unpacked.
+    Outcome openImage(sys::File& image);
     void checkHeader(const sys::File& image);
     void unpackInto(const sys::File& image, const std::string& outputFolder);
     bool stopRequested() const;
-    // Publishes that the job was stopped (with the stop signals held off) and ends it.
-    void stop(const std::string& line);
+    // Publishes that the job was stopped (with the stop signals held off) and ends it:
+    // throws Stopped.
+    [[noreturn]] void stop(const std::string& line);
 
     std::string outputFolderPath() const;
     // False when only some entries are wanted and this is not one of them.
@@ -62,9 +61,7 @@ private:
     std::vector<bool> m_found;
     std::int64_t m_imageEnd = 0;
     sys::OutputFolder m_output;
-    bool m_succeeded = false;
-    bool m_stopped = false;
-    std::string m_openError;
+    bool m_failed = false;  // a line has told of a file not written or an unclean end
 };
 
 }  // namespace hxf

@@ -1,7 +1,8 @@
 // The repack worker: builds the image named by FileName from the folder in_hxf beside it,
 // one entry per file in a depth-first walk ordered by NameLess, then the end marker, and
 // fills in the header with the image's size and checksum. The image takes the target's
-// place only when every file below in_hxf is in it and there was at least one.
+// place only when every file below in_hxf is in it and there was at least one. The job is
+// done (succeeded()) when the image was written and every file is in it whole.
 #pragma once
 
 #include <cstdint>
@@ -19,9 +20,6 @@ public:
     std::string Status;
     std::string FileName;
 
-    // After the body has ended: the image was written and every file is in it whole.
-    bool succeeded() const { return m_succeeded; }
-
     // Packs the tree below `folder` instead of in_hxf beside the image. That folder is not
     // made: when it is missing, nothing is written.
     void setSourceFolder(std::string folder) { m_chosenSource = std::move(folder); }
@@ -30,8 +28,8 @@ protected:
     void Execute() override;
 
 private:
-    void pack(ImageWriter& image);
-    void finish(ImageWriter& image, const std::string& root);
+    Outcome pack(ImageWriter& image);
+    Outcome finish(ImageWriter& image, const std::string& root);
     void AddFolder(ImageWriter& image, const std::string& folder);
     void addFile(ImageWriter& image, const std::string& path, bool isRegular);
     void ShowStatus();
@@ -52,7 +50,6 @@ private:
     std::uint64_t m_entries = 0;
     bool m_filesFailed = false;  // a file or folder is missing from the image
     bool m_filesShrank = false;  // a file is in the image with fewer bytes than it had
-    bool m_succeeded = false;
 };
 
 }  // namespace hxf

@@ -10,6 +10,7 @@
 #include <thread>
 
 #include "hxf/jobs/FrontEnd.h"
+#include "hxf/jobs/Outcome.h"
 
 namespace hxf {
 
@@ -30,6 +31,10 @@ public:
     // Asks the body to stop early; a body that can stop checks Terminated().
     void Terminate() { m_terminated.store(true); }
     bool Terminated() const { return m_terminated.load(); }
+    // How the body ended, once it has (Outcome.h): every line it had to say is published.
+    const Outcome& outcome() const { return m_outcome; }
+    // The body ended done: it did all it was asked.
+    bool succeeded() const { return m_outcome.isDone(); }
     // The exception that ended the body, if one did.
     std::exception_ptr FatalException() const { return m_fatal; }
     // Called on the worker's thread once the body has ended; set before Resume.
@@ -42,6 +47,9 @@ protected:
     virtual void Execute() = 0;
     // Runs `fn` on the user-interface thread and re-raises here anything it raised.
     void Synchronize(const std::function<void()>& fn);
+    // Says how the body ended; the body calls it before it returns. A body that does not, or
+    // that throws, has failed.
+    void setOutcome(Outcome outcome) { m_outcome = std::move(outcome); }
     // Shows one line through this worker's front end; called only inside Synchronize.
     void showStatus(const std::string& line) const { hxf::showStatus(m_frontEnd, line); }
 
@@ -53,6 +61,7 @@ private:
     std::atomic<bool> m_finished{false};
     std::atomic<bool> m_terminated{false};
     std::exception_ptr m_fatal;
+    Outcome m_outcome = Outcome::failed();  // until a body has run
     std::function<void()> m_onFinished;
     FrontEnd m_frontEnd;
 };

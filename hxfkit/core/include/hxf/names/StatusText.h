@@ -102,9 +102,14 @@ inline std::string fileTooLarge(std::string_view path) {
 inline std::string imageTooLarge(std::string_view image) {
     return joined({"映像将达到2GiB,未写入:", image});
 }
-// "the image is in use by another job: <image>"
+// The status line of an image that another job holds: "...: <image>"
 inline std::string imageInUse(std::string_view image) {
     return joined({"映像正被另一个任务使用:", image});
+}
+// The refusal of an image that another job holds, as the command line and the window's
+// message box say it: "<image>: ..."
+inline std::string inUseByAnotherJob(std::string_view image) {
+    return joined({image, ": the image is in use by another job"});
 }
 // "the image cannot be created: <image>: <reason>"
 inline std::string imageCreateFailed(std::string_view image, std::string_view reason) {
