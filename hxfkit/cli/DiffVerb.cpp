@@ -2,11 +2,11 @@
 
 #include "CliOutput.h"
 #include "CommandLine.h"
-#include "EntryName.h"
-#include "ImageDiff.h"
-#include "ImageText.h"
 #include "OpenImage.h"
 #include "Verbs.h"
+#include "hxf/image/ImageDiff.h"
+#include "hxf/names/EntryName.h"
+#include "hxf/names/ImageText.h"
 
 namespace hxf {
 
@@ -109,7 +109,8 @@ int diff(const std::string& first, const std::string& second, bool asJson, VerbC
     if (!imageB) {
         return kExitTrouble;
     }
-    try {
+    bool differ = false;
+    const Outcome outcome = outcomeOf([&] {
         const ImageDifference difference = diffImages(*imageA, *imageB);
         if (asJson) {
             printJson(first, second, difference, context.out);
@@ -117,13 +118,13 @@ int diff(const std::string& first, const std::string& second, bool asJson, VerbC
             printText(difference, context.out);
         }
         checkOutput(context.out, true);
-        return difference.entriesDiffer() ? kExitDifferent : kExitSame;
-    } catch (const sys::Error& error) {
-        printError(context.err, shownLine(error.what()));
-    } catch (const OutputFailed& error) {
-        printError(context.err, error.what());
+        differ = difference.entriesDiffer();
+    });
+    if (!outcome.isDone()) {
+        printOutcome(context.err, outcome, Escaping::Shown);
+        return kExitTrouble;
     }
-    return kExitTrouble;
+    return differ ? kExitDifferent : kExitSame;
 }
 
 }  // namespace

@@ -1,11 +1,11 @@
 // replace, add and remove: one entry of an image changed in one step.
 #include "CliOutput.h"
 #include "CommandLine.h"
-#include "ImageEdit.h"
-#include "ImageText.h"
-#include "StatusText.h"
 #include "Verbs.h"
 #include "WorkerRun.h"
+#include "hxf/image/ImageEdit.h"
+#include "hxf/names/ImageText.h"
+#include "hxf/names/StatusText.h"
 #include "sys/File.h"
 #include "sys/StopSignals.h"
 
@@ -26,7 +26,7 @@ const char* doneWord(EditKind kind) {
 }
 
 int runEdit(const ImageEdit& edit, VerbContext& context) {
-    try {
+    const Outcome outcome = outcomeOf([&edit, &context] {
         const EditResult result = editImage(edit, [] { return sys::stopSignal() != 0; });
         std::string line = shownLine(edit.name) + ": " + doneWord(edit.kind);
         if (edit.kind != EditKind::Remove) {
@@ -36,19 +36,14 @@ int runEdit(const ImageEdit& edit, VerbContext& context) {
                 " bytes, checksum " + hexNumber(result.checksum) + ")";
         context.out << line << '\n';
         checkOutput(context.out, true);
-        return kExitOk;
-    } catch (const EditStopped&) {
+    });
+    if (outcome.ending() == Ending::Stopped) {
         context.out << shownLine(text::jobStopped(edit.image, true)) << '\n';
         endIfStopped(context.out, context.err);
-        return kExitFailed;
-    } catch (const EditRefused& error) {
-        printError(context.err, error.what());
-    } catch (const sys::Error& error) {
-        printError(context.err, shownLine(error.what()));
-    } catch (const OutputFailed& error) {
-        printError(context.err, error.what());
     }
-    return kExitFailed;
+    // A refusal's line is shown already; a name in an error may still hold anything.
+    printOutcome(context.err, outcome, Escaping::Shown);
+    return outcome.isDone() ? kExitOk : kExitFailed;
 }
 
 void addEditVerb(CLI::App& app, VerbContext& context, EditKind kind, const char* verbName,

@@ -1,9 +1,9 @@
 #include "CliOutput.h"
 #include "CommandLine.h"
-#include "EntryName.h"
-#include "ImageText.h"
-#include "TExtract.h"
 #include "Verbs.h"
+#include "hxf/jobs/TExtract.h"
+#include "hxf/names/EntryName.h"
+#include "hxf/names/ImageText.h"
 
 namespace hxf {
 
@@ -37,7 +37,7 @@ int extract(const ExtractOptions& options, VerbContext& context) {
             allFound = false;
         }
     }
-    return worker.succeeded() && allFound ? kExitOk : kExitFailed;
+    return worker.outcome().isDone() && allFound ? kExitOk : kExitFailed;
 }
 
 }  // namespace

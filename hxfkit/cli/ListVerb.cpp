@@ -4,12 +4,12 @@
 
 #include "CliOutput.h"
 #include "CommandLine.h"
-#include "EntryName.h"
-#include "ImageScan.h"
-#include "ImageText.h"
-#include "ImageVerification.h"
 #include "OpenImage.h"
 #include "Verbs.h"
+#include "hxf/image/ImageScan.h"
+#include "hxf/image/ImageVerification.h"
+#include "hxf/names/EntryName.h"
+#include "hxf/names/ImageText.h"
 #include "sys/File.h"
 
 namespace hxf {
@@ -218,7 +218,7 @@ int list(const std::string& path, bool asJson, VerbContext& context) {
     }
     const sys::File& image = *opened;
     ImageScan scan;
-    try {
+    const Outcome written = outcomeOf([&] {
         if (asJson) {
             scan = listJson(image, path, context.out);
         } else {
@@ -229,8 +229,9 @@ int list(const std::string& path, bool asJson, VerbContext& context) {
             context.out << summaryLine(scan) << '\n';
         }
         checkOutput(context.out, true);
-    } catch (const OutputFailed& error) {
-        printError(context.err, error.what());
+    });
+    if (!written.isDone()) {
+        printOutcome(context.err, written);
         return kExitFailed;
     }
     if (scan.readError) {

@@ -15,7 +15,7 @@ inline std::optional<sys::File> openImageForReading(const std::string& path, std
     try {
         return sys::File::openRead(path);
     } catch (const sys::Error& error) {
-        printError(err, error.what());
+        printOutcome(err, Outcome::failed(error));
         return std::nullopt;
     }
 }

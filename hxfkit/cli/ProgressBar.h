@@ -11,8 +11,8 @@
 #include <ostream>
 #include <string>
 
-#include "FrontEnd.h"
-#include "TThread.h"
+#include "hxf/jobs/FrontEnd.h"
+#include "hxf/jobs/TThread.h"
 
 namespace hxf {
 

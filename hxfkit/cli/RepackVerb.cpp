@@ -1,9 +1,9 @@
 #include "CliOutput.h"
 #include "CommandLine.h"
 #include "ProgressBar.h"
-#include "TPackage.h"
 #include "Verbs.h"
 #include "WorkerRun.h"
+#include "hxf/jobs/TPackage.h"
 
 namespace hxf {
 
@@ -20,7 +20,8 @@ int repack(const std::string& target, const std::string& folder, VerbContext& co
     const bool ended = runWorker(worker, context.err);
     const bool written = outputWritten(context.out, context.err, *outputFailure);
     endIfStopped(context.out, context.err);
-    return ended && written && worker.succeeded() ? kExitOk : kExitFailed;
+    // Its lines said why when it is not done.
+    return ended && written && worker.outcome().isDone() ? kExitOk : kExitFailed;
 }
 
 }  // namespace

@@ -1,9 +1,9 @@
 #include "CliOutput.h"
 #include "CommandLine.h"
 #include "ProgressBar.h"
-#include "TExtract.h"
 #include "Verbs.h"
 #include "WorkerRun.h"
+#include "hxf/jobs/TExtract.h"
 
 namespace hxf {
 
@@ -15,7 +15,7 @@ int unpack(const std::string& image, const std::string& folder, VerbContext& con
     if (!folder.empty()) {
         worker.setOutputFolder(folder);
     }
-    return runUnpackWorker(worker, context) && worker.succeeded() ? kExitOk : kExitFailed;
+    return runUnpackWorker(worker, context) && worker.outcome().isDone() ? kExitOk : kExitFailed;
 }
 
 }  // namespace
@@ -26,8 +26,9 @@ bool runUnpackWorker(TExtract& worker, VerbContext& context) {
     const bool ended = runWorker(worker, context.err);
     const bool written = outputWritten(context.out, context.err, *outputFailure);
     endIfStopped(context.out, context.err);
-    if (ended && !worker.openError().empty()) {
-        printError(context.err, worker.openError());
+    // An image that could not be opened: why, on standard error too.
+    if (ended && !worker.outcome().message().empty()) {
+        printOutcome(context.err, worker.outcome());
         return false;
     }
     return ended && written;

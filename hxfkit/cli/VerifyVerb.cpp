@@ -4,11 +4,11 @@
 
 #include "CliOutput.h"
 #include "CommandLine.h"
-#include "EntryName.h"
-#include "ImageVerification.h"
 #include "OpenImage.h"
 #include "ProgressBar.h"
 #include "Verbs.h"
+#include "hxf/image/ImageVerification.h"
+#include "hxf/names/EntryName.h"
 #include "sys/File.h"
 
 namespace hxf {
@@ -81,15 +81,16 @@ int verify(const std::string& path, VerbContext& context) {
         printError(context.err, error->what());
         return kExitFailed;
     }
-    try {
+    const Outcome written = outcomeOf([&] {
         context.out << path << " (" << verification.scan.fileLength << " bytes)\n";
         for (const ImageCheck& check : verification.checks) {
             printCheck(context.out, check);
         }
         context.out << verdict(verification.checks) << '\n';
         checkOutput(context.out, true);
-    } catch (const OutputFailed& error) {
-        printError(context.err, error.what());
+    });
+    if (!written.isDone()) {
+        printOutcome(context.err, written);
         return kExitFailed;
     }
     return verification.passed() ? kExitOk : kExitFailed;

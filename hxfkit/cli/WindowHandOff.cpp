@@ -3,6 +3,7 @@
 #include <system_error>
 
 #include "CommandLine.h"
+#include "hxf/jobs/ErrorLine.h"
 #include "sys/Error.h"
 #include "sys/Exec.h"
 #include "sys/RunningProgram.h"
@@ -28,17 +29,16 @@ int handOverToWindow(const std::vector<std::string>& images, std::ostream& err) 
             const std::error_code error = sys::replaceProgram(place, arguments);
             if (error != std::errc::no_such_file_or_directory &&
                 error != std::errc::not_a_directory) {
-                err << "hxfkit: cannot start the window program " << place.string() << ": "
-                    << error.message() << '\n';
+                printError(err, "cannot start the window program " + place.string() + ": " +
+                                    error.message());
                 return kExitFailed;
             }
         }
-        err << "hxfkit: cannot start the window program " << places.front().string() << " (or "
-            << places.back().string()
-            << "): " << std::make_error_code(std::errc::no_such_file_or_directory).message()
-            << '\n';
+        printError(err, "cannot start the window program " + places.front().string() + " (or " +
+                            places.back().string() + "): " +
+                            std::make_error_code(std::errc::no_such_file_or_directory).message());
     } catch (const sys::Error& error) {
-        err << "hxfkit: cannot start the window program: " << error.what() << '\n';
+        printError(err, std::string("cannot start the window program: ") + error.what());
     }
     return kExitFailed;
 }

@@ -3,7 +3,7 @@
 #include <cerrno>
 
 #include "CliOutput.h"
-#include "FrontEnd.h"
+#include "hxf/jobs/FrontEnd.h"
 #include "sys/StopSignals.h"
 
 namespace hxf {
@@ -38,7 +38,7 @@ bool outputWritten(std::ostream& out, std::ostream& err, std::atomic<int>& failu
     if (failure.load() == 0) {
         return true;
     }
-    printError(err, OutputFailed(failure.load()).what());
+    printOutcome(err, Outcome::failed(OutputFailed(failure.load())));
     return false;
 }
 

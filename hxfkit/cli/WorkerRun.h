@@ -5,7 +5,7 @@
 #include <memory>
 #include <ostream>
 
-#include "TThread.h"
+#include "hxf/jobs/TThread.h"
 
 namespace hxf {
 

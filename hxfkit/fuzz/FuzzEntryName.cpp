@@ -4,8 +4,8 @@
 #include <string>
 #include <string_view>
 
-#include "EntryName.h"
 #include "FuzzSupport.h"
+#include "hxf/names/EntryName.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     const std::string_view stored(reinterpret_cast<const char*>(data), size);

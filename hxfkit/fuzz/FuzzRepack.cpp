@@ -6,8 +6,8 @@
 #include <string>
 
 #include "FuzzSupport.h"
-#include "TExtract.h"
-#include "TPackage.h"
+#include "hxf/jobs/TExtract.h"
+#include "hxf/jobs/TPackage.h"
 
 namespace {
 

@@ -8,7 +8,7 @@
 #include <filesystem>
 #include <string>
 
-#include "FrontEnd.h"
+#include "hxf/jobs/FrontEnd.h"
 
 namespace hxf::fuzz {
 

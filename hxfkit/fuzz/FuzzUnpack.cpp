@@ -3,7 +3,7 @@
 #include <fstream>
 
 #include "FuzzSupport.h"
-#include "TExtract.h"
+#include "hxf/jobs/TExtract.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     namespace fs = std::filesystem;

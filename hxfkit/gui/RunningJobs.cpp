@@ -9,6 +9,8 @@
 #include <stdexcept>
 #include <system_error>
 
+#include "hxf/jobs/ErrorLine.h"
+
 namespace hxf {
 
 namespace {
@@ -22,9 +24,9 @@ void reportFatal(const TThread& worker) {
     try {
         std::rethrow_exception(fatal);
     } catch (const std::exception& error) {
-        std::cerr << "hxfkit: a job ended with an error: " << error.what() << '\n';
+        printError(std::cerr, std::string("a job ended with an error: ") + error.what());
     } catch (...) {
-        std::cerr << "hxfkit: a job ended with an unknown error\n";
+        printError(std::cerr, "a job ended with an unknown error");
     }
 }
 

@@ -7,8 +7,8 @@
 #include <memory>
 #include <vector>
 
-#include "FrontEnd.h"
-#include "TThread.h"
+#include "hxf/jobs/FrontEnd.h"
+#include "hxf/jobs/TThread.h"
 
 class QObject;
 

@@ -19,8 +19,8 @@
 #include "LogFile.h"
 #include "ProgramFolder.h"
 #include "StatusLog.h"
-#include "TExtract.h"
-#include "TPackage.h"
+#include "hxf/jobs/TExtract.h"
+#include "hxf/jobs/TPackage.h"
 
 namespace hxf {
 
@@ -71,9 +71,10 @@ TForm1::TForm1(std::unique_ptr<TCommonDialog_MS> cd1)
     palette.setColor(QPalette::Window, palette.color(QPalette::Button));
     setPalette(palette);
     buildControls();
+    m_jobs = std::make_unique<RunningJobs>(this, windowFrontEnd(*m_statusLog, this));
     move(kOuterPosition);
     resize(kOuterSize);
-    m_jobs.setOnAllFinished([this] {
+    m_jobs->setOnAllFinished([this] {
         if (m_closeWhenJobsEnd) {
             m_closeWhenJobsEnd = false;
             close();
@@ -83,7 +84,7 @@ TForm1::TForm1(std::unique_ptr<TCommonDialog_MS> cd1)
 
 TForm1::~TForm1() {
     m_closeWhenJobsEnd = false;
-    m_jobs.waitForAll();
+    m_jobs->waitForAll();
     if (Form1 == this) {
         Form1 = nullptr;
     }
@@ -156,7 +157,7 @@ template <class Worker>
 void TForm1::startWorker(const QString& path) {
     auto worker = std::make_unique<Worker>();
     worker->FileName = QFile::encodeName(path).toStdString();
-    m_jobs.start(std::move(worker));
+    m_jobs->start(std::move(worker));
 }
 
 void TForm1::unpackImages(const QStringList& images) {
@@ -250,13 +251,13 @@ bool TForm1::eventFilter(QObject* watched, QEvent* event) {
 }
 
 void TForm1::closeEvent(QCloseEvent* event) {
-    if (m_jobs.count() == 0) {
+    if (m_jobs->count() == 0) {
         event->accept();
         return;
     }
     m_closeWhenJobsEnd = askCloseWhenJobsEnd();
     // The jobs may have ended while the question was open.
-    if (m_closeWhenJobsEnd && m_jobs.count() == 0) {
+    if (m_closeWhenJobsEnd && m_jobs->count() == 0) {
         m_closeWhenJobsEnd = false;
         event->accept();
         return;
@@ -270,7 +271,7 @@ bool TForm1::askCloseWhenJobsEnd() {
     // "N jobs are still running. Quit when they have finished, or stay?"
     QMessageBox box(
         QMessageBox::Question, windowTitle(),
-        QStringLiteral("还有%1个任务在运行。等它们完成后退出,还是留下?").arg(m_jobs.count()),
+        QStringLiteral("还有%1个任务在运行。等它们完成后退出,还是留下?").arg(m_jobs->count()),
         QMessageBox::NoButton, this);
     QPushButton* quit = box.addButton(QStringLiteral("完成后退出"), QMessageBox::AcceptRole);
     QPushButton* stay = box.addButton(QStringLiteral("留下"), QMessageBox::RejectRole);

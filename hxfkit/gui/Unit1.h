@@ -49,7 +49,7 @@ public:
     // Inserts a worker's status line as the first line of Memo1; a `failure` line stands out.
     void showStatus(const QString& line, bool failure = false);
     // The jobs started from this window that have not ended yet.
-    RunningJobs& jobs() { return m_jobs; }
+    RunningJobs& jobs() { return *m_jobs; }
 
 protected:
     void closeEvent(QCloseEvent* event) override;
@@ -74,7 +74,8 @@ private:
 
     QScrollArea* m_scrollArea = nullptr;
     std::unique_ptr<StatusLog> m_statusLog;
-    RunningJobs m_jobs{this, windowFrontEnd()};
+    // Made once Memo1 is there: the workers' front end takes it (through its log) then.
+    std::unique_ptr<RunningJobs> m_jobs;
     bool m_closeWhenJobsEnd = false;
     bool m_outerSizeFitted = false;
 };
@@ -82,7 +83,8 @@ private:
 // The local files ending in .hxf among the dropped `data`, in the order given.
 QStringList droppedImages(const QMimeData* data);
 
-// The program's one main window, set at start-up; workers' lines reach Memo1 through it.
+// The program's one main window, set at start-up. Nothing reads it but the tests: each window
+// gives its workers a front end over its own Memo1 when it is made.
 extern TForm1* Form1;
 
 }  // namespace hxf

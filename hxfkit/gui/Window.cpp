@@ -8,6 +8,7 @@
 #include "ApplicationStart.h"
 #include "ErrorBox.h"
 #include "Unit1.h"
+#include "hxf/jobs/ErrorLine.h"
 #include "sys/StopSignals.h"
 
 namespace hxf {
@@ -16,9 +17,10 @@ int runWindow(int argc, char** argv, const QStringList& images) {
     try {
         const std::unique_ptr<QApplication> app =
             startApplication(argc, argv, [](const std::string& reason) {
-                std::cerr << "hxfkit: cannot open a window: " << reason
-                          << "; without a display, use the command line: "
-                             "hxfkit unpack|repack|list|verify|... (see hxfkit --help)\n";
+                printError(std::cerr, "cannot open a window: " + reason +
+                                          "; without a display, use the command line: "
+                                          "hxfkit unpack|repack|list|verify|... (see hxfkit "
+                                          "--help)");
             });
         // A stop signal stops the jobs at their next chunk (they look for it themselves);
         // the window then ends once they have, and dies by the same signal.
@@ -39,9 +41,9 @@ int runWindow(int argc, char** argv, const QStringList& images) {
         return status;
     } catch (const std::exception& error) {
         // Without an application there is no box to show it in.
-        std::cerr << "hxfkit: " << error.what() << '\n';
+        printError(std::cerr, error.what());
     } catch (...) {
-        std::cerr << "hxfkit: the window could not start\n";
+        printError(std::cerr, "the window could not start");
     }
     return 0;
 }

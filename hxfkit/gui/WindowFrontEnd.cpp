@@ -3,10 +3,9 @@
 #include <QCoreApplication>
 #include <QMessageBox>
 #include <QThread>
-#include <iostream>
 
-#include "StatusText.h"
-#include "Unit1.h"
+#include "StatusLog.h"
+#include "hxf/names/StatusText.h"
 
 namespace hxf {
 
@@ -19,28 +18,18 @@ void runOnWindowThread(const std::function<void()>& fn) {
     QMetaObject::invokeMethod(app, fn, Qt::BlockingQueuedConnection);
 }
 
-namespace {
-
-void showStatusLine(const std::string& line) {
-    if (Form1 == nullptr) {
-        std::cout << line << '\n';  // no window (it is never gone while jobs run): not lost
-        return;
-    }
-    Form1->showStatus(QString::fromStdString(line), text::isFailureLine(line));
-}
-
-void showMessageBox(const std::string& text, const std::string& caption,
-                    const std::string& detail) {
-    QMessageBox box(QMessageBox::NoIcon, QString::fromStdString(caption),
-                    QString::fromStdString(text), QMessageBox::Ok, Form1);
-    // Below the text, which file and why.
-    box.setInformativeText(QString::fromStdString(detail));
-    box.exec();
-}
-
-}  // namespace
-
-FrontEnd windowFrontEnd() {
+FrontEnd windowFrontEnd(StatusLog& memo1, QWidget* window) {
+    auto showStatusLine = [&memo1](const std::string& line) {
+        memo1.insert(QString::fromStdString(line), text::isFailureLine(line));
+    };
+    auto showMessageBox = [window](const std::string& text, const std::string& caption,
+                                   const std::string& detail) {
+        QMessageBox box(QMessageBox::NoIcon, QString::fromStdString(caption),
+                        QString::fromStdString(text), QMessageBox::Ok, window);
+        // Below the text, which file and why.
+        box.setInformativeText(QString::fromStdString(detail));
+        box.exec();
+    };
     return FrontEnd{runOnWindowThread, showStatusLine, showMessageBox, {}};
 }
 

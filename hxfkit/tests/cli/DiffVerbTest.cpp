@@ -5,8 +5,8 @@
 #include <cstdio>
 
 #include "CliRun.h"
-#include "HxfLayout.h"
 #include "TestSupport.h"
+#include "hxf/format/HxfLayout.h"
 
 namespace hxf {
 namespace {

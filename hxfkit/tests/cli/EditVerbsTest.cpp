@@ -4,8 +4,8 @@
 #include <filesystem>
 
 #include "CliRun.h"
-#include "HxfLayout.h"
 #include "TestSupport.h"
+#include "hxf/format/HxfLayout.h"
 
 namespace hxf {
 namespace {

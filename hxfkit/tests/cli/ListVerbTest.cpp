@@ -3,8 +3,8 @@
 #include <nlohmann/json.hpp>
 
 #include "CliRun.h"
-#include "HxfLayout.h"
 #include "TestSupport.h"
+#include "hxf/format/HxfLayout.h"
 
 namespace hxf {
 namespace {

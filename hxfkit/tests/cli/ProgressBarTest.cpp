@@ -2,10 +2,10 @@
 
 #include <sstream>
 
-#include "FrontEnd.h"
 #include "ProgressBar.h"
-#include "TThread.h"
 #include "WorkerRun.h"
+#include "hxf/jobs/FrontEnd.h"
+#include "hxf/jobs/TThread.h"
 
 namespace hxf {
 namespace {

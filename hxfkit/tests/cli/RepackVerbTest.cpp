@@ -9,8 +9,8 @@
 
 #include "CliRun.h"
 #include "CommandLine.h"
-#include "StatusText.h"
 #include "TestSupport.h"
+#include "hxf/names/StatusText.h"
 #include "sys/StopSignals.h"
 
 namespace hxf {

@@ -6,8 +6,8 @@
 #include <streambuf>
 
 #include "CliRun.h"
-#include "HxfLayout.h"
 #include "TestSupport.h"
+#include "hxf/format/HxfLayout.h"
 
 namespace hxf {
 namespace {

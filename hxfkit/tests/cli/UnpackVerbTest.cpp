@@ -7,8 +7,8 @@
 #include <sstream>
 
 #include "CommandLine.h"
-#include "HxfLayout.h"
 #include "TestSupport.h"
+#include "hxf/format/HxfLayout.h"
 
 namespace hxf {
 namespace {

@@ -1,8 +1,8 @@
 #include <gtest/gtest.h>
 
 #include "CliRun.h"
-#include "HxfLayout.h"
 #include "TestSupport.h"
+#include "hxf/format/HxfLayout.h"
 
 namespace hxf {
 namespace {

@@ -7,9 +7,9 @@
 #include <QTimer>
 #include <future>
 
-#include "FrontEnd.h"
 #include "GuiTestSupport.h"
 #include "Window.h"
+#include "hxf/jobs/FrontEnd.h"
 
 namespace hxf::test {
 namespace {

@@ -13,7 +13,8 @@
 
 #include "GuiTestSupport.h"
 #include "StatusLog.h"
-#include "StatusText.h"
+#include "hxf/jobs/TThread.h"
+#include "hxf/names/StatusText.h"
 
 namespace hxf::test {
 namespace {
@@ -137,6 +138,34 @@ TEST_F(LogTest, ACancelledSaveWritesNothing) {
     chooser->answers.push_back(std::nullopt);
     saveAction(*form->createLogMenu())->trigger();
     EXPECT_TRUE(listFiles(dir.path()).empty());
+}
+
+// A worker that publishes one line and is done.
+class OneLineJob : public TThread {
+public:
+    explicit OneLineJob(std::string line) : m_line(std::move(line)) {}
+
+protected:
+    void Execute() override {
+        Synchronize([this] { showStatus(m_line); });
+        setOutcome(Outcome::done());
+    }
+
+private:
+    std::string m_line;
+};
+
+TEST_F(LogTest, AWindowsJobsWriteToItsOwnMemo1WhateverForm1Is) {
+    TForm1 other(std::make_unique<FakeChooser>());
+    for (TForm1* const installed : {form.get(), static_cast<TForm1*>(nullptr)}) {
+        Form1 = installed;  // the window's front end took its Memo1 when it was made
+        other.jobs().start(std::make_unique<OneLineJob>("/fw/out_hxf/a.bin"));
+        other.jobs().waitForAll();
+    }
+    Form1 = form.get();
+    EXPECT_EQ(lines(other.Memo1->toPlainText()),
+              (std::vector<std::string>{"/fw/out_hxf/a.bin", "/fw/out_hxf/a.bin"}));
+    EXPECT_TRUE(logLines().empty());
 }
 
 }  // namespace

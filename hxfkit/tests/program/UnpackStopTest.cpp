@@ -10,8 +10,8 @@
 #include <filesystem>
 #include <thread>
 
-#include "StatusText.h"
 #include "TestSupport.h"
+#include "hxf/names/StatusText.h"
 
 extern char** environ;
 

@@ -8,10 +8,10 @@
 #include <iterator>
 #include <stdexcept>
 
-#include "FrontEnd.h"
-#include "HxfLayout.h"
-#include "ImageChecksum.h"
-#include "TThread.h"
+#include "hxf/format/HxfLayout.h"
+#include "hxf/format/ImageChecksum.h"
+#include "hxf/jobs/FrontEnd.h"
+#include "hxf/jobs/TThread.h"
 
 namespace hxf::test {
 

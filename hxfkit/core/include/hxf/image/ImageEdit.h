@@ -1,0 +1,46 @@
+// Changes one entry of an image in one step: the data of an entry replaced, an entry added
+// where repack would put it, or an entry removed. Every other byte of the body keeps its
+// place in the order; the header is written afresh with the new size and checksum, and
+// the new image takes the old one's place whole, or not at all (as repack's does).
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "hxf/jobs/Outcome.h"
+
+namespace hxf {
+
+enum class EditKind { Replace, Add, Remove };
+
+struct ImageEdit {
+    EditKind kind = EditKind::Replace;
+    std::string image;
+    std::string name;  // as a person gives it: '/' or '\' between folders
+    std::string file;  // the new data (Replace and Add)
+};
+
+struct EditResult {
+    std::int64_t offset = 0;  // where the entry begins (began, for Remove)
+    std::uint32_t dataLength = 0;
+    std::int64_t imageSize = 0;
+    std::uint32_t checksum = 0;
+};
+
+// Ends as Outcome.h says, the image as it was unless it is done: throws Refused (what() names
+// the image or the file, the entry and the reason), Stopped when `stopRequested` says so, or
+// sys::Error (for a read of the image or the file, or a write of the new image).
+EditResult editImage(const ImageEdit& edit, const std::function<bool()>& stopRequested = {});
+
+// The names of a stored name's folders and file, as the image stores them (GBK bytes),
+// split where decodeEntryName splits.
+std::vector<std::string> storedNameParts(std::string_view name);
+
+// Whether repack's walk writes the file `a` before the file `b` (both as storedNameParts
+// gives them): level by level, NameLess on the names of the first level where they part.
+bool walkLess(const std::vector<std::string>& a, const std::vector<std::string>& b);
+
+}  // namespace hxf

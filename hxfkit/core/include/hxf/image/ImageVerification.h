@@ -1,0 +1,42 @@
+// Whether an image is sound, and whether unpacking it into an empty out_hxf would end
+// cleanly and write every file it lists: the header agrees with the file and the body,
+// the image holds entries, they reach the end marker with nothing after it, unpacking
+// would refuse no name and could create every file. A name stored twice (the later file
+// replaces the earlier) is only a warning. All of it from one pass over the image.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "hxf/image/ImageScan.h"
+#include "sys/File.h"
+
+namespace hxf {
+
+enum class CheckResult { Passed, Warned, Failed, NotRun };
+
+struct ImageCheck {
+    std::string name;
+    CheckResult result = CheckResult::NotRun;
+    std::string expected;
+    std::string found;
+    std::vector<std::string> details;  // one line each, e.g. the names that would escape
+};
+
+struct Verification {
+    ImageScan scan;
+    std::vector<ImageCheck> checks;
+
+    bool passed() const;
+};
+
+// `outputFolder` is the out_hxf the image would be unpacked into: the name check then also
+// says which entries a link already on disk would stop, and whether out_hxf itself is
+// usable. Without it, or when out_hxf cannot be read, the check says it saw the names only.
+Verification verifyImage(const sys::File& image, const ScanProgress& progress = {},
+                         const std::string& outputFolder = {});
+
+// How the entries of a scanned image end, e.g. "the end marker at offset 77 after 1 entry".
+std::string describeEnd(const ImageScan& scan);
+
+}  // namespace hxf

@@ -1,0 +1,55 @@
+// The repack worker: builds the image named by FileName from the folder in_hxf beside it,
+// one entry per file in a depth-first walk ordered by NameLess, then the end marker, and
+// fills in the header with the image's size and checksum. The image takes the target's
+// place only when every file below in_hxf is in it and there was at least one. The job is
+// done (succeeded()) when the image was written and every file is in it whole.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+#include "hxf/jobs/TThread.h"
+#include "sys/FolderListing.h"
+
+namespace hxf {
+
+class ImageWriter;
+
+class TPackage : public TThread {
+public:
+    std::string Status;
+    std::string FileName;
+
+    // Packs the tree below `folder` instead of in_hxf beside the image. That folder is not
+    // made: when it is missing, nothing is written.
+    void setSourceFolder(std::string folder) { m_chosenSource = std::move(folder); }
+
+protected:
+    void Execute() override;
+
+private:
+    Outcome pack(ImageWriter& image);
+    Outcome finish(ImageWriter& image, const std::string& root);
+    void AddFolder(ImageWriter& image, const std::string& folder);
+    void addFile(ImageWriter& image, const std::string& path, bool isRegular);
+    void ShowStatus();
+    void publish(std::string line);
+    void fail(std::string line);
+    void checkTerminated() const;
+    void reportProgress(std::int64_t done) const;
+
+    std::string sourceFolder() const;
+
+    std::string m_target;
+    std::string m_chosenSource;
+    std::size_t m_rootLength = 0;
+    bool m_targetExisted = false;
+    sys::VisitedFolders m_visited;
+    std::int64_t m_dataDone = 0;
+    std::int64_t m_dataTotal = 0;
+    std::uint64_t m_entries = 0;
+    bool m_filesFailed = false;  // a file or folder is missing from the image
+    bool m_filesShrank = false;  // a file is in the image with fewer bytes than it had
+};
+
+}  // namespace hxf

@@ -1,0 +1,188 @@
+// The texts that the workers publish and show. Lines of the program's own are joined with
+// no blanks, as its other lines are, and name the file they are about.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+namespace hxf::text {
+
+// Unpacking
+inline constexpr std::string_view kOpenFailed = "文件打开的失败";
+inline constexpr std::string_view kErrorCaption = "出错";
+inline constexpr std::string_view kBadNameLength = "文件名长度不对";
+inline constexpr std::string_view kUnpackDone = "解包完成";
+
+inline std::string joined(std::initializer_list<std::string_view> parts) {
+    std::string line;
+    for (const std::string_view part : parts) {
+        line += part;
+    }
+    return line;
+}
+
+// "file could not be created: <path>: <reason>"
+inline std::string createFailed(std::string_view path, std::string_view reason) {
+    return joined({"文件创建失败:", path, ":", reason});
+}
+// "file write failed: <path>: <reason>"
+inline std::string writeFailed(std::string_view path, std::string_view reason) {
+    return joined({"文件写入失败:", path, ":", reason});
+}
+// "file incomplete, the image ends inside it: <path>"
+inline std::string fileIncomplete(std::string_view path) {
+    return joined({"文件不完整,映像在其中结束:", path});
+}
+// "the image ends inside an entry's header: <image>"
+inline std::string imageEndsInEntry(std::string_view image) {
+    return joined({"映像在文件条目中结束:", image});
+}
+// "unsafe file name, skipped: <name>"
+inline std::string nameRefused(std::string_view name) {
+    return joined({"文件名不安全,已跳过:", name});
+}
+// "the output folder is a symbolic link, nothing written: <folder>-><target>"
+inline std::string outputFolderIsLink(std::string_view folder, std::string_view target) {
+    return joined({"输出文件夹是符号链接,未写入任何文件:", folder, "->", target});
+}
+// "the output folder cannot be used, nothing written: <folder>: <reason>"
+inline std::string outputFolderUnusable(std::string_view folder, std::string_view reason) {
+    return joined({"输出文件夹无法使用,未写入任何文件:", folder, ":", reason});
+}
+// "a symbolic link is in the path, skipped: <path>: <link>-><target>"
+inline std::string linkInWay(std::string_view path, std::string_view link,
+                             std::string_view target) {
+    return joined({"路径中有符号链接,已跳过:", path, ":", link, "->", target});
+}
+// "the header is not an HXF header, WADF0100200801291107 is missing: <image>"
+inline std::string notHxfHeader(std::string_view image) {
+    return joined({"映像头不是HXF映像头,缺少WADF0100200801291107:", image});
+}
+// "the job was stopped, the unfinished file was removed: <path>"
+inline std::string unpackStoppedInFile(std::string_view path) {
+    return joined({"任务已停止,未写完的文件已删除:", path});
+}
+// "the job was stopped, no file was left half written: <image>"
+inline std::string unpackStopped(std::string_view image) {
+    return joined({"任务已停止,没有写了一半的文件:", image});
+}
+// "image read failed: <image>: <reason>"
+inline std::string imageReadFailed(std::string_view image, std::string_view reason) {
+    return joined({"映像读取失败:", image, ":", reason});
+}
+
+// Repacking
+inline constexpr std::string_view kAdding = "Adding";
+inline constexpr std::string_view kPack = "打包";
+inline constexpr std::string_view kPackingDone = "打包结束,开始计算校验和.";
+inline constexpr std::string_view kFileClosed = "文件关闭";
+inline constexpr std::string_view kFileError = "文件错误";
+
+// "Adding<name>打包"
+inline std::string adding(std::string_view name) {
+    return joined({kAdding, name, kPack});
+}
+// "文件错误:<path>:<reason>": a file that cannot be packed
+inline std::string fileError(std::string_view path, std::string_view reason) {
+    return joined({kFileError, ":", path, ":", reason});
+}
+// "file became shorter while it was read: <path>"
+inline std::string fileShrank(std::string_view path) {
+    return joined({"文件在读取时变短,只打包了读到的部分:", path});
+}
+// "folder cannot be read: <path>: <reason>"
+inline std::string folderUnreadable(std::string_view path, std::string_view reason) {
+    return joined({"文件夹无法读取:", path, ":", reason});
+}
+// "file of 2 GiB or more, no image written: <path>"
+inline std::string fileTooLarge(std::string_view path) {
+    return joined({"文件达到2GiB,未写入映像:", path});
+}
+// "the image would reach 2 GiB, not written: <image>"
+inline std::string imageTooLarge(std::string_view image) {
+    return joined({"映像将达到2GiB,未写入:", image});
+}
+// The status line of an image that another job holds: "...: <image>"
+inline std::string imageInUse(std::string_view image) {
+    return joined({"映像正被另一个任务使用:", image});
+}
+// The refusal of an image that another job holds, as the command line and the window's
+// message box say it: "<image>: ..."
+inline std::string inUseByAnotherJob(std::string_view image) {
+    return joined({image, ": the image is in use by another job"});
+}
+// "the image cannot be created: <image>: <reason>"
+inline std::string imageCreateFailed(std::string_view image, std::string_view reason) {
+    return joined({"映像无法创建:", image, ":", reason});
+}
+// "writing the image failed, the old image is unchanged: <image>: <reason>"
+inline std::string imageWriteFailed(std::string_view image, std::string_view reason) {
+    return joined({"映像写入失败,原映像未改动:", image, ":", reason});
+}
+// "another repack is writing an image in this folder: <folder>"
+inline std::string folderInUse(std::string_view folder) {
+    return joined({"此文件夹中另一个打包任务正在写入映像:", folder});
+}
+// "not every file could be packed; the image was not written, the old one is unchanged:
+// <image>" or, when there was none, "... no image was made: <image>"
+inline std::string imageNotWritten(std::string_view image, bool oldImageKept) {
+    return joined({oldImageKept ? "有文件未能打包,映像未写入,原映像未改动:"
+                                : "有文件未能打包,映像未写入,也未创建:",
+                   image});
+}
+// "in_hxf holds no file to pack; the old image is unchanged: <in_hxf>" or, when there was
+// none, "... only the image with no entries was written: <in_hxf>"
+inline std::string nothingToPack(std::string_view folder, bool oldImageKept) {
+    return joined({oldImageKept ? "没有可打包的文件,原映像未改动:"
+                                : "没有可打包的文件,只写入了没有条目的映像:",
+                   folder});
+}
+// "a folder reached again through a link, packed only once, skipped here: <path>"
+inline std::string folderSkipped(std::string_view path) {
+    return joined({"文件夹已在映像中,此处跳过:", path});
+}
+// "the job was stopped, the old image is unchanged: <image>" or, when there was none,
+// "... nothing was written: <image>"
+inline std::string jobStopped(std::string_view image, bool oldImageKept) {
+    return joined({oldImageKept ? "任务已停止,原映像未改动:" : "任务已停止,未写入映像:", image});
+}
+
+// Every line above that reports a failure or a refusal begins with one of these. A line of
+// any other kind begins with a path, "Adding" or a fixed text of its own.
+inline constexpr std::string_view kFailurePrefixes[] = {
+    "输出文件夹是符号链接,",
+    "输出文件夹无法使用,",
+    "路径中有符号链接,",
+    "映像头不是HXF映像头,",
+    "文件创建失败:",
+    "文件写入失败:",
+    "文件不完整,",
+    "映像在文件条目中结束:",
+    "文件名不安全,",
+    "映像读取失败:",
+    "文件错误:",
+    "文件在读取时变短,",
+    "文件夹无法读取:",
+    "文件达到2GiB,",
+    "映像将达到2GiB,",
+    "映像正被另一个任务使用:",
+    "映像无法创建:",
+    "映像写入失败,",
+    "任务已停止,",
+    "此文件夹中另一个打包任务正在写入映像:",
+    "有文件未能打包,",
+    "没有可打包的文件,",
+    "文件夹已在映像中,",
+};
+
+// True for a line that reports a failure or a refusal, so that a log can make it stand out.
+inline bool isFailureLine(std::string_view line) {
+    for (const std::string_view prefix : kFailurePrefixes) {
+        if (line.substr(0, prefix.size()) == prefix) {
+            return true;
+        }
+    }
+    return false;
+}
+
+}  // namespace hxf::text

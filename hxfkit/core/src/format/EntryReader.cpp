@@ -1,0 +1,81 @@
+#include "hxf/format/EntryReader.h"
+
+#include <algorithm>
+
+#include "hxf/format/HxfLayout.h"
+#include "hxf/names/EntryName.h"
+
+namespace hxf {
+
+EntryNameParts entryNameParts(std::string_view stored) {
+    EntryNameParts result;
+    result.name = stored.substr(0, stored.find('\0'));
+    result.parts = decodeEntryName(result.name);
+    result.refused = !staysInside(result.parts);
+    return result;
+}
+
+const Entry* EntryReader::next() {
+    skipData();
+    if (m_reader.atEnd()) {
+        return nullptr;
+    }
+    const bool afterEndMarker = m_firstEndMarker >= 0;
+    m_entry = Entry{};  // keeps nothing of the one before
+    Entry& entry = m_entry;
+    entry.offset = m_reader.position();
+    entry.afterEndMarker = afterEndMarker;
+
+    std::uint8_t number[kNumberSize];
+    if (m_reader.read(number, kNumberSize) < kNumberSize) {
+        entry.kind = EntryKind::Cut;
+        return &entry;
+    }
+    entry.nameLength = readLe32(number);
+    if (entry.nameLength == kEndMarker || entry.nameLength > kNameLimit) {
+        entry.kind =
+            entry.nameLength == kEndMarker ? EntryKind::EndMarker : EntryKind::BadNameLength;
+        if (entry.kind == EntryKind::EndMarker && m_firstEndMarker < 0) {
+            m_firstEndMarker = entry.offset;
+        }
+        return &entry;  // the next entry starts right after these four bytes
+    }
+    const std::size_t got = m_reader.read(m_name, entry.nameLength);
+    entry.stored = std::string_view(m_name, got);
+    std::uint8_t spacerAndLength[kSpacerSize + kNumberSize];
+    // An entry counts as a file only once its lengths are read too, so that an image
+    // that ends inside them makes no empty file that would look like a real one.
+    if (got < entry.nameLength ||
+        m_reader.read(spacerAndLength, sizeof spacerAndLength) < sizeof spacerAndLength) {
+        entry.kind = EntryKind::Cut;
+        return &entry;
+    }
+    EntryNameParts name = entryNameParts(entry.stored);
+    entry.name = name.name;
+    entry.parts = std::move(name.parts);
+    entry.refused = name.refused;
+    entry.spacer = spacerAndLength[0];
+    entry.dataLength = readLe32(spacerAndLength + kSpacerSize);
+    m_dataLeft = entry.dataLength;
+    entry.complete =
+        static_cast<std::int64_t>(entry.dataLength) <= m_reader.end() - m_reader.position();
+    return &entry;
+}
+
+ImageReader::CopyResult EntryReader::copyData(sys::File& out,
+                                              const std::function<bool()>& stopRequested) {
+    ImageReader::CopyResult copy = m_reader.copyTo(out, m_dataLeft, stopRequested);
+    m_dataLeft -= copy.consumed;
+    return copy;
+}
+
+void EntryReader::skipData(std::uint64_t most) {
+    const std::uint64_t size = std::min(most, m_dataLeft);
+    if (size > 0) {
+        const std::uint64_t skipped = m_reader.skip(size);
+        // Where the input ended, nothing more of the data will come.
+        m_dataLeft = skipped < size ? 0 : m_dataLeft - size;
+    }
+}
+
+}  // namespace hxf

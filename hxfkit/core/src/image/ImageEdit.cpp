@@ -1,0 +1,293 @@
+#include "hxf/image/ImageEdit.h"
+
+#include <algorithm>
+#include <cerrno>
+#include <optional>
+
+#include "hxf/format/EntryReader.h"
+#include "hxf/format/EntryWriter.h"
+#include "hxf/format/HxfLayout.h"
+#include "hxf/format/ImageReader.h"
+#include "hxf/format/ImageWriter.h"
+#include "hxf/names/EntryName.h"
+#include "hxf/names/ImageText.h"
+#include "sys/File.h"
+#include "sys/StopSignals.h"
+
+namespace hxf {
+
+namespace {
+
+// Only names are read in the first pass; the data are passed over.
+constexpr std::size_t kScanBufferSize = 64 * 1024;
+
+bool startsWith(const std::vector<std::string>& whole, const std::vector<std::string>& start) {
+    return start.size() < whole.size() && std::equal(start.begin(), start.end(), whole.begin());
+}
+
+std::string shown(std::string_view name) {
+    return shownLine(name);
+}
+
+// What the first pass learns about the image and the entry named.
+struct ImageFacts {
+    std::int64_t length = 0;
+    int matches = 0;
+    const char* matchProblem = nullptr;  // the named entry cannot be taken out whole
+    std::int64_t matchStart = 0;
+    std::int64_t matchEnd = 0;
+    std::string matchStored;  // its name's bytes as stored, and its spacer byte
+    std::uint8_t matchSpacer = kSpacer;
+    std::int64_t firstEndMarker = -1;
+    bool inWalkOrder = true;
+    std::int64_t walkPlace = -1;  // the first entry that the new one comes before
+    std::string inTheWay;         // a file where the new one needs a folder, or the reverse
+};
+
+ImageFacts examine(const sys::File& image, const ImageEdit& edit,
+                   const std::vector<std::string>& wanted,
+                   const std::vector<std::string>& newParts) {
+    ImageFacts facts;
+    facts.length = image.size();
+    ImageReader reader(image, kHeaderSize, facts.length, kScanBufferSize);
+    EntryReader entries(reader);
+    std::vector<std::string> previous;
+    while (const Entry* entry = entries.next()) {
+        const bool beforeEnd = facts.firstEndMarker < 0;
+        if (entry->kind == EntryKind::EndMarker) {
+            facts.firstEndMarker = beforeEnd ? entry->offset : facts.firstEndMarker;
+            continue;
+        }
+        if (!entry->isFile()) {
+            facts.inWalkOrder = facts.inWalkOrder && !beforeEnd;
+            continue;
+        }
+        if (entry->parts == wanted) {
+            ++facts.matches;
+            facts.matchStart = entry->offset;
+            facts.matchEnd = entry->end();
+            facts.matchStored = std::string(entry->stored);
+            facts.matchSpacer = entry->spacer;
+            facts.matchProblem = entry->complete ? nullptr : "the image ends inside it";
+        }
+        if (edit.kind != EditKind::Add) {
+            continue;
+        }
+        if (facts.inTheWay.empty() &&
+            (startsWith(wanted, entry->parts) || startsWith(entry->parts, wanted))) {
+            facts.inTheWay = std::string(entry->name);
+        }
+        if (beforeEnd) {
+            std::vector<std::string> parts = storedNameParts(entry->name);
+            if (!previous.empty() && walkLess(parts, previous)) {
+                facts.inWalkOrder = false;
+            }
+            if (facts.walkPlace < 0 && walkLess(newParts, parts)) {
+                facts.walkPlace = entry->offset;
+            }
+            previous = std::move(parts);
+        }
+    }
+    if (const auto& error = reader.readError()) {
+        throw *error;
+    }
+    return facts;
+}
+
+// The file whose bytes become an entry's data: a regular file below 2 GiB.
+sys::File openData(const std::string& path) {
+    sys::File file;
+    try {
+        file = sys::File::openRead(path, sys::Input::RegularOnly);
+    } catch (const sys::NotRegularFile&) {
+        throw Refused(shown(path) + ": not a regular file");
+    }
+    if (file.size() >= kSizeLimit) {
+        throw Refused(shown(path) + ": 2 GiB or more, more than an image can hold");
+    }
+    return file;
+}
+
+// The stored form of a name a person gave, checked as unpacking would check it.
+std::string storedNameFor(const std::string& given, const std::vector<std::string>& parts) {
+    std::string joined;
+    for (const std::string& part : parts) {
+        if (part.empty() || part == "." || part == "..") {
+            throw Refused(shown(given) + ": not a file name (an empty, . or .. part)");
+        }
+        joined += (joined.empty() ? "" : "/") + part;
+    }
+    const std::optional<std::string> stored = encodeEntryName(joined);
+    if (!stored) {
+        throw Refused(shown(given) + ": holds a character that GBK cannot hold");
+    }
+    if (stored->size() > kNameLimit || stored->find('\0') != std::string::npos) {
+        throw Refused(shown(given) + ": longer than the 400 bytes a name may have");
+    }
+    return *stored;
+}
+
+class Copier {
+public:
+    Copier(ImageWriter& writer, const std::function<bool()>& stopRequested)
+        : m_writer(writer), m_stopRequested(stopRequested) {}
+
+    // Appends `size` bytes of `source` from `offset` on; `what` names it when it has fewer.
+    void copy(sys::File& source, std::int64_t offset, std::int64_t size, const std::string& what) {
+        const auto want = static_cast<std::uint64_t>(size);
+        std::uint64_t got = 0;
+        if (m_writer.size() >= static_cast<std::int64_t>(kHeaderSize)) {
+            got = m_writer.appendRange(source, offset, want, stop());  // copied in the kernel
+        } else {
+            source.seek(offset);
+            got = m_writer.appendFrom(source, want, stop());
+        }
+        if (got < want) {
+            throw Refused(shown(what) + ": became shorter while it was read");
+        }
+    }
+
+    // Appends the data that `entry` announced, from the start of `source`, and ends it.
+    void copyData(EntryWriter& entry, const sys::File& source, std::uint32_t size,
+                  const std::string& what) {
+        if (entry.appendDataRange(source, 0, stop()) < size) {
+            throw Refused(shown(what) + ": became shorter while it was read");
+        }
+        entry.end();
+    }
+
+private:
+    // Called after each chunk: ends the edit when a stop is asked for.
+    std::function<void(std::uint64_t)> stop() const {
+        return [this](std::uint64_t) {
+            if (m_stopRequested && m_stopRequested()) {
+                throw Stopped();
+            }
+        };
+    }
+
+    ImageWriter& m_writer;
+    const std::function<bool()>& m_stopRequested;
+};
+
+}  // namespace
+
+std::vector<std::string> storedNameParts(std::string_view name) {
+    std::vector<std::string> parts = decodeEntryName(name);
+    if (gbkToUtf8(name)) {
+        for (std::string& part : parts) {
+            part = utf8ToGbk(part).value_or(part);  // a GBK name's parts come back whole
+        }
+    }
+    return parts;
+}
+
+bool walkLess(const std::vector<std::string>& a, const std::vector<std::string>& b) {
+    const std::size_t levels = std::min(a.size(), b.size());
+    for (std::size_t level = 0; level < levels; ++level) {
+        const bool bothFolders = level + 1 < a.size() && level + 1 < b.size();
+        if (bothFolders && a[level] == b[level]) {
+            continue;  // the same folder: the next level decides
+        }
+        return NameLess(a[level], b[level]);
+    }
+    return false;
+}
+
+EditResult editImage(const ImageEdit& edit, const std::function<bool()>& stopRequested) {
+    const std::vector<std::string> wanted = givenNameParts(edit.name);
+    std::string storedName;
+    std::vector<std::string> newParts;
+    if (edit.kind == EditKind::Add) {
+        storedName = storedNameFor(edit.name, wanted);
+        newParts = storedNameParts(storedName);
+    }
+    sys::File data;
+    if (edit.kind != EditKind::Remove) {
+        data = openData(edit.file);
+    }
+
+    std::optional<ImageWriter> writer;
+    writer.emplace(edit.image);  // refuses an image that another job holds
+    if (!writer->targetExisted()) {
+        throw sys::Error(ENOENT, "open", edit.image);
+    }
+    sys::File image = sys::File::openRead(edit.image);
+    if (image.size() < static_cast<std::int64_t>(kHeaderSize)) {
+        throw Refused(shown(edit.image) + ": shorter than the 64-byte header of an image");
+    }
+    const ImageFacts facts = examine(image, edit, wanted, newParts);
+
+    const std::string which = shown(edit.image) + ": " + shown(edit.name);
+    std::int64_t cutFrom = 0;  // the bytes from cutFrom to cutTo give way to the new entry
+    std::int64_t cutTo = 0;
+    if (edit.kind == EditKind::Add) {
+        if (facts.matches > 0) {
+            throw Refused(which + ": an entry of this name is already there");
+        }
+        if (!facts.inTheWay.empty()) {
+            throw Refused(which + ": the entry " + shownName(facts.inTheWay) +
+                          " is in the way (a file cannot also be a folder)");
+        }
+        cutFrom =
+            facts.inWalkOrder && facts.walkPlace >= 0 ? facts.walkPlace : facts.firstEndMarker;
+        if (cutFrom < 0) {
+            throw Refused(which +
+                          ": the entries reach no end marker, so there is no place "
+                          "to add it");
+        }
+        cutTo = cutFrom;
+    } else {
+        if (facts.matches == 0) {
+            throw Refused(which + ": no entry of this name");
+        }
+        if (facts.matches > 1) {
+            throw Refused(which + ": stored " + std::to_string(facts.matches) +
+                          " times; which one is meant is not clear");
+        }
+        if (facts.matchProblem != nullptr) {
+            throw Refused(which + ": " + facts.matchProblem);
+        }
+        cutFrom = facts.matchStart;
+        cutTo = facts.matchEnd;
+    }
+
+    const std::int64_t dataLength = data.isOpen() ? data.size() : 0;
+    // A replaced entry keeps its stored name and spacer byte as they were.
+    if (edit.kind == EditKind::Replace) {
+        storedName = facts.matchStored;
+    }
+    const std::uint8_t spacer = edit.kind == EditKind::Replace ? facts.matchSpacer : kSpacer;
+    const std::int64_t added =
+        edit.kind == EditKind::Remove ? 0 : entryRecordSize(storedName.size(), dataLength);
+    const std::int64_t newSize = facts.length - (cutTo - cutFrom) + added;
+    if (newSize >= kSizeLimit) {
+        throw Refused(which + ": the image would reach 2 GiB");
+    }
+
+    try {
+        Copier copier(*writer, stopRequested);
+        const std::uint8_t header[kHeaderSize] = {};
+        writer->append(header, sizeof header);
+        copier.copy(image, kHeaderSize, cutFrom - static_cast<std::int64_t>(kHeaderSize),
+                    edit.image);
+        if (edit.kind != EditKind::Remove) {
+            EntryWriter entry(*writer);
+            entry.begin(storedName, static_cast<std::uint32_t>(dataLength), spacer);
+            copier.copyData(entry, data, static_cast<std::uint32_t>(dataLength), edit.file);
+        }
+        copier.copy(image, cutTo, facts.length - cutTo, edit.image);
+        if (stopRequested && stopRequested()) {
+            throw Stopped();
+        }
+        const sys::StopSignalsBlocked blocked;  // from here the image is finished, not abandoned
+        const std::uint32_t checksum = writer->commit();
+        return {cutFrom, static_cast<std::uint32_t>(dataLength), newSize, checksum};
+    } catch (...) {
+        const sys::StopSignalsBlocked blocked;  // a second signal must not cut the clean-up short
+        writer->discard();
+        throw;
+    }
+}
+
+}  // namespace hxf

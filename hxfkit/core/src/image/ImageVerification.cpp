@@ -1,0 +1,325 @@
+#include "hxf/image/ImageVerification.h"
+
+#include <algorithm>
+#include <cerrno>
+#include <cstdint>
+#include <optional>
+
+#include "UnpackedTree.h"
+#include "hxf/format/HxfLayout.h"
+#include "hxf/names/EntryName.h"
+#include "hxf/names/ImageText.h"
+#include "sys/OutputFolder.h"
+
+namespace hxf {
+
+namespace {
+
+// Each check lists this many entries at most; the rest are only counted, so that memory
+// stays bounded for any image.
+constexpr std::size_t kListed = 10;
+
+// The disk as unpacking would find it: links already in out_hxf that an entry's way passes.
+struct DiskCheck {
+    std::uint64_t linked = 0;
+    std::vector<std::string> listed;
+    std::optional<sys::OutputFolder> folder;
+    std::string unusable;   // why unpacking would write nothing at all
+    std::string namesOnly;  // why the disk could not be looked at
+
+    void add(const Entry& entry) {
+        if (!folder || !entry.isFile() || entry.refused) {
+            return;
+        }
+        try {
+            if (const auto link = folder->linkOnWay(entry.parts)) {
+                ++linked;
+                if (listed.size() < kListed) {
+                    listed.push_back("offset " + std::to_string(entry.offset) + ": " +
+                                     shownName(entry.name) + ": passes the link " +
+                                     shownLine(link->link()) + " -> " + shownLine(link->target()));
+                }
+            }
+        } catch (const sys::Error& error) {
+            if (namesOnly.empty()) {
+                namesOnly = "checked the names only below " + shownLine(error.path()) + ": " +
+                            error.reason();
+            }
+        }
+    }
+};
+
+DiskCheck diskCheckFor(const std::string& outputFolder) {
+    DiskCheck names;
+    if (outputFolder.empty()) {
+        names.namesOnly = "checked the names only";
+        return names;
+    }
+    try {
+        names.folder = sys::OutputFolder::openExisting(outputFolder);
+    } catch (const sys::LinkInWay& link) {
+        names.unusable =
+            "out_hxf is a link to " + shownLine(link.target()) + ": unpacking would write nothing";
+    } catch (const sys::Error& error) {
+        if (error.code().value() == ENOTDIR) {
+            names.unusable = "out_hxf is not a folder: unpacking would write nothing";
+        } else if (error.code().value() != ENOENT) {  // missing: nothing on disk can stop it
+            names.namesOnly = "checked the names only: out_hxf cannot be read: " + error.reason();
+        }
+    }
+    return names;
+}
+
+std::string counted(std::uint64_t count, const char* one, const char* many) {
+    return std::to_string(count) + (count == 1 ? one : many);
+}
+
+std::string entries(std::uint64_t count) {
+    return counted(count, " entry", " entries");
+}
+
+std::string at(const Entry& entry) {
+    return "offset " + std::to_string(entry.offset) + ": ";
+}
+
+// The entries one check finds, the first few of them by name.
+struct Findings {
+    std::uint64_t count = 0;
+    std::vector<std::string> listed;
+
+    void add(std::string line) {
+        if (++count <= kListed) {
+            listed.push_back(std::move(line));
+        }
+    }
+    std::vector<std::string> details() const {
+        std::vector<std::string> lines = listed;
+        if (count > listed.size()) {
+            lines.push_back("and " + std::to_string(count - listed.size()) + " more");
+        }
+        return lines;
+    }
+};
+
+std::string recordText(const Entry& entry) {
+    switch (entry.kind) {
+        case EntryKind::File:
+            return shownName(entry.name);
+        case EntryKind::EndMarker:
+            return "an end marker";
+        case EntryKind::BadNameLength:
+            return "a name length of " + std::to_string(entry.nameLength);
+        case EntryKind::Cut:
+            return "an entry the image ends inside";
+    }
+    return {};
+}
+
+// Follows the entries as unpacking would: names refused, files that cannot be created,
+// files written twice, and what comes after the first end marker.
+struct EntryChecks {
+    std::uint64_t files = 0;
+    Findings refused;
+    Findings uncreatable;
+    Findings replaced;
+    Findings afterEndMarker;
+    UnpackedTree tree;
+
+    void add(const Entry& entry) {
+        if (entry.afterEndMarker) {
+            afterEndMarker.add(at(entry) + recordText(entry));
+        }
+        if (!entry.isFile()) {
+            return;
+        }
+        ++files;
+        if (entry.refused) {
+            refused.add(at(entry) + shownName(entry.name));
+            return;
+        }
+        const UnpackedTree::Result result = tree.add(entry.parts);
+        if (result.outcome == UnpackedTree::Outcome::CannotCreate) {
+            uncreatable.add(at(entry) + shownName(entry.name) + ": " + result.reason);
+        } else if (result.outcome == UnpackedTree::Outcome::Replaces) {
+            replaced.add(at(entry) + shownName(entry.name) +
+                         " replaces the file of an earlier entry");
+        }
+    }
+};
+
+CheckResult resultOf(bool passed) {
+    return passed ? CheckResult::Passed : CheckResult::Failed;
+}
+
+ImageCheck textCheck(const std::string& name, std::string_view expected, const std::string& found) {
+    return {name, resultOf(found == expected), quotedBytes(expected), quotedBytes(found), {}};
+}
+
+std::string noHeader(const ImageScan& scan) {
+    return "no header (the file has " + std::to_string(scan.fileLength) + " bytes)";
+}
+
+ImageCheck sizeCheck(const ImageScan& scan) {
+    const ImageHeader& header = scan.header;
+    return {"image size",
+            resultOf(header.complete && header.imageSize == scan.fileLength),
+            header.complete ? std::to_string(header.imageSize) + " (the header's image size)"
+                            : noHeader(scan),
+            std::to_string(scan.fileLength) + " (the file's length)",
+            {}};
+}
+
+ImageCheck checksumCheck(const ImageScan& scan) {
+    const ImageHeader& header = scan.header;
+    if (!scan.computedChecksum) {
+        return {"image checksum",
+                CheckResult::NotRun,
+                "the sum of the body's words",
+                header.complete ? hexNumber(header.checksum) : noHeader(scan),
+                {"the image could not be read to its end"}};
+    }
+    return {"image checksum",
+            resultOf(header.complete && header.checksum == *scan.computedChecksum),
+            hexNumber(*scan.computedChecksum) + " (computed from the body)",
+            header.complete ? hexNumber(header.checksum) : noHeader(scan),
+            {}};
+}
+
+// An image with no entries is well formed, but flashing it would leave a player empty.
+ImageCheck entriesCheck(const ImageScan& scan) {
+    const bool none = scan.end == ScanEnd::EndMarker && scan.entriesBeforeEnd == 0;
+    return {"entries",
+            resultOf(scan.end == ScanEnd::EndMarker && !none),
+            "entries up to the end marker",
+            none ? "none: " + describeEnd(scan) : describeEnd(scan),
+            {}};
+}
+
+ImageCheck trailingCheck(const ImageScan& scan, const EntryChecks& checks) {
+    if (scan.end != ScanEnd::EndMarker) {
+        return {"end of image",
+                CheckResult::NotRun,
+                "nothing after the end marker",
+                "no end marker",
+                {}};
+    }
+    std::string found = counted(static_cast<std::uint64_t>(scan.trailingBytes), " byte", " bytes") +
+                        " after the end marker";
+    if (scan.afterEndMarker > 0) {
+        found += ", which unpacking reads as " +
+                 counted(scan.afterEndMarker, " record", " records") + " (" +
+                 counted(scan.filesAfterEndMarker, " file", " files") + ")";
+    }
+    return {"end of image", resultOf(scan.trailingBytes == 0), "nothing after the end marker",
+            found, checks.afterEndMarker.details()};
+}
+
+std::string ofFiles(const Findings& findings, std::uint64_t files, const char* none) {
+    return findings.count == 0 ? none
+                               : std::to_string(findings.count) + " of " + std::to_string(files);
+}
+
+ImageCheck namesCheck(const EntryChecks& checks, const DiskCheck& disk) {
+    std::string found;
+    if (!disk.unusable.empty()) {
+        found = disk.unusable;
+    } else if (checks.refused.count == 0 && disk.linked == 0) {
+        found = "all " + std::to_string(checks.files) + " inside";
+    } else {
+        found = std::to_string(checks.refused.count) + " of " + std::to_string(checks.files) +
+                " outside";
+        if (disk.linked > 0) {
+            found += ", " + std::to_string(disk.linked) + " past a link on disk";
+        }
+    }
+    ImageCheck check{
+        "entry names",
+        resultOf(checks.refused.count == 0 && disk.linked == 0 && disk.unusable.empty()),
+        "every name inside out_hxf", found, checks.refused.details()};
+    check.details.insert(check.details.end(), disk.listed.begin(), disk.listed.end());
+    if (disk.linked > disk.listed.size()) {
+        check.details.push_back("and " + std::to_string(disk.linked - disk.listed.size()) +
+                                " more past a link");
+    }
+    if (!disk.namesOnly.empty()) {
+        check.details.push_back(disk.namesOnly);
+    }
+    return check;
+}
+
+ImageCheck filesCheck(const EntryChecks& checks) {
+    return {"files", resultOf(checks.uncreatable.count == 0), "every file can be created",
+            checks.uncreatable.count == 0
+                ? "all " + std::to_string(checks.files - checks.refused.count) + " can"
+                : ofFiles(checks.uncreatable, checks.files, "") + " cannot be created",
+            checks.uncreatable.details()};
+}
+
+ImageCheck duplicatesCheck(const EntryChecks& checks) {
+    return {"duplicates", checks.replaced.count == 0 ? CheckResult::Passed : CheckResult::Warned,
+            "every file written once",
+            checks.replaced.count == 0
+                ? "none"
+                : counted(checks.replaced.count, " file replaces", " files replace") +
+                      " the file of an earlier entry",
+            checks.replaced.details()};
+}
+
+}  // namespace
+
+bool Verification::passed() const {
+    return std::all_of(checks.begin(), checks.end(), [](const ImageCheck& check) {
+        return check.result == CheckResult::Passed || check.result == CheckResult::Warned;
+    });
+}
+
+Verification verifyImage(const sys::File& image, const ScanProgress& progress,
+                         const std::string& outputFolder) {
+    EntryChecks entryChecks;
+    DiskCheck disk = diskCheckFor(outputFolder);
+    Verification verification;
+    verification.scan = scanImage(
+        image, ScanOptions{},
+        [&entryChecks, &disk](const Entry& entry) {
+            entryChecks.add(entry);
+            disk.add(entry);
+        },
+        progress);
+    const ImageScan& scan = verification.scan;
+    verification.checks = {
+        textCheck("header magic", kHeaderMagic, scan.header.magic),
+        textCheck("header title", kHeaderTitle, scan.header.title),
+        sizeCheck(scan),
+        checksumCheck(scan),
+        entriesCheck(scan),
+        trailingCheck(scan, entryChecks),
+        namesCheck(entryChecks, disk),
+        filesCheck(entryChecks),
+        duplicatesCheck(entryChecks),
+    };
+    return verification;
+}
+
+std::string describeEnd(const ImageScan& scan) {
+    const std::string at = " at offset " + std::to_string(scan.endOffset);
+    switch (scan.end) {
+        case ScanEnd::EndMarker:
+            return "the end marker" + at + " after " + entries(scan.entriesBeforeEnd);
+        case ScanEnd::BadNameLength:
+            return "a name length of " + std::to_string(scan.badNameLength) + at +
+                   " (the limit is " + std::to_string(kNameLimit) + ") after " +
+                   entries(scan.entriesBeforeEnd);
+        case ScanEnd::MissingEndMarker:
+            return "the image ends" + at + " after " + entries(scan.entriesBeforeEnd) +
+                   ", with no end marker";
+        case ScanEnd::Truncated:
+            return "the image ends inside the entry" + at + " after " +
+                   entries(scan.entriesBeforeEnd);
+        case ScanEnd::ReadFailed:
+            return "a read failed" + at + ": " +
+                   (scan.readError ? scan.readError->reason() : std::string("unknown reason"));
+    }
+    return {};
+}
+
+}  // namespace hxf

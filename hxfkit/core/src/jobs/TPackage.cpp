@@ -1,0 +1,259 @@
+#include "hxf/jobs/TPackage.h"
+
+#include <algorithm>
+#include <cerrno>
+#include <cstring>
+#include <filesystem>
+#include <memory>
+
+#include "FolderListing.h"
+#include "hxf/format/EntryWriter.h"
+#include "hxf/format/HxfLayout.h"
+#include "hxf/format/ImageWriter.h"
+#include "hxf/jobs/FrontEnd.h"
+#include "hxf/names/EntryName.h"
+#include "hxf/names/StatusText.h"
+#include "sys/File.h"
+#include "sys/OutputFolder.h"
+#include "sys/StopSignals.h"
+
+namespace hxf {
+
+namespace {
+
+// The status line of a refusal to write the image at `target`.
+std::string refusalLine(const Refused& refused, const std::string& target) {
+    switch (refused.reason()) {
+        case Refused::Reason::ImageInUse:
+            return text::imageInUse(target);
+        case Refused::Reason::FolderInUse:
+            return text::folderInUse(refused.subject());
+        case Refused::Reason::NotRegular:
+            return text::imageCreateFailed(target, refused.detail());
+        case Refused::Reason::Other:
+            break;
+    }
+    return refused.what();
+}
+
+}  // namespace
+
+void TPackage::Execute() {
+    m_filesFailed = false;
+    m_filesShrank = false;
+    m_dataDone = 0;
+    m_dataTotal = 0;
+    m_entries = 0;
+    m_visited = sys::VisitedFolders();
+    if (FileName.empty()) {
+        publish(text::imageCreateFailed("", std::strerror(ENOENT)));
+        setOutcome(Outcome::failed(sys::Error(ENOENT, "create", "")));
+        return;
+    }
+    m_target = std::filesystem::absolute(FileName).string();
+
+    std::unique_ptr<ImageWriter> image;
+    try {
+        image = std::make_unique<ImageWriter>(m_target);
+    } catch (const Refused& refused) {
+        const std::string line = refusalLine(refused, m_target);
+        publish(line);
+        setOutcome(Outcome::refused(line));
+        return;
+    } catch (const sys::Error& error) {
+        publish(text::imageCreateFailed(m_target, error.reason()));
+        setOutcome(Outcome::failed(error));
+        return;
+    }
+    m_targetExisted = image->targetExisted();
+
+    try {
+        setOutcome(pack(*image));
+    } catch (const Refused& refused) {
+        const sys::StopSignalsBlocked blocked;  // a second signal must not cut the clean-up short
+        image->discard();
+        publish(refused.what());
+        setOutcome(Outcome::refused(refused.what()));
+    } catch (const Stopped&) {
+        const sys::StopSignalsBlocked blocked;
+        image->discard();
+        publish(text::jobStopped(m_target, m_targetExisted));
+        setOutcome(Outcome::stopped());
+    } catch (const sys::Error& error) {
+        // Only the image's own writes raise this far; the new image is discarded.
+        const sys::StopSignalsBlocked blocked;
+        image->discard();
+        publish(text::imageWriteFailed(m_target, error.reason()));
+        setOutcome(Outcome::failed(error));
+    }
+}
+
+Outcome TPackage::pack(ImageWriter& image) {
+    const std::uint8_t header[kHeaderSize] = {};
+    image.append(header, sizeof header);
+    publish(text::adding(m_target));
+    const std::string root = sourceFolder();
+    if (m_chosenSource.empty()) {
+        sys::OutputFolder::make(root);  // usually there already
+    }
+    m_rootLength = root.size() + 1;
+    if (frontEnd().progress) {
+        m_dataTotal = bytesBelow(root + "/");  // so that progress can show the share done
+    }
+    AddFolder(image, root + "/");
+    image.appendLe32(kEndMarker);
+    return finish(image, root);
+}
+
+std::string TPackage::sourceFolder() const {
+    if (m_chosenSource.empty()) {
+        return joinPath(folderOf(m_target), "in_hxf");
+    }
+    std::string folder = std::filesystem::absolute(m_chosenSource).lexically_normal().string();
+    while (folder.size() > 1 && folder.back() == '/') {
+        folder.pop_back();  // entry names start below it, whichever way it was written
+    }
+    return folder;
+}
+
+Outcome TPackage::finish(ImageWriter& image, const std::string& root) {
+    checkTerminated();
+    if (m_filesFailed) {
+        image.discard();
+        publish(text::imageNotWritten(m_target, m_targetExisted));
+        return Outcome::failed();
+    }
+    if (m_entries == 0 && m_targetExisted) {
+        // Most likely in_hxf is not where the user thinks: never trade an image for nothing.
+        image.discard();
+        const std::string line = text::nothingToPack(root, true);
+        publish(line);
+        return Outcome::refused(line);
+    }
+    publish(std::string(text::kPackingDone));
+    const sys::StopSignalsBlocked blocked;  // from here the image is finished, not abandoned
+    image.commit();
+    publish(std::string(text::kFileClosed));
+    if (m_entries == 0) {
+        publish(text::nothingToPack(root, false));
+        return Outcome::failed();  // an image with no entries: not what was asked for
+    }
+    // A file that shrank is in the image with the bytes it had left: its line said so.
+    return m_filesShrank ? Outcome::failed() : Outcome::done();
+}
+
+void TPackage::AddFolder(ImageWriter& image, const std::string& folder) {
+    if (!m_visited.enter(folder)) {
+        // Reached again through a link: packing it twice could multiply without end.
+        publish(text::folderSkipped(folder));
+        return;
+    }
+    std::vector<ListedItem> items;
+    try {
+        listFolder(folder, items, [this](const std::string& name) { publish(text::adding(name)); });
+    } catch (const sys::Error& error) {
+        // A missing in_hxf is a tree with no files; any other folder that cannot be read
+        // would leave its files out of the image.
+        if (!(error.error() == ENOENT && folder.size() == m_rootLength && m_chosenSource.empty())) {
+            fail(text::folderUnreadable(folder, std::strerror(error.error())));
+        }
+        return;
+    }
+    sortListing(items);
+    for (const ListedItem& item : items) {
+        checkTerminated();
+        if (item.isFolder) {
+            AddFolder(image, folder + item.name + "/");
+        } else {
+            addFile(image, folder + item.name, item.isRegular);
+        }
+    }
+}
+
+void TPackage::addFile(ImageWriter& image, const std::string& path, bool isRegular) {
+    const std::optional<std::string> name = encodeEntryName(path.substr(m_rootLength));
+    if (!name) {
+        fail(text::fileError(path, "名称含有GBK无法表示的字符"));
+        return;
+    }
+    // A longer name would make every later entry of the image unreadable.
+    if (name->size() > kNameLimit) {
+        fail(text::fileError(path, "存储的名称将有" + std::to_string(name->size()) + "字节,上限为" +
+                                       std::to_string(kNameLimit) + "字节"));
+        return;
+    }
+    // FIFOs, sockets and devices are never opened: opening them could block or act.
+    if (!isRegular) {
+        fail(text::fileError(path, "不是普通文件"));
+        return;
+    }
+    sys::File source;
+    std::int64_t length = 0;
+    try {
+        source = sys::File::openRead(path);
+        length = source.size();
+    } catch (const sys::Error& error) {
+        fail(text::fileError(path, error.reason()));
+        return;
+    }
+    if (length >= kSizeLimit) {
+        throw Refused(text::fileTooLarge(path));
+    }
+    if (image.size() + entryRecordSize(name->size(), length) +
+            static_cast<std::int64_t>(kNumberSize) >=
+        kSizeLimit) {
+        throw Refused(text::imageTooLarge(m_target));
+    }
+
+    EntryWriter entry(image);
+    entry.begin(*name, static_cast<std::uint32_t>(length));
+    ++m_entries;
+    try {
+        entry.appendData(source, [this](std::uint64_t done) {
+            reportProgress(m_dataDone + static_cast<std::int64_t>(done));
+            checkTerminated();
+        });
+    } catch (const sys::Error& error) {
+        if (error.path() != path) {
+            throw;  // the image's own write
+        }
+        fail(text::fileError(path, error.reason()));
+        return;
+    }
+    const std::uint32_t copied = entry.end();
+    if (copied < length) {
+        // The entry says how many bytes it holds; the file had more when packing began.
+        m_filesShrank = true;
+        publish(text::fileShrank(path));
+    }
+    m_dataDone += static_cast<std::int64_t>(copied);
+    reportProgress(m_dataDone);
+}
+
+void TPackage::reportProgress(std::int64_t done) const {
+    if (const auto& progress = frontEnd().progress) {
+        progress(done, std::max(m_dataTotal, done));
+    }
+}
+
+void TPackage::checkTerminated() const {
+    if (Terminated() || sys::stopSignal() != 0) {
+        throw Stopped();
+    }
+}
+
+void TPackage::ShowStatus() {
+    showStatus(Status);
+}
+
+void TPackage::publish(std::string line) {
+    Status = std::move(line);
+    Synchronize([this] { ShowStatus(); });
+}
+
+void TPackage::fail(std::string line) {
+    m_filesFailed = true;
+    publish(std::move(line));
+}
+
+}  // namespace hxf

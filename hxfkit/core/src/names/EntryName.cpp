@@ -1,0 +1,188 @@
+#include "hxf/names/EntryName.h"
+
+#include "sys/CodePage.h"
+
+namespace hxf {
+
+namespace {
+
+bool isAscii(std::string_view text) {
+    for (const char c : text) {
+        if (static_cast<unsigned char>(c) >= 0x80) {
+            return false;
+        }
+    }
+    return true;
+}
+
+std::vector<std::string> splitAt(std::string_view text, char separator) {
+    std::vector<std::string> parts;
+    std::size_t start = 0;
+    while (true) {
+        const std::size_t at = text.find(separator, start);
+        parts.emplace_back(text.substr(start, at == std::string_view::npos ? at : at - start));
+        if (at == std::string_view::npos) {
+            return parts;
+        }
+        start = at + 1;
+    }
+}
+
+}  // namespace
+
+std::optional<std::string> gbkToUtf8(std::string_view gbk) {
+    if (isAscii(gbk)) {
+        return std::string(gbk);
+    }
+    auto utf8 = sys::convertGbkToUtf8(gbk);
+    if (!utf8 || sys::convertUtf8ToGbk(*utf8) != gbk) {
+        return std::nullopt;  // only names that come back unchanged count as GBK
+    }
+    return utf8;
+}
+
+std::optional<std::string> utf8ToGbk(std::string_view utf8) {
+    if (isAscii(utf8)) {
+        return std::string(utf8);
+    }
+    auto gbk = sys::convertUtf8ToGbk(utf8);
+    if (!gbk || sys::convertGbkToUtf8(*gbk) != utf8) {
+        return std::nullopt;
+    }
+    return gbk;
+}
+
+bool isValidUtf8(std::string_view text) {
+    std::size_t i = 0;
+    while (i < text.size()) {
+        const auto c = static_cast<unsigned char>(text[i]);
+        std::size_t length;
+        std::uint32_t min;
+        if (c < 0x80) {
+            ++i;
+            continue;
+        } else if ((c & 0xE0) == 0xC0) {
+            length = 2;
+            min = 0x80;
+        } else if ((c & 0xF0) == 0xE0) {
+            length = 3;
+            min = 0x800;
+        } else if ((c & 0xF8) == 0xF0) {
+            length = 4;
+            min = 0x10000;
+        } else {
+            return false;
+        }
+        if (i + length > text.size()) {
+            return false;
+        }
+        std::uint32_t code = c & (0x7Fu >> length);
+        for (std::size_t k = 1; k < length; ++k) {
+            const auto next = static_cast<unsigned char>(text[i + k]);
+            if ((next & 0xC0) != 0x80) {
+                return false;
+            }
+            code = code << 6 | (next & 0x3Fu);
+        }
+        if (code < min || code > 0x10FFFF || (code >= 0xD800 && code <= 0xDFFF)) {
+            return false;
+        }
+        i += length;
+    }
+    return true;
+}
+
+std::vector<std::string> decodeEntryName(std::string_view stored) {
+    if (auto utf8 = gbkToUtf8(stored)) {
+        return splitAt(*utf8, '\\');
+    }
+    return splitAt(stored, '\\');
+}
+
+std::optional<std::string> encodeEntryName(std::string_view relativePath) {
+    std::string stored;
+    if (isValidUtf8(relativePath)) {
+        auto gbk = utf8ToGbk(relativePath);
+        if (!gbk) {
+            return std::nullopt;
+        }
+        stored = std::move(*gbk);
+    } else {
+        stored = relativePath;
+    }
+    // '/' never occurs inside a GBK character, so it can be replaced byte-wise.
+    for (char& c : stored) {
+        if (c == '/') {
+            c = '\\';
+        }
+    }
+    return stored;
+}
+
+bool staysInside(const std::vector<std::string>& parts) {
+    if (parts.empty() || (!parts.front().empty() && parts.front().front() == '/') ||
+        (parts.size() > 1 && parts.front().empty())) {
+        return false;  // a leading slash or backslash: an absolute name
+    }
+    int depth = 0;
+    for (const std::string& part : parts) {
+        for (const std::string& step : splitAt(part, '/')) {
+            if (step == "..") {
+                if (--depth < 0) {
+                    return false;
+                }
+            } else if (!step.empty() && step != ".") {
+                ++depth;
+            }
+        }
+    }
+    return true;
+}
+
+std::string folderOf(const std::string& path) {
+    const std::size_t slash = path.rfind('/');
+    if (slash == std::string::npos) {
+        return ".";
+    }
+    return slash == 0 ? "/" : path.substr(0, slash);
+}
+
+std::string joinPath(const std::string& folder, std::string_view name) {
+    std::string path = folder;
+    if (path.empty() || path.back() != '/') {
+        path += '/';
+    }
+    path += name;
+    return path;
+}
+
+bool NameLess(std::string_view a, std::string_view b) {
+    const std::size_t common = std::min(a.size(), b.size());
+    for (std::size_t i = 0; i < common; ++i) {
+        auto fold = [](char c) {
+            const auto byte = static_cast<unsigned char>(c);
+            return byte >= 'A' && byte <= 'Z' ? static_cast<unsigned char>(byte + ('a' - 'A'))
+                                              : byte;
+        };
+        const unsigned char x = fold(a[i]);
+        const unsigned char y = fold(b[i]);
+        if (x != y) {
+            return x < y;
+        }
+    }
+    return a.size() < b.size();
+}
+
+std::vector<std::string> givenNameParts(std::string_view name) {
+    std::vector<std::string> parts(1);
+    for (const char c : name) {
+        if (c == '/' || c == '\\') {
+            parts.emplace_back();
+        } else {
+            parts.back() += c;
+        }
+    }
+    return parts;
+}
+
+}  // namespace hxf

@@ -1,0 +1,247 @@
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <array>
+#include <filesystem>
+#include <functional>
+#include <string>
+
+#include "TestSupport.h"
+#include "hxf/format/HxfLayout.h"
+#include "hxf/image/ImageVerification.h"
+
+namespace hxf {
+namespace {
+
+constexpr auto P = CheckResult::Passed;
+constexpr auto F = CheckResult::Failed;
+constexpr auto N = CheckResult::NotRun;
+constexpr auto W = CheckResult::Warned;
+using Results = std::array<CheckResult, 9>;
+
+const char* const kCheckNames[] = {"header magic",   "header title", "image size",
+                                   "image checksum", "entries",      "end of image",
+                                   "entry names",    "files",        "duplicates"};
+
+Verification verifyBytes(const test::TempDir& dir, const std::string& bytes) {
+    test::writeFile(dir / "fw.hxf", bytes);
+    return verifyImage(sys::File::openRead(dir / "fw.hxf"), {}, dir / "out_hxf");
+}
+
+Results resultsOf(const Verification& verification) {
+    Results results{};
+    EXPECT_EQ(verification.checks.size(), results.size());
+    for (std::size_t i = 0; i < verification.checks.size() && i < results.size(); ++i) {
+        EXPECT_EQ(verification.checks[i].name, kCheckNames[i]);
+        results[i] = verification.checks[i].result;
+    }
+    return results;
+}
+
+std::string withNumberAt(std::string image, std::size_t offset, std::uint32_t value) {
+    image.replace(offset, 4, test::le32(value));
+    return image;
+}
+
+const std::string kBody = test::imageBody({{"a", "xyz"}, {"sub\\b", "hello"}});
+const std::string kGood = test::imageWithHeader(kBody);
+
+std::string image(const std::string& body) {
+    return test::imageWithHeader(body);
+}
+
+std::string files(const std::vector<std::pair<std::string, std::string>>& entries) {
+    return test::imageWithHeader(test::imageBody(entries));
+}
+
+TEST(ImageVerification, EachCheckPassesAndFails) {
+    std::string wrongMagic = kGood;
+    wrongMagic[3] = 'X';
+    std::string wrongTitle = kGood;
+    wrongTitle[kTitleOffset + 26] = '1';
+    const std::uint32_t goodChecksum =
+        readLe32(reinterpret_cast<const std::uint8_t*>(kGood.data()) + kChecksumOffset);
+    const struct {
+        const char* what;
+        std::string image;
+        Results expected;
+    } cases[] = {
+        {"a sound image", kGood, {P, P, P, P, P, P, P, P, P}},
+        {"a wrong magic", wrongMagic, {F, P, P, P, P, P, P, P, P}},
+        {"a wrong title", wrongTitle, {P, F, P, P, P, P, P, P, P}},
+        {"a wrong size",
+         withNumberAt(kGood, kImageSizeOffset, 2 * 96),
+         {P, P, F, P, P, P, P, P, P}},
+        {"a wrong checksum",
+         withNumberAt(kGood, kChecksumOffset, goodChecksum + 1),
+         {P, P, P, F, P, P, P, P, P}},
+        {"a trailing byte", image(kBody + "\x07"), {P, P, P, P, P, F, P, P, P}},
+        {"an entry after the end marker",
+         image(kBody + test::entryBytes("readme.txt", "x")),
+         {P, P, P, P, P, F, P, P, P}},
+        {"a byte cut off the end", kGood.substr(0, kGood.size() - 1), {P, P, F, P, F, N, P, P, P}},
+        {"a truncated entry",
+         image(test::entryBytes("a", "xyz") + test::le32(1) + "b " + test::le32(10) + "12"),
+         {P, P, P, P, F, N, P, P, P}},
+        {"a name length above the limit",
+         image(test::le32(kNameLimit + 1) + std::string(kNameLimit + 1, 'n')),
+         {P, P, P, P, F, N, P, P, P}},
+        {"no entries", image(test::imageBody({})), {P, P, P, P, F, P, P, P, P}},
+        {"an escaping name", files({{"a", "1"}, {"..\\b", "2"}}), {P, P, P, P, P, P, F, P, P}},
+        {"a header and nothing else", kGood.substr(0, kHeaderSize), {P, P, F, F, F, N, P, P, P}},
+        {"a file shorter than the header", kGood.substr(0, 30), {P, F, F, F, F, N, P, P, P}},
+        // Names whose file unpacking cannot create in an empty out_hxf.
+        {"a name ending in a backslash", files({{"sub\\", "x"}}), {P, P, P, P, P, P, P, F, P}},
+        {"a name ending in a dot", files({{"sub\\.", "x"}}), {P, P, P, P, P, P, P, F, P}},
+        {"a name ending in two dots", files({{"sub\\..", "x"}}), {P, P, P, P, P, P, P, F, P}},
+        {"a file, then a folder of its name",
+         files({{"a", "1"}, {"a\\b", "2"}}),
+         {P, P, P, P, P, P, P, F, P}},
+        {"a folder, then a file of its name",
+         files({{"a\\b", "1"}, {"a", "2"}}),
+         {P, P, P, P, P, P, P, F, P}},
+        {"a part of 256 bytes", files({{std::string(256, 'x'), ""}}), {P, P, P, P, P, P, P, F, P}},
+        {"a part of 255 bytes", files({{std::string(255, 'x'), ""}}), {P, P, P, P, P, P, P, P, P}},
+        {"a slash into a folder no entry made", files({{"x/y", ""}}), {P, P, P, P, P, P, P, F, P}},
+        {"a slash into a folder an entry made",
+         files({{"x\\z", ""}, {"x/y", ""}}),
+         {P, P, P, P, P, P, P, F, P}},
+        {"a climb back into the tree", files({{"a\\..\\b", ""}}), {P, P, P, P, P, P, P, P, P}},
+        // A later entry replaces the file of an earlier one: a warning only.
+        {"a name stored twice", files({{"a", "1"}, {"a", "2"}}), {P, P, P, P, P, P, P, P, W}},
+        {"the same file after a zero byte",
+         files({{"setup.txt", "1"}, {std::string("setup.txt") + '\0' + "..\\evil.sh", "2"}}),
+         {P, P, P, P, P, P, P, P, W}},
+    };
+    test::TempDir dir;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const Verification verification = verifyBytes(dir, c.image);
+        EXPECT_EQ(resultsOf(verification), c.expected);
+        const bool passes =
+            std::all_of(c.expected.begin(), c.expected.end(),
+                        [](CheckResult result) { return result == P || result == W; });
+        EXPECT_EQ(verification.passed(), passes);
+    }
+}
+
+TEST(ImageVerification, ChecksShowTheExpectedAndTheFoundValues) {
+    test::TempDir dir;
+    std::string image = withNumberAt(kGood, kChecksumOffset, 0x12345678);
+    image[0] = '\x01';
+    image += "zz";
+    const Verification verification = verifyBytes(dir, image);
+    ASSERT_EQ(verification.checks.size(), 9u);
+    const auto& checks = verification.checks;
+    EXPECT_EQ(checks[0].expected, "\"WADF0100200801291107\"");
+    EXPECT_EQ(checks[0].found, "\"\\x01ADF0100200801291107\"");
+    EXPECT_EQ(checks[2].expected, "100 (the header's image size)");
+    EXPECT_EQ(checks[2].found, "102 (the file's length)");
+    EXPECT_EQ(checks[3].found, "0x12345678");
+    EXPECT_EQ(checks[3].expected.find("(computed from the body)"), 11u);
+    EXPECT_EQ(checks[4].found, "the end marker at offset 96 after 2 entries");
+    EXPECT_EQ(checks[5].found,
+              "2 bytes after the end marker, which unpacking reads as 1 record (0 files)");
+    EXPECT_EQ(checks[5].details,
+              std::vector<std::string>{"offset 100: an entry the image ends inside"});
+}
+
+TEST(ImageVerification, EveryFindingNamesItsEntry) {
+    test::TempDir dir;
+    // Offsets: "a" 64 to 73, "a\b" 74 to 86, "sub\" 87 to 100, "a" 101 to 110, the end
+    // marker 111, then "readme.txt" at 115.
+    const std::string body = test::entryBytes("a", "") + test::entryBytes("a\\b", "") +
+                             test::entryBytes("sub\\", "") + test::entryBytes("a", "") +
+                             test::le32(kEndMarker) + test::entryBytes("readme.txt", "x");
+    const Verification verification = verifyBytes(dir, test::imageWithHeader(body));
+    const auto& checks = verification.checks;
+    ASSERT_EQ(checks.size(), 9u);
+    EXPECT_EQ(checks[5].found,
+              "20 bytes after the end marker, which unpacking reads as 1 record (1 file)");
+    EXPECT_EQ(checks[5].details, std::vector<std::string>{"offset 113: readme.txt"});
+    EXPECT_EQ(checks[7].found, "2 of 5 cannot be created");
+    EXPECT_EQ(
+        checks[7].details,
+        (std::vector<std::string>{"offset 74: a/b: a is a file of an earlier entry, not a folder",
+                                  "offset 86: sub/: the name ends in a folder, not a file"}));
+    EXPECT_EQ(checks[8].result, CheckResult::Warned);
+    EXPECT_EQ(checks[8].found, "1 file replaces the file of an earlier entry");
+    EXPECT_EQ(checks[8].details,
+              std::vector<std::string>{"offset 99: a replaces the file of an earlier entry"});
+}
+
+TEST(ImageVerification, EscapingNamesAreListedUpToTenThenCounted) {
+    std::vector<std::pair<std::string, std::string>> entries = {{"fine", ""}};
+    for (int i = 0; i < 12; ++i) {
+        entries.emplace_back("..\\up" + std::to_string(i), "");
+    }
+    test::TempDir dir;
+    const Verification verification =
+        verifyBytes(dir, test::imageWithHeader(test::imageBody(entries)));
+    const ImageCheck& names = verification.checks.at(6);
+    EXPECT_EQ(names.result, CheckResult::Failed);
+    EXPECT_EQ(names.found, "12 of 13 outside");
+    ASSERT_EQ(names.details.size(), 11u);
+    EXPECT_EQ(names.details.front(), "offset 77: ../up0");  // "fine" takes 64 to 76
+    EXPECT_EQ(names.details[9], "offset " + std::to_string(77 + 9 * 15) + ": ../up9");
+    EXPECT_EQ(names.details.back(), "and 2 more");
+}
+
+TEST(ImageVerification, TheNameCheckLooksAtTheDiskAsUnpackingWould) {
+    namespace fs = std::filesystem;
+    const std::string image =
+        test::imageWithHeader(test::imageBody({{"a", "1"}, {"sub\\deep\\b", "2"}}));
+    const struct {
+        std::string what;
+        std::function<void(const fs::path& out)> prepare;
+        CheckResult result;
+        std::string found;
+        std::vector<std::string> details;
+    } cases[] = {
+        {"no out_hxf yet", [](const fs::path&) {}, CheckResult::Passed, "all 2 inside", {}},
+        {"a link at an entry's own name",
+         [](const fs::path& out) {
+             fs::create_directories(out);
+             fs::create_symlink("/etc/passwd", out / "a");
+         },
+         CheckResult::Passed,
+         "all 2 inside",
+         {}},
+        {"a link on an entry's way",
+         [](const fs::path& out) {
+             fs::create_directories(out);
+             fs::create_directory_symlink("/tmp", out / "sub");
+         },
+         CheckResult::Failed,
+         "0 of 2 outside, 1 past a link on disk",
+         {"offset 75: sub/deep/b: passes the link sub -> /tmp"}},
+        {"out_hxf is a link",
+         [](const fs::path& out) { fs::create_directory_symlink("/tmp", out); },
+         CheckResult::Failed,
+         "out_hxf is a link to /tmp: unpacking would write nothing",
+         {}},
+        {"out_hxf is a file",
+         [](const fs::path& out) { test::writeFile(out, "x"); },
+         CheckResult::Failed,
+         "out_hxf is not a folder: unpacking would write nothing",
+         {}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        test::TempDir dir;
+        c.prepare(dir.path() / "out_hxf");
+        const ImageCheck names = verifyBytes(dir, image).checks.at(6);
+        EXPECT_EQ(names.result, c.result);
+        EXPECT_EQ(names.found, c.found);
+        EXPECT_EQ(names.details, c.details);
+    }
+    // Without out_hxf to look at, it says so.
+    test::TempDir dir;
+    test::writeFile(dir / "fw.hxf", image);
+    const ImageCheck namesOnly = verifyImage(sys::File::openRead(dir / "fw.hxf")).checks.at(6);
+    EXPECT_EQ(namesOnly.result, CheckResult::Passed);
+    EXPECT_EQ(namesOnly.details, std::vector<std::string>{"checked the names only"});
+}
+
+}  // namespace
+}  // namespace hxf

@@ -1,0 +1,492 @@
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <filesystem>
+#include <functional>
+#include <map>
+#include <random>
+#include <regex>
+
+#include <signal.h>
+#include <sys/stat.h>
+
+#include "TestSupport.h"
+#include "hxf/format/HxfLayout.h"
+#include "hxf/jobs/FrontEnd.h"
+#include "hxf/jobs/TExtract.h"
+#include "hxf/names/StatusText.h"
+#include "sys/File.h"
+#include "sys/StopSignals.h"
+
+namespace hxf {
+namespace {
+
+namespace fs = std::filesystem;
+using test::entryBytes;
+using test::imageBody;
+using test::imageWithHeader;
+using test::le32;
+using test::readFile;
+using test::writeFile;
+
+const std::string kBad(text::kBadNameLength);
+const std::string kDone(text::kUnpackDone);
+
+std::string randomBytes(std::size_t size, unsigned seed) {
+    std::mt19937 random(seed);
+    std::string bytes(size, '\0');
+    for (char& c : bytes) {
+        c = static_cast<char>(random());
+    }
+    return bytes;
+}
+
+class TExtractTest : public ::testing::Test {
+protected:
+    void TearDown() override { sys::File::clearWriteFault(); }
+
+    std::string image() const { return dir / "image.hxf"; }
+    fs::path out() const { return dir.path() / "out_hxf"; }
+    std::string outPath(const std::string& relative) const { return (out() / relative).string(); }
+    std::string noHeader() const { return text::notHxfHeader(image()); }
+
+    bool unpack(const std::string& path, const test::RecordingFrontEnd& into) {
+        TExtract worker;
+        into.attach(worker);
+        worker.FileName = path;
+        worker.Resume();
+        worker.WaitFor();
+        EXPECT_EQ(worker.FatalException(), nullptr);
+        return worker.succeeded();
+    }
+    bool unpackBytes(const std::string& bytes, const test::RecordingFrontEnd& into) {
+        writeFile(image(), bytes);
+        return unpack(image(), into);
+    }
+    bool unpack(const std::string& path) { return unpack(path, log); }
+    bool unpackBytes(const std::string& bytes) { return unpackBytes(bytes, log); }
+
+    test::TempDir dir;
+    test::RecordingFrontEnd log;
+};
+
+TEST_F(TExtractTest, WorkedExample) {
+    const std::string bytes = imageWithHeader(imageBody({{"a", "xyz"}}));
+    ASSERT_EQ(bytes.size(), 81u);
+    EXPECT_TRUE(unpackBytes(bytes));
+    EXPECT_EQ(readFile(outPath("a")), "xyz");
+    EXPECT_EQ(log.lines(), (std::vector<std::string>{outPath("a"), kBad, kDone}));
+    EXPECT_TRUE(log.messageBoxes().empty());
+}
+
+TEST_F(TExtractTest, ImagesOf64BytesOrLessHoldNoEntry) {
+    for (const std::size_t size : {0u, 1u, 63u, 64u}) {
+        fs::remove_all(out());
+        test::RecordingFrontEnd sizeLog;
+        EXPECT_TRUE(unpackBytes(std::string(size, 'H'), sizeLog)) << size;
+        EXPECT_EQ(sizeLog.lines(), (std::vector<std::string>{noHeader(), kDone})) << size;
+        EXPECT_TRUE(fs::is_directory(out()));
+        EXPECT_TRUE(fs::is_empty(out()));
+    }
+}
+
+TEST_F(TExtractTest, TheHeaderIsNeverExamined) {
+    const std::string body = imageBody({{"A", "first"}, {"B", "second"}});
+    EXPECT_TRUE(unpackBytes(randomBytes(kHeaderSize, 7) + body));
+    EXPECT_EQ(log.lines(),
+              (std::vector<std::string>{noHeader(), outPath("A"), outPath("B"), kBad, kDone}));
+    EXPECT_EQ(readFile(outPath("B")), "second");
+}
+
+TEST_F(TExtractTest, NameLengthLimit) {
+    // 400 bytes: valid (in two folders' worth, as one file name may hold at most 255).
+    const std::string name400 = std::string(200, 'a') + "\\" + std::string(199, 'b');
+    EXPECT_TRUE(unpackBytes(imageWithHeader(imageBody({{name400, "ok"}}))));
+    EXPECT_EQ(readFile(outPath(std::string(200, 'a') + "/" + std::string(199, 'b'))), "ok");
+
+    // 401: a bad length; the next name length is read 4 bytes later.
+    test::RecordingFrontEnd longLog;
+    const std::string body = le32(kNameLimit + 1) + imageBody({{"x", "1"}});
+    EXPECT_FALSE(unpackBytes(std::string(kHeaderSize, '\0') + body, longLog));
+    EXPECT_EQ(longLog.lines(),
+              (std::vector<std::string>{noHeader(), kBad, outPath("x"), kBad, kDone}));
+    EXPECT_EQ(readFile(outPath("x")), "1");
+}
+
+TEST_F(TExtractTest, FoldersComeFromBackslashesOnly) {
+    EXPECT_FALSE(unpackBytes(imageWithHeader(imageBody({
+        {"sub\\deeper\\file.bin", "deep"},
+        {"slash/file.bin", "no folder"},
+        {"dir\\", "names a folder"},
+        {"after", "still read"},
+    }))));
+    EXPECT_EQ(readFile(outPath("sub/deeper/file.bin")), "deep");
+    EXPECT_FALSE(fs::exists(out() / "slash"));
+    EXPECT_TRUE(fs::is_directory(out() / "dir"));
+    EXPECT_EQ(readFile(outPath("after")), "still read");
+    const auto lines = log.lines();
+    ASSERT_EQ(lines.size(), 8u);
+    EXPECT_EQ(lines[1], outPath("slash/file.bin"));
+    EXPECT_EQ(lines[2].rfind("文件创建失败:" + outPath("slash/file.bin") + ":", 0), 0u) << lines[2];
+    EXPECT_EQ(lines[3], outPath("dir/"));
+    EXPECT_EQ(lines[4].rfind("文件创建失败:" + outPath("dir/") + ":", 0), 0u) << lines[4];
+    EXPECT_EQ(lines[5], outPath("after"));
+}
+
+TEST_F(TExtractTest, ReplacesFilesAndLeavesOthersAlone) {
+    fs::create_directories(out());
+    writeFile(outPath("same"), "an older and longer content");
+    writeFile(outPath("other"), "untouched");
+    EXPECT_TRUE(unpackBytes(imageWithHeader(imageBody({
+        {"same", "first"},
+        {"same", "later"},
+        {"empty", ""},
+        {std::string("cut\0here", 8), "zero byte"},
+        {"next", "aligned"},
+    }))));
+    EXPECT_EQ(readFile(outPath("same")), "later");
+    EXPECT_EQ(readFile(outPath("other")), "untouched");
+    EXPECT_EQ(readFile(outPath("empty")), "");
+    EXPECT_EQ(readFile(outPath("cut")), "zero byte");
+    EXPECT_EQ(readFile(outPath("next")), "aligned");
+}
+
+TEST_F(TExtractTest, GbkNamesBecomeUtf8Paths) {
+    EXPECT_TRUE(unpackBytes(imageWithHeader(imageBody({
+        {"\xD6\xD0\\\x95\x5C.bin", "gbk"},  // 中\昞.bin: the 0x5C of 昞 makes no folder
+        {"\xFF\\raw", "not gbk"},
+    }))));
+    EXPECT_EQ(readFile(outPath("中/昞.bin")), "gbk");
+    EXPECT_EQ(readFile(outPath("\xFF/raw")), "not gbk");
+    EXPECT_EQ(log.lines()[0], outPath("中/昞.bin"));
+}
+
+TEST_F(TExtractTest, NamesThatWouldLeaveTheOutputFolderAreRefused) {
+    fs::create_directories(dir.path() / "inside");
+    const std::vector<std::string> escaping = {
+        "..\\evil",     "sub\\..\\..\\evil",
+        "\\abs",        "/tmp/abs-" + dir.path().filename().string(),
+        "a/../../evil", "..",
+    };
+    std::vector<std::pair<std::string, std::string>> entries;
+    for (const std::string& name : escaping) {
+        entries.emplace_back(name, "payload");
+    }
+    entries.emplace_back("ok", "kept");
+    EXPECT_FALSE(unpackBytes(imageWithHeader(imageBody(entries))));
+
+    EXPECT_EQ(test::listFiles(dir.path()), (std::vector<std::string>{"image.hxf", "out_hxf/ok"}));
+    EXPECT_FALSE(fs::exists("/tmp/abs-" + dir.path().filename().string()));
+    const auto lines = log.lines();
+    ASSERT_EQ(lines.size(), escaping.size() + 3);
+    for (std::size_t i = 0; i < escaping.size(); ++i) {
+        EXPECT_EQ(lines[i], text::nameRefused(escaping[i]));
+    }
+    EXPECT_EQ(lines[escaping.size()], outPath("ok"));
+}
+
+TEST_F(TExtractTest, DataLargerThanTheCopyBufferArriveWhole) {
+    const std::string big = randomBytes(2'500'000, 1);
+    EXPECT_TRUE(unpackBytes(imageWithHeader(imageBody({{"big", big}, {"small", "s"}}))));
+    EXPECT_EQ(readFile(outPath("big")), big);
+    EXPECT_EQ(readFile(outPath("small")), "s");
+}
+
+TEST_F(TExtractTest, AnImageThatEndsInsideAnEntry) {
+    const std::string body = entryBytes("first", "1111") + entryBytes("sub\\second", "222222");
+    const std::size_t second = 4 + 5 + 1 + 4 + 4;  // where the second entry starts
+    struct Case {
+        std::size_t cut;          // bytes of the body kept
+        std::string lastLine;     // the line before "解包完成"
+        std::string secondBytes;  // what the second file holds, if it exists
+    };
+    const std::string ends = text::imageEndsInEntry("");
+    const Case cases[] = {
+        {second + 2, ends, ""},                           // in its name length
+        {second + 4 + 3, ends, ""},                       // in its name
+        {second + 4 + 10, ends, ""},                      // in its spacer byte and data length
+        {second + 4 + 10 + 5 + 4, "incomplete", "2222"},  // in its data
+    };
+    for (const Case& c : cases) {
+        fs::remove_all(out());
+        test::RecordingFrontEnd cutLog;
+        EXPECT_FALSE(unpackBytes(std::string(kHeaderSize, '\0') + body.substr(0, c.cut), cutLog));
+        const auto lines = cutLog.lines();
+        ASSERT_GE(lines.size(), 3u) << c.cut;
+        EXPECT_EQ(lines.back(), kDone);
+        EXPECT_EQ(readFile(outPath("first")), "1111");
+        const std::string& last = lines[lines.size() - 2];
+        if (c.lastLine == "incomplete") {
+            EXPECT_EQ(last, text::fileIncomplete(outPath("sub/second"))) << c.cut;
+            EXPECT_EQ(readFile(outPath("sub/second")), c.secondBytes);
+        } else {
+            EXPECT_EQ(last, text::imageEndsInEntry(image())) << c.cut;
+            EXPECT_FALSE(fs::exists(outPath("sub/second")));
+        }
+    }
+}
+
+TEST_F(TExtractTest, EveryTruncationPointEndsAndWritesOnlyBytesItHas) {
+    const std::string full =
+        imageWithHeader(imageBody({{"sub\\a.bin", "alpha"}, {"\xD6\xD0", "zz"}}));
+    const std::map<std::string, std::string> expected = {{"sub/a.bin", "alpha"}, {"中", "zz"}};
+    for (std::size_t cut = 0; cut <= full.size(); ++cut) {
+        fs::remove_all(out());
+        test::RecordingFrontEnd cutLog;
+        const bool succeeded = unpackBytes(full.substr(0, cut), cutLog);
+        // Ending at the end marker, or right after a whole entry, is ending cleanly.
+        const bool clean = cut <= kHeaderSize || cut == kHeaderSize + 23 ||
+                           cut == full.size() - 4 || cut == full.size();
+        EXPECT_EQ(succeeded, clean) << "cut at " << cut;
+        EXPECT_EQ(cutLog.lines().back(), kDone) << "cut at " << cut;
+        for (const std::string& file : test::listFiles(out())) {
+            ASSERT_TRUE(expected.count(file)) << file << " made from a cut at " << cut;
+            const std::string bytes = readFile(out() / file);
+            EXPECT_EQ(bytes, expected.at(file).substr(0, bytes.size())) << "cut at " << cut;
+        }
+    }
+}
+
+TEST_F(TExtractTest, AFailedWriteIsReportedAndTheNextEntryFollows) {
+    // Larger than the copy buffer, so that its end goes through the kernel copy.
+    const std::string big = randomBytes(2'500'000, 2);
+    for (const std::int64_t budget : {std::int64_t{2}, std::int64_t{3 + 1'500'000}}) {
+        fs::remove_all(out());
+        test::RecordingFrontEnd faultLog;
+        sys::File::failWritesAfter(budget);
+        EXPECT_FALSE(unpackBytes(imageWithHeader(imageBody({{"a", "xyz"}, {"b", big}})), faultLog));
+        sys::File::clearWriteFault();
+        const auto lines = faultLog.lines();
+        const std::string failed = budget == 2 ? "a" : "b";
+        const std::string expected = text::writeFailed(outPath(failed), std::strerror(ENOSPC));
+        EXPECT_NE(std::find(lines.begin(), lines.end(), expected), lines.end()) << budget;
+        EXPECT_FALSE(fs::exists(outPath(failed))) << "no half-written file is left";
+        EXPECT_EQ(lines.back(), kDone);
+    }
+}
+
+TEST_F(TExtractTest, AnImageThatCannotBeOpenedShowsTheMessageBox) {
+    EXPECT_FALSE(unpack(dir / "missing.hxf"));
+    EXPECT_TRUE(log.lines().empty());
+    EXPECT_EQ(log.messageBoxes(),
+              (std::vector<std::pair<std::string, std::string>>{{"文件打开的失败", "出错"}}));
+    // The box says which image and why.
+    EXPECT_EQ(log.messageBoxDetails(),
+              std::vector<std::string>{"cannot open " + dir / "missing.hxf" + ": " +
+                                       std::strerror(ENOENT)});
+    EXPECT_TRUE(fs::is_directory(out()));
+}
+
+TEST_F(TExtractTest, AnImageHeldByAnotherJobCannotBeOpened) {
+    writeFile(image(), imageWithHeader(imageBody({{"a", "xyz"}})));
+    sys::File holder = sys::File::openRead(image());
+    ASSERT_TRUE(holder.tryLockExclusive());
+    EXPECT_FALSE(unpack(image()));
+    EXPECT_EQ(log.messageBoxes().size(), 1u);
+    EXPECT_EQ(log.messageBoxDetails(),
+              std::vector<std::string>{"cannot open " + image() +
+                                       ": the image is in use by another job"});
+    EXPECT_FALSE(fs::exists(outPath("a")));
+    holder.close();
+    EXPECT_TRUE(unpack(image()));
+}
+
+TEST_F(TExtractTest, NoLinkOnDiskIsFollowed) {
+    // A folder outside out_hxf that links below it point to.
+    const fs::path victim = dir.path() / "victim";
+    fs::create_directories(victim);
+    writeFile(victim / "keep.txt", "the victim's own");
+    fs::create_directories(out() / "a");
+    fs::create_directory_symlink("../victim", out() / "sub");
+    fs::create_directory_symlink("../../victim", out() / "a" / "deep");
+    fs::create_symlink("../victim/keep.txt", out() / "keep.txt");
+    const struct {
+        std::string name;
+        std::string link;  // the link the entry meets, relative to out_hxf; empty: none
+    } cases[] = {
+        {"sub\\keep.txt", "sub"},        {"sub\\new\\file", "sub"}, {"a\\deep\\keep.txt", "a/deep"},
+        {"a\\..\\sub\\keep.txt", "sub"}, {"keep.txt", ""},  // a link at the file's own path is
+                                                            // replaced, not written through
+    };
+    std::vector<std::pair<std::string, std::string>> entries;
+    for (const auto& c : cases) {
+        entries.emplace_back(c.name, "from the image");
+    }
+    entries.emplace_back("after", "still unpacked");
+    EXPECT_FALSE(unpackBytes(imageWithHeader(imageBody(entries))));
+
+    EXPECT_EQ(test::listFiles(victim), std::vector<std::string>{"keep.txt"});
+    EXPECT_EQ(readFile(victim / "keep.txt"), "the victim's own");
+    EXPECT_FALSE(fs::is_symlink(out() / "keep.txt"));
+    EXPECT_EQ(readFile(out() / "keep.txt"), "from the image");
+    EXPECT_EQ(readFile(out() / "after"), "still unpacked");
+    const auto lines = log.lines();
+    for (const auto& c : cases) {
+        if (c.link.empty()) {
+            continue;
+        }
+        const std::string line =
+            text::linkInWay(outPath(std::regex_replace(c.name, std::regex("\\\\"), "/")),
+                            outPath(c.link), fs::read_symlink(out() / c.link).string());
+        EXPECT_NE(std::find(lines.begin(), lines.end(), line), lines.end()) << line;
+    }
+}
+
+TEST_F(TExtractTest, AnOutputFolderThatIsALinkOrNoFolderIsNotUsed) {
+    const fs::path elsewhere = dir.path() / "elsewhere";
+    fs::create_directories(elsewhere);
+    const struct {
+        std::string what;
+        std::function<void()> make;
+        std::string line;
+    } cases[] = {
+        {"a link", [&] { fs::create_directory_symlink(elsewhere, out()); },
+         text::outputFolderIsLink(out().string(), elsewhere.string())},
+        {"a dangling link", [&] { fs::create_symlink("nowhere", out()); },
+         text::outputFolderIsLink(out().string(), "nowhere")},
+        {"a file", [&] { writeFile(out(), "a file"); },
+         text::outputFolderUnusable(out().string(), std::strerror(ENOTDIR))},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        fs::remove(out());
+        c.make();
+        test::RecordingFrontEnd caseLog;
+        EXPECT_FALSE(unpackBytes(imageWithHeader(imageBody({{".bashrc", "evil"}})), caseLog));
+        EXPECT_EQ(caseLog.lines(), std::vector<std::string>{c.line});
+        EXPECT_TRUE(fs::is_empty(elsewhere));
+        EXPECT_FALSE(fs::exists(dir.path() / "nowhere"));
+    }
+}
+
+TEST_F(TExtractTest, OnlyARegularFileIsUnpacked) {
+    const fs::path images = dir.path() / "images";
+    fs::create_directories(images / "folder.hxf");
+    ASSERT_EQ(::mkfifo((images / "fifo.hxf").c_str(), 0600), 0);
+    fs::create_symlink("/dev/zero", images / "zero.hxf");
+    for (const std::string name : {"folder.hxf", "fifo.hxf", "zero.hxf"}) {
+        SCOPED_TRACE(name);
+        test::RecordingFrontEnd caseLog;
+        TExtract worker;
+        caseLog.attach(worker);
+        worker.FileName = (images / name).string();
+        worker.Resume();
+        worker.WaitFor();
+        EXPECT_FALSE(worker.succeeded());
+        EXPECT_EQ(worker.outcome().ending(), Ending::Failed);
+        EXPECT_NE(worker.outcome().message().find("not a regular file"), std::string::npos);
+        EXPECT_TRUE(caseLog.lines().empty());
+        EXPECT_EQ(caseLog.messageBoxes().size(), 1u);
+        EXPECT_FALSE(fs::exists(images / "out_hxf"));
+    }
+}
+
+TEST_F(TExtractTest, AFileWithoutTheHeaderMagicIsSaidToBeNoImage) {
+    std::string notHxf = "\x89PNG\r\n\x1a\n" + randomBytes(200, 3);
+    EXPECT_FALSE(unpackBytes(notHxf));
+    EXPECT_EQ(log.lines().front(), noHeader());
+    EXPECT_EQ(log.lines().back(), kDone);
+
+    // A good header, from the magic on, gets no such line.
+    test::RecordingFrontEnd goodLog;
+    EXPECT_TRUE(unpackBytes(imageWithHeader(imageBody({{"a", "1"}})), goodLog));
+    EXPECT_EQ(goodLog.lines().front(), outPath("a"));
+}
+
+TEST_F(TExtractTest, ControlCharactersInNamesAreEscapedInTheLinesOnly) {
+    const struct {
+        std::string stored;
+        std::string shown;  // below out_hxf
+    } cases[] = {
+        {"autorun.sh\r\x1b[2K", "autorun.sh\\x0d\\x1b[2K"},
+        {"x\n\xBD\xE2\xB0\xFC\xCD\xEA\xB3\xC9", "x\\x0a解包完成"},  // GBK
+        {"raw\x85\xFF\x07", "raw\\x85\\xff\\x07"},                  // not GBK
+    };
+    std::vector<std::pair<std::string, std::string>> entries;
+    for (const auto& c : cases) {
+        entries.emplace_back(c.stored, "data");
+    }
+    entries.emplace_back("..\\\x1b[1A", "refused");
+    EXPECT_FALSE(unpackBytes(imageWithHeader(imageBody(entries))));
+    const auto lines = log.lines();
+    ASSERT_EQ(lines.size(), std::size(cases) + 3);
+    for (std::size_t i = 0; i < std::size(cases); ++i) {
+        EXPECT_EQ(lines[i], outPath(cases[i].shown));
+    }
+    EXPECT_EQ(lines[std::size(cases)], text::nameRefused("..\\\\x1b[1A"));
+    // The files keep their names.
+    EXPECT_EQ(readFile(out() / "autorun.sh\r\x1b[2K"), "data");
+    EXPECT_EQ(readFile(out() / "x\n解包完成"), "data");
+    EXPECT_EQ(readFile(out() / "raw\x85\xFF\x07"), "data");
+}
+
+// Raises a stop signal when a chosen line is published (with no line: once the first entry
+// is done), as a user pressing Ctrl-C then would; its front end is given to the worker.
+class StopAtLine {
+public:
+    StopAtLine(std::string line, int signal) {
+        sigaction(signal, nullptr, &m_saved);
+        m_signal = signal;
+        sys::installStopSignals(sys::WaitingCalls::Restart);
+        sys::clearStopSignal();
+        FrontEnd& recording = m_frontEnd;
+        recording.synchronize = [](const std::function<void()>& fn) { fn(); };
+        recording.statusLog = [this, line](const std::string& shown) {
+            lines.push_back(shown);
+            if (!line.empty() && shown == line) {
+                ::raise(m_signal);
+            }
+        };
+        recording.messageBox = [](const std::string&, const std::string&, const std::string&) {};
+        if (line.empty()) {
+            recording.progress = [this](std::int64_t, std::int64_t) { ::raise(m_signal); };
+        }
+    }
+    ~StopAtLine() {
+        sigaction(m_signal, &m_saved, nullptr);
+        sys::clearStopSignal();
+    }
+    StopAtLine(const StopAtLine&) = delete;
+    StopAtLine& operator=(const StopAtLine&) = delete;
+    const FrontEnd& frontEnd() const { return m_frontEnd; }
+    std::vector<std::string> lines;
+
+private:
+    int m_signal;
+    struct sigaction m_saved {};
+    FrontEnd m_frontEnd;
+};
+
+TEST_F(TExtractTest, AStopSignalLeavesNoHalfFile) {
+    const std::string big = randomBytes(3'000'000, 4);
+    writeFile(image(), imageWithHeader(imageBody({{"done", "whole"}, {"big", big}, {"c", "3"}})));
+    for (const int signal : {SIGINT, SIGTERM, SIGHUP, SIGQUIT}) {
+        SCOPED_TRACE(signal);
+        StopAtLine stopper(outPath("big"), signal);
+        TExtract worker;
+        worker.setFrontEnd(stopper.frontEnd());
+        worker.FileName = image();
+        worker.Resume();
+        worker.WaitFor();
+        EXPECT_EQ(worker.outcome().ending(), Ending::Stopped);
+        EXPECT_EQ(sys::stopSignal(), signal);
+        ASSERT_FALSE(stopper.lines.empty());
+        EXPECT_EQ(stopper.lines.back(), text::unpackStoppedInFile(outPath("big")));
+        EXPECT_EQ(readFile(out() / "done"), "whole");
+        // The file being written is gone (the earlier one it replaced with it), and
+        // nothing after it is made.
+        EXPECT_EQ(test::listFiles(out()), std::vector<std::string>{"done"});
+    }
+    // Between two files, nothing is half written.
+    StopAtLine between("", SIGTERM);
+    TExtract worker;
+    worker.setFrontEnd(between.frontEnd());
+    worker.FileName = image();
+    worker.Resume();
+    worker.WaitFor();
+    EXPECT_EQ(between.lines.back(), text::unpackStopped(image()));
+    EXPECT_EQ(readFile(out() / "done"), "whole");
+}
+
+}  // namespace
+}  // namespace hxf
