@@ -2,6 +2,7 @@
 
 #include <iconv.h>
 
+#include <algorithm>
 #include <cerrno>
 
 namespace sys {
@@ -50,14 +51,26 @@ private:
     iconv_t m_cd;
 };
 
+// ASCII reads the same in GBK and in UTF-8, and most names are ASCII.
+bool isAscii(std::string_view text) {
+    return std::all_of(text.begin(), text.end(),
+                       [](char c) { return static_cast<unsigned char>(c) < 0x80; });
+}
+
 }  // namespace
 
 std::optional<std::string> convertGbkToUtf8(std::string_view gbk) {
+    if (isAscii(gbk)) {
+        return std::string(gbk);
+    }
     thread_local Converter converter("UTF-8", "GBK");
     return converter.convert(gbk);
 }
 
 std::optional<std::string> convertUtf8ToGbk(std::string_view utf8) {
+    if (isAscii(utf8)) {
+        return std::string(utf8);
+    }
     thread_local Converter converter("GBK", "UTF-8");
     return converter.convert(utf8);
 }

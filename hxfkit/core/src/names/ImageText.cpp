@@ -81,13 +81,19 @@ std::string shownLine(std::string_view line) {
     shown.reserve(line.size());
     std::size_t at = 0;
     while (at < line.size()) {
+        // A run of printable ASCII, as most of a line is, goes over in one piece.
+        const std::size_t plain = at;
+        while (at < line.size() && static_cast<unsigned char>(line[at]) >= 0x20 &&
+               static_cast<unsigned char>(line[at]) < 0x7F) {
+            ++at;
+        }
+        shown.append(line, plain, at - plain);
+        if (at == line.size()) {
+            break;
+        }
         const auto byte = static_cast<unsigned char>(line[at]);
         if (byte < 0x80) {
-            if (isControl(byte)) {
-                appendEscaped(shown, byte);
-            } else {
-                shown += line[at];
-            }
+            appendEscaped(shown, byte);  // a control byte
             ++at;
             continue;
         }
