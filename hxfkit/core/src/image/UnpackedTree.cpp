@@ -123,7 +123,8 @@ UnpackedTree::Kind UnpackedTree::find(std::uint64_t hash) const {
 }
 
 void UnpackedTree::insert(std::uint64_t hash, Kind kind) {
-    if (2 * (m_used + 1) > m_slots.size()) {
+    // Three quarters full at most: probes stay short, and the table stays small for verify.
+    if (4 * (m_used + 1) > 3 * m_slots.size()) {
         std::vector<std::uint64_t> old(m_slots.size() * 2, 0);
         old.swap(m_slots);
         m_used = 0;
