@@ -10,6 +10,8 @@
 #include <utility>
 #include <vector>
 
+#include "TempFolder.h"
+
 namespace hxf {
 struct FrontEnd;
 class TThread;
@@ -17,19 +19,11 @@ class TThread;
 
 namespace hxf::test {
 
-// A fresh folder below the system's temporary folder, removed with all it holds.
-class TempDir {
+// A fresh folder below the system's temporary folder, removed with all it holds; `dir / name`
+// is the path of `name` in it.
+class TempDir : public common::test::TempDir {
 public:
-    TempDir();
-    ~TempDir();
-    TempDir(const TempDir&) = delete;
-    TempDir& operator=(const TempDir&) = delete;
-
-    const std::filesystem::path& path() const { return m_path; }
-    std::string operator/(const std::string& name) const { return (m_path / name).string(); }
-
-private:
-    std::filesystem::path m_path;
+    std::string operator/(const std::string& name) const { return file(name); }
 };
 
 void writeFile(const std::filesystem::path& path, const std::string& bytes);
