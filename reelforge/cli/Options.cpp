@@ -65,8 +65,8 @@ void setMode(Options& options, const ModeSpec& spec) {
     options.mode = spec.mode;
 }
 
-std::optional<OptionSpec> findOption(std::string_view name) {
-    for (const OptionSpec& spec : optionTable()) {
+std::optional<OptionSpec> findOption(const std::vector<OptionSpec>& table, std::string_view name) {
+    for (const OptionSpec& spec : table) {
         if (spec.name == name || spec.shortName == name) {
             return spec;
         }
@@ -135,6 +135,7 @@ std::vector<OptionSpec> optionTable() {
 }
 
 Options parseOptions(const std::vector<std::string>& arguments) {
+    const std::vector<OptionSpec> table = optionTable();
     Options options;
     std::vector<OptionSpec> given;
     auto argument = arguments.begin();
@@ -146,7 +147,7 @@ Options parseOptions(const std::vector<std::string>& arguments) {
         const std::size_t equals =
             argument->starts_with("--") ? argument->find('=') : std::string::npos;
         const std::string name = argument->substr(0, equals);
-        const std::optional<OptionSpec> spec = findOption(name);
+        const std::optional<OptionSpec> spec = findOption(table, name);
         if (!spec) {
             throw UsageError("Unknown option " + escapedName(*argument) +
                              ", reelforge --help lists the options");

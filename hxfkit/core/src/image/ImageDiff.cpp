@@ -26,10 +26,11 @@ std::vector<std::uint32_t> byNameOrder(const std::vector<DiffEntry>& entries) {
     return order;
 }
 
-// Numbers the entries of each name 0, 1, ... in image order. A sort rather than a map of
+// Numbers the entries of each name 0, 1, ... in image order, and returns the order by name
+// (byNameOrder), which is then also the order by name and number. A sort rather than a map of
 // names keeps memory at one index an entry.
-void numberRepeatedNames(std::vector<DiffEntry>& entries) {
-    const std::vector<std::uint32_t> order = byNameOrder(entries);
+std::vector<std::uint32_t> numberRepeatedNames(std::vector<DiffEntry>& entries) {
+    std::vector<std::uint32_t> order = byNameOrder(entries);
     for (std::size_t i = 1; i < order.size(); ++i) {
         DiffEntry& entry = entries[order[i]];
         const DiffEntry& previous = entries[order[i - 1]];
@@ -37,6 +38,7 @@ void numberRepeatedNames(std::vector<DiffEntry>& entries) {
             entry.which = previous.which + 1;
         }
     }
+    return order;
 }
 
 std::vector<DiffEntry> entriesOf(const sys::File& image) {
@@ -59,12 +61,11 @@ std::vector<DiffEntry> entriesOf(const sys::File& image) {
         throw *error;
     }
     result.shrink_to_fit();
-    numberRepeatedNames(result);
     return result;
 }
 
 // The entry of `entries` with `name` stored for the `which`-th time, through `order`
-// (byNameOrder); entries.size() when there is none.
+// (numberRepeatedNames); entries.size() when there is none.
 std::size_t findEntry(const std::vector<DiffEntry>& entries,
                       const std::vector<std::uint32_t>& order, const DiffEntry& wanted) {
     const auto found = std::lower_bound(
@@ -151,7 +152,8 @@ ImageDifference diffImages(const sys::File& first, const sys::File& second) {
     std::vector<DiffEntry> entriesA = entriesOf(first);
     std::vector<DiffEntry> entriesB = entriesOf(second);
 
-    const std::vector<std::uint32_t> orderB = byNameOrder(entriesB);
+    numberRepeatedNames(entriesA);
+    const std::vector<std::uint32_t> orderB = numberRepeatedNames(entriesB);
     std::vector<bool> matched(entriesB.size(), false);
     std::vector<char> bufferA(kBufferSize);
     std::vector<char> bufferB(kBufferSize);
