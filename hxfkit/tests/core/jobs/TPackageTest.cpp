@@ -393,6 +393,24 @@ TEST_F(TPackageTest, AnUnpackedFolderBesideAnEmptyInHxfIsNamedWithBothWaysOn) {
     }
 }
 
+TEST_F(TPackageTest, RunAsRootTheNewImageKeepsTheOldOnesOwner) {
+    if (::geteuid() != 0) {
+        GTEST_SKIP() << "needs root: only root may give a file to another owner";
+    }
+    // A user's image that only that user may read, repacked by root.
+    writeFile(target(), "the old image");
+    ASSERT_EQ(::chown(target().c_str(), 4321, 8765), 0);
+    ASSERT_EQ(::chmod(target().c_str(), 0600), 0);
+    put("a", "xyz");
+    EXPECT_TRUE(repack());
+    struct stat info {};
+    ASSERT_EQ(::stat(target().c_str(), &info), 0);
+    EXPECT_EQ(info.st_uid, 4321u);
+    EXPECT_EQ(info.st_gid, 8765u);
+    EXPECT_EQ(info.st_mode & 07777, 0600u);
+    EXPECT_EQ(readFile(target()), imageWithHeader(imageBody({{"a", "xyz"}})));
+}
+
 TEST_F(TPackageTest, ANameOfTheLimitIsPacked) {
     put(pathStoredIn(400), "x");
     EXPECT_TRUE(repack());
