@@ -156,12 +156,12 @@ inline std::string packedCount(std::uint64_t files, std::uint64_t bytes, std::ui
                    std::to_string(imageSize), "字节,校验和0x", hex});
 }
 // When in_hxf holds nothing to pack but an unpacked out_hxf lies beside the target: "in_hxf
-// holds no file to pack, but out_hxf is beside it: rename <out_hxf> to <in_hxf>, or run
-// <command>"
+// holds no file to pack, but out_hxf is beside it: delete <in_hxf> (which repack makes) and
+// rename <out_hxf> to it, or run <command>"
 inline std::string unpackedFolderBeside(std::string_view outFolder, std::string_view inFolder,
                                         std::string_view command) {
-    return joined({"in_hxf中没有可打包的文件,但旁边有out_hxf:可将", outFolder, "改名为", inFolder,
-                   ",或运行", command});
+    return joined({"in_hxf中没有可打包的文件,但旁边有out_hxf:可删除", inFolder, "后将", outFolder,
+                   "改名为", inFolder, ",或运行", command});
 }
 
 // "a folder reached again through a link, packed only once, skipped here: <path>"
