@@ -193,8 +193,17 @@ void AtomicFile::openNew() {
     }
     m_file = File(fd, m_target);
     struct stat old {};
-    if (m_existing.isOpen() && ::fstat(fdOf(m_existing.m_handle), &old) == 0 &&
-        ::fchmod(fd, old.st_mode & 07777) != 0 && m_options.permissionsRequired) {
+    if (!m_existing.isOpen() || ::fstat(fdOf(m_existing.m_handle), &old) != 0) {
+        return;
+    }
+    // The old file's owner and group where this process may give them (root may; any user
+    // may give a group of its own), so that root replacing a user's mode-600 file does not
+    // lock that user out of it. Where it may not (a file system without owners), the file
+    // stays as made. Before the mode: a change of owner clears the set-ID bits.
+    if (::fchown(fd, old.st_uid, old.st_gid) != 0) {
+        [[maybe_unused]] const int groupOnly = ::fchown(fd, static_cast<uid_t>(-1), old.st_gid);
+    }
+    if (::fchmod(fd, old.st_mode & 07777) != 0 && m_options.permissionsRequired) {
         throw Error(errno, "create", m_target);  // the destructor removes the file
     }
 }

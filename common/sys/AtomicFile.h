@@ -7,7 +7,8 @@
 // otherwise to a hidden name (".NAME.XXXXXX") that is renamed over the path. Where the file
 // system has no unnamed files, the hidden named file is made at once. A symbolic link as the
 // path is followed: the file it points to is replaced, the link stays. The new file keeps
-// the permissions of the one it replaces, or gets those a newly created file would have.
+// the permissions of the one it replaces, and its owner and group where the process may
+// give them (as root), or gets those a newly created file would have.
 #pragma once
 
 #include <stdexcept>

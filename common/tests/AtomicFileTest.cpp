@@ -131,6 +131,34 @@ TEST(AtomicFile, ReplacesAnExistingFileKeepingItsPermissions) {
     }
 }
 
+TEST(AtomicFile, RootKeepsTheOwnerAndGroupOfTheFileItReplaces) {
+    if (::geteuid() != 0) {
+        GTEST_SKIP() << "needs root: only root may give a file to another owner";
+    }
+    // Another user's file that only its owner may read and write.
+    constexpr uid_t kOwner = 4321;
+    constexpr gid_t kGroup = 8765;
+    for (const bool namedOnly : {false, true}) {
+        SCOPED_TRACE(namedOnly ? "named files only" : "unnamed files");
+        const ScopedNamedFiles scoped(namedOnly);
+        for (const mode_t mode : {mode_t{0600}, mode_t{06750}}) {
+            SCOPED_TRACE(mode);
+            TempDir dir;
+            const std::string path = dir.file("fw.hxf");
+            writeBytes(path, kOld);
+            ASSERT_EQ(::chown(path.c_str(), kOwner, kGroup), 0);
+            ASSERT_EQ(::chmod(path.c_str(), mode), 0);
+            writeAndCommit(path, kNew, kLocked);
+            struct stat info {};
+            ASSERT_EQ(::stat(path.c_str(), &info), 0);
+            EXPECT_EQ(info.st_uid, kOwner);
+            EXPECT_EQ(info.st_gid, kGroup);
+            EXPECT_EQ(info.st_mode & 07777, mode);  // set-ID bits too
+            EXPECT_EQ(readBytes(path), kNew);
+        }
+    }
+}
+
 TEST(AtomicFile, NewFileGetsThePermissionsTheUmaskAllows) {
     for (const bool namedOnly : {false, true}) {
         SCOPED_TRACE(namedOnly ? "named files only" : "unnamed files");

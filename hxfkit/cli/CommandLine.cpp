@@ -68,7 +68,16 @@ int runCommandLine(const std::vector<std::string>& args, std::ostream& out, std:
     try {
         app.parse(reversed);
     } catch (const CLI::ParseError& error) {
-        return app.exit(error, out, err) == 0 ? kExitOk : kExitUsage;
+        if (app.exit(error, out, err) != 0) {
+            return kExitUsage;
+        }
+        // --help or --version: their text is all that was asked for.
+        const Outcome written = outcomeOf([&out] { checkOutput(out, true); });
+        if (!written.isDone()) {
+            printOutcome(err, written);
+            return kExitFailed;
+        }
+        return kExitOk;
     }
     return context.status;
 }

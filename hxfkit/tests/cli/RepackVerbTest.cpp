@@ -26,8 +26,9 @@ TEST(RepackVerb, LinesOldestFirstAndTheExitStatus) {
     std::ostringstream out;
     std::ostringstream err;
     EXPECT_EQ(runCommandLine({"repack", target}, out, err), kExitOk);
-    EXPECT_EQ(out.str(),
-              "Adding" + target + "打包\nAddinga打包\n打包结束,开始计算校验和.\n文件关闭\n");
+    EXPECT_EQ(out.str(), "Adding" + target +
+                             "打包\nAddinga打包\n打包结束,开始计算校验和.\n"
+                             "共1个文件,3字节;映像81字节,校验和0x797B20DC\n文件关闭\n");
     EXPECT_EQ(test::readFile(target), test::imageWithHeader(test::imageBody({{"a", "xyz"}})));
 
     ASSERT_EQ(::mkfifo((dir.path() / "in_hxf" / "pipe").c_str(), 0666), 0);
@@ -67,6 +68,43 @@ TEST(RepackVerb, AJobThatWritesNoGoodImageFailsAndSaysSo) {
         EXPECT_TRUE(run.out.ends_with(c.lastLine(target, dir.path() / "in_hxf") + "\n")) << run.out;
         EXPECT_EQ(test::readFile(target), good);
     }
+}
+
+TEST(RepackVerb, AnUnpackedFolderBesideIsNamedWithACommandThatWorks) {
+    test::TempDir dir;
+    const fs::path folder = dir.path() / "my firmware";  // a path the shell must get quoted
+    fs::create_directory(folder);
+    const std::string target = (folder / "fw.hxf").string();
+    const std::string out = (folder / "out_hxf").string();
+    test::writeFile(target, "the old image");
+    fs::create_directory(out);
+    test::writeFile(folder / "out_hxf" / "a", "xyz");
+    const test::CliRun run = test::runCli({"repack", target});
+    EXPECT_EQ(run.status, kExitFailed);
+    const std::string command = "hxfkit repack '" + target + "' --from '" + out + "'";
+    EXPECT_TRUE(
+        run.out.ends_with(text::unpackedFolderBeside(out, (folder / "in_hxf").string(), command) +
+                          "\n" + text::nothingToPack((folder / "in_hxf").string(), true) + "\n"))
+        << run.out;
+    // The command it names packs out_hxf.
+    EXPECT_EQ(test::runCli({"repack", target, "--from", out}).status, kExitOk);
+    EXPECT_EQ(test::readFile(target), test::imageWithHeader(test::imageBody({{"a", "xyz"}})));
+}
+
+TEST(RepackVerb, TwoFilesOfOneStoredNameWriteNoImage) {
+    test::TempDir dir;
+    const std::string target = dir / "fw.hxf";
+    const fs::path in = dir.path() / "in_hxf";
+    fs::create_directory(in);
+    test::writeFile(in / "中", "utf-8");
+    test::writeFile(in / "\xD6\xD0", "gbk");
+    const test::CliRun run = test::runCli({"repack", target});
+    EXPECT_EQ(run.status, kExitFailed);
+    EXPECT_NE(run.out.find("文件错误:" + in.string() + "/"), std::string::npos) << run.out;
+    EXPECT_NE(run.out.find(":与已打包的文件存储为同一名称:" + in.string() + "/"), std::string::npos)
+        << run.out;
+    EXPECT_TRUE(run.out.ends_with(text::imageNotWritten(target, false) + "\n")) << run.out;
+    EXPECT_FALSE(fs::exists(target));
 }
 
 // Passes what it is given to standard error, and raises SIGINT at the end of the first

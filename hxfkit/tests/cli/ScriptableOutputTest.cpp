@@ -55,6 +55,20 @@ TEST(ScriptableOutput, EveryVerbFailsWhenItsOutputCannotBeWritten) {
     EXPECT_FALSE(std::filesystem::exists(dir / "new.hxf"));
 }
 
+TEST(ScriptableOutput, HelpAndVersionFailWhenTheirTextCannotBeWritten) {
+    const std::vector<std::vector<std::string>> runs = {
+        {"--help"}, {"repack", "--help"}, {"unpack", "--help"}, {"--version"}};
+    for (const auto& args : runs) {
+        SCOPED_TRACE(args.front() + (args.size() > 1 ? " " + args[1] : ""));
+        const test::CliRun fine = test::runCli(args);
+        EXPECT_EQ(fine.status, kExitOk);
+        EXPECT_NE(fine.out, "");
+        const FailedRun run = runWithFullOutput(args);
+        EXPECT_EQ(run.status, kExitFailed);
+        EXPECT_EQ(run.err.rfind("hxfkit: standard output could not be written", 0), 0u) << run.err;
+    }
+}
+
 TEST(ScriptableOutput, AnUnknownVerbNamesItself) {
     const struct {
         std::vector<std::string> args;

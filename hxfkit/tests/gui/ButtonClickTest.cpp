@@ -11,6 +11,8 @@
 #include <filesystem>
 
 #include "GuiTestSupport.h"
+#include "hxf/format/HxfLayout.h"
+#include "hxf/names/StatusText.h"
 
 namespace hxf::test {
 namespace {
@@ -71,8 +73,16 @@ TEST_F(ButtonClickTest, RepackShowsSaveDialogAndBuildsTheImageFromInHxf) {
     EXPECT_EQ(chooser->calls[0].dialog, "save");
     EXPECT_EQ(chooser->calls[0].initDir, QCoreApplication::applicationDirPath());
     EXPECT_EQ(chooser->calls[0].filter, ".hxf filename|*.hxf");
-    const std::vector<std::string> expected{"文件关闭", "打包结束,开始计算校验和.",
-                                            "Addingx.bin打包", "AddingBoot.bin打包",
+    // The worker's count of files, their bytes, the image's size and its checksum.
+    const std::string image = readFile(target);
+    const std::string count = text::packedCount(
+        2, 9, image.size(),
+        readLe32(reinterpret_cast<const std::uint8_t*>(image.data()) + kChecksumOffset));
+    const std::vector<std::string> expected{"文件关闭",
+                                            count,
+                                            "打包结束,开始计算校验和.",
+                                            "Addingx.bin打包",
+                                            "AddingBoot.bin打包",
                                             "Adding" + target + "打包"};
     EXPECT_EQ(logLines(), expected);
     EXPECT_EQ(readFile(target),

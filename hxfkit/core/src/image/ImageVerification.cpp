@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <optional>
 
+#include "CaseClashes.h"
 #include "UnpackedTree.h"
 #include "hxf/format/HxfLayout.h"
 #include "hxf/names/EntryName.h"
@@ -123,7 +124,11 @@ struct EntryChecks {
     Findings uncreatable;
     Findings replaced;
     Findings afterEndMarker;
+    Findings cased;
     UnpackedTree tree;
+    CaseClashes cases;
+
+    explicit EntryChecks(const sys::File& image) : cases(image) {}
 
     void add(const Entry& entry) {
         if (entry.afterEndMarker) {
@@ -143,6 +148,22 @@ struct EntryChecks {
         } else if (result.outcome == UnpackedTree::Outcome::Replaces) {
             replaced.add(at(entry) + shownName(entry.name) +
                          " replaces the file of an earlier entry");
+        }
+        if (result.outcome != UnpackedTree::Outcome::CannotCreate) {
+            addCase(entry);
+        }
+    }
+
+    void addCase(const Entry& entry) {
+        try {
+            if (const auto clash = cases.add(entry)) {
+                cased.add(at(entry) + shownName(entry.name) + " and offset " +
+                          std::to_string(clash->offset) + ": " + shownName(clash->name) +
+                          " differ only in case: one file on a FAT file system");
+            }
+        } catch (const sys::Error& error) {
+            cased.add(at(entry) + shownName(entry.name) +
+                      ": not compared with an earlier entry: " + error.what());
         }
     }
 };
@@ -255,14 +276,23 @@ ImageCheck filesCheck(const EntryChecks& checks) {
             checks.uncreatable.details()};
 }
 
+// Names that differ only in case are one file on a player's FAT file system: a warning too.
 ImageCheck duplicatesCheck(const EntryChecks& checks) {
-    return {"duplicates", checks.replaced.count == 0 ? CheckResult::Passed : CheckResult::Warned,
-            "every file written once",
-            checks.replaced.count == 0
-                ? "none"
-                : counted(checks.replaced.count, " file replaces", " files replace") +
-                      " the file of an earlier entry",
-            checks.replaced.details()};
+    std::string found;
+    if (checks.replaced.count > 0) {
+        found = counted(checks.replaced.count, " file replaces", " files replace") +
+                " the file of an earlier entry";
+    }
+    if (checks.cased.count > 0) {
+        found += (found.empty() ? "" : "; ") +
+                 counted(checks.cased.count, " name differs", " names differ") +
+                 " from an earlier one only in case";
+    }
+    std::vector<std::string> details = checks.replaced.details();
+    const std::vector<std::string> cased = checks.cased.details();
+    details.insert(details.end(), cased.begin(), cased.end());
+    return {"duplicates", found.empty() ? CheckResult::Passed : CheckResult::Warned,
+            "every file written once", found.empty() ? "none" : found, details};
 }
 
 }  // namespace
@@ -275,7 +305,7 @@ bool Verification::passed() const {
 
 Verification verifyImage(const sys::File& image, const ScanProgress& progress,
                          const std::string& outputFolder) {
-    EntryChecks entryChecks;
+    EntryChecks entryChecks(image);
     DiskCheck disk = diskCheckFor(outputFolder);
     Verification verification;
     verification.scan = scanImage(

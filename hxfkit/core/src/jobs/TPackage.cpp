@@ -7,6 +7,7 @@
 #include <memory>
 
 #include "FolderListing.h"
+#include "StoredNameSource.h"
 #include "hxf/format/EntryWriter.h"
 #include "hxf/format/HxfLayout.h"
 #include "hxf/format/ImageWriter.h"
@@ -14,6 +15,7 @@
 #include "hxf/names/EntryName.h"
 #include "hxf/names/StatusText.h"
 #include "sys/File.h"
+#include "sys/FileStatus.h"
 #include "sys/OutputFolder.h"
 #include "sys/StopSignals.h"
 
@@ -36,6 +38,30 @@ std::string refusalLine(const Refused& refused, const std::string& target) {
     return refused.what();
 }
 
+// The name stored in the entry that begins at `offset` of the image being written.
+std::string storedNameAt(ImageWriter& image, std::int64_t offset) {
+    std::uint8_t number[kNumberSize];
+    image.readBack(number, sizeof number, offset);
+    std::string name(std::min<std::size_t>(readLe32(number), kNameLimit), '\0');
+    image.readBack(name.data(), name.size(), offset + static_cast<std::int64_t>(kNumberSize));
+    return name;
+}
+
+// `text` as one word of a shell command: quoted when it holds more than plain characters.
+std::string shellWord(const std::string& text) {
+    const bool plain = !text.empty() && text.find_first_not_of(
+                                            "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ"
+                                            "0123456789_-./+,:@%=") == std::string::npos;
+    if (plain) {
+        return text;
+    }
+    std::string quoted = "'";
+    for (const char c : text) {
+        quoted += c == '\'' ? std::string("'\\''") : std::string(1, c);
+    }
+    return quoted + "'";
+}
+
 }  // namespace
 
 void TPackage::Execute() {
@@ -44,6 +70,7 @@ void TPackage::Execute() {
     m_dataDone = 0;
     m_dataTotal = 0;
     m_entries = 0;
+    m_storedNames = NameHashes();
     m_visited = sys::VisitedFolders();
     if (FileName.empty()) {
         publish(text::imageCreateFailed("", std::strerror(ENOENT)));
@@ -126,20 +153,34 @@ Outcome TPackage::finish(ImageWriter& image, const std::string& root) {
     if (m_entries == 0 && m_targetExisted) {
         // Most likely in_hxf is not where the user thinks: never trade an image for nothing.
         image.discard();
-        const std::string line = text::nothingToPack(root, true);
-        publish(line);
-        return Outcome::refused(line);
+        publishNothingToPack(root, true);
+        return Outcome::refused(text::nothingToPack(root, true));
     }
     publish(std::string(text::kPackingDone));
     const sys::StopSignalsBlocked blocked;  // from here the image is finished, not abandoned
-    image.commit();
+    const std::int64_t imageSize = image.size();
+    const std::uint32_t checksum = image.commit();
+    publish(text::packedCount(m_entries, static_cast<std::uint64_t>(m_dataDone),
+                              static_cast<std::uint64_t>(imageSize), checksum));
     publish(std::string(text::kFileClosed));
     if (m_entries == 0) {
-        publish(text::nothingToPack(root, false));
+        publishNothingToPack(root, false);
         return Outcome::failed();  // an image with no entries: not what was asked for
     }
     // A file that shrank is in the image with the bytes it had left: its line said so.
     return m_filesShrank ? Outcome::failed() : Outcome::done();
+}
+
+void TPackage::publishNothingToPack(const std::string& root, bool oldImageKept) {
+    // A folder just unpacked is the likeliest thing the user meant to pack.
+    const std::string unpacked = joinPath(folderOf(m_target), "out_hxf");
+    const auto status = sys::statusOf(unpacked);
+    if (m_chosenSource.empty() && status && status->kind == sys::FileKind::Folder) {
+        publish(text::unpackedFolderBeside(
+            unpacked, root,
+            "hxfkit repack " + shellWord(m_target) + " --from " + shellWord(unpacked)));
+    }
+    publish(text::nothingToPack(root, oldImageKept));
 }
 
 void TPackage::AddFolder(ImageWriter& image, const std::string& folder) {
@@ -182,6 +223,11 @@ void TPackage::addFile(ImageWriter& image, const std::string& path, bool isRegul
                                        std::to_string(kNameLimit) + "字节"));
         return;
     }
+    // Unpacking would keep only the later of two entries with one name.
+    if (const auto first = earlierFileStoredAs(image, *name, path)) {
+        fail(text::fileError(path, text::sameStoredName(*first)));
+        return;
+    }
     // FIFOs, sockets and devices are never opened: opening them could block or act.
     if (!isRegular) {
         fail(text::fileError(path, "不是普通文件"));
@@ -206,7 +252,9 @@ void TPackage::addFile(ImageWriter& image, const std::string& path, bool isRegul
     }
 
     EntryWriter entry(image);
+    const std::int64_t offset = image.size();
     entry.begin(*name, static_cast<std::uint32_t>(length));
+    m_storedNames.add(NameHashes::hashOf(*name), offset);
     ++m_entries;
     try {
         entry.appendData(source, [this](std::uint64_t done) {
@@ -228,6 +276,18 @@ void TPackage::addFile(ImageWriter& image, const std::string& path, bool isRegul
     }
     m_dataDone += static_cast<std::int64_t>(copied);
     reportProgress(m_dataDone);
+}
+
+std::optional<std::string> TPackage::earlierFileStoredAs(ImageWriter& image,
+                                                         const std::string& stored,
+                                                         const std::string& path) const {
+    const auto offset = m_storedNames.find(NameHashes::hashOf(stored), [&](std::int64_t at) {
+        return storedNameAt(image, at) == stored;  // the hashes of two names may agree
+    });
+    if (!offset) {
+        return std::nullopt;
+    }
+    return fileStoredAs(path.substr(0, m_rootLength), stored, path);
 }
 
 void TPackage::reportProgress(std::int64_t done) const {

@@ -112,6 +112,23 @@ TEST(ImageVerification, EachCheckPassesAndFails) {
         {"the same file after a zero byte",
          files({{"setup.txt", "1"}, {std::string("setup.txt") + '\0' + "..\\evil.sh", "2"}}),
          {P, P, P, P, P, P, P, P, W}},
+        // Two files here, one on a player's FAT file system: a warning too.
+        {"names that differ only in case",
+         files({{"Boot.ani", "1"}, {"boot.ANI", "2"}}),
+         {P, P, P, P, P, P, P, P, W}},
+        {"folders that differ only in case",
+         files({{"Sys\\a", "1"}, {"sys\\A", "2"}}),
+         {P, P, P, P, P, P, P, P, W}},
+        {"the case of a name as unpacking resolves it",
+         files({{"a\\..\\B", "1"}, {"b", "2"}}),
+         {P, P, P, P, P, P, P, P, W}},
+        {"folders in another case, files apart",
+         files({{"Sys\\a", "1"}, {"sys\\b", "2"}}),
+         {P, P, P, P, P, P, P, P, P}},
+        // Decoded, these are two characters; folded as stored bytes they would be one.
+        {"GBK characters whose second bytes are letters",
+         files({{"\x81\x41", "1"}, {"\x81\x61", "2"}}),
+         {P, P, P, P, P, P, P, P, P}},
     };
     test::TempDir dir;
     for (const auto& c : cases) {
@@ -241,6 +258,27 @@ TEST(ImageVerification, TheNameCheckLooksAtTheDiskAsUnpackingWould) {
     const ImageCheck namesOnly = verifyImage(sys::File::openRead(dir / "fw.hxf")).checks.at(6);
     EXPECT_EQ(namesOnly.result, CheckResult::Passed);
     EXPECT_EQ(namesOnly.details, std::vector<std::string>{"checked the names only"});
+}
+
+TEST(ImageVerification, NamesThatDifferOnlyInCaseAreNamedBoth) {
+    test::TempDir dir;
+    // Offsets: "Boot.ani" at 64, "a" at 82, "a" at 92, "boot.ANI" at 102, "A" at 120.
+    const Verification verification = verifyBytes(
+        dir, files({{"Boot.ani", "1"}, {"a", ""}, {"a", ""}, {"boot.ANI", "2"}, {"A", ""}}));
+    ASSERT_EQ(verification.checks.size(), 9u);
+    const ImageCheck& duplicates = verification.checks[8];
+    EXPECT_EQ(duplicates.result, CheckResult::Warned);
+    EXPECT_EQ(duplicates.found,
+              "1 file replaces the file of an earlier entry; 2 names differ from an earlier one "
+              "only in case");
+    EXPECT_EQ(duplicates.details,
+              (std::vector<std::string>{
+                  "offset 92: a replaces the file of an earlier entry",
+                  "offset 102: boot.ANI and offset 64: Boot.ani differ only in case: one file on "
+                  "a FAT file system",
+                  "offset 120: A and offset 82: a differ only in case: one file on a FAT file "
+                  "system"}));
+    EXPECT_TRUE(verification.passed());
 }
 
 }  // namespace

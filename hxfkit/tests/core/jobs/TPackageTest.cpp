@@ -13,10 +13,12 @@
 #include <set>
 
 #include "TestSupport.h"
+#include "hxf/format/HxfLayout.h"
 #include "hxf/format/ImageWriter.h"
 #include "hxf/jobs/FrontEnd.h"
 #include "hxf/jobs/TExtract.h"
 #include "hxf/jobs/TPackage.h"
+#include "hxf/names/ImageText.h"
 #include "hxf/names/StatusText.h"
 #include "sys/File.h"
 #include "sys/StopSignals.h"
@@ -93,8 +95,45 @@ TEST_F(TPackageTest, WorkedExample) {
     EXPECT_EQ(image, imageWithHeader(imageBody({{"a", "xyz"}})));
     ASSERT_EQ(image.size(), 81u);
     EXPECT_EQ(image.substr(20, 12), std::string("\x51\0\0\0\xDC\x20\x7B\x79\0\0\0\0", 12));
-    EXPECT_EQ(log.lines(), (std::vector<std::string>{"Adding" + target() + "打包", "Addinga打包",
-                                                     "打包结束,开始计算校验和.", "文件关闭"}));
+    EXPECT_EQ(log.lines(),
+              (std::vector<std::string>{
+                  "Adding" + target() + "打包", "Addinga打包", "打包结束,开始计算校验和.",
+                  "共1个文件,3字节;映像81字节,校验和0x797B20DC", "文件关闭"}));
+}
+
+TEST_F(TPackageTest, TheCountOfFilesBytesAndTheChecksumComesBeforeTheFileIsClosed) {
+    const struct {
+        const char* what;
+        std::vector<std::pair<std::string, std::string>> files;
+        std::string count;
+    } cases[] = {
+        {"the worked example", {{"a", "xyz"}}, "共1个文件,3字节;映像81字节,校验和0x797B20DC"},
+        {"no file", {}, "共0个文件,0字节;映像68字节,校验和0x00000000"},
+        {"a file in a folder", {{"a", "xyz"}, {"sub/b", "hello"}}, ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        fs::remove_all(in());
+        fs::remove(target());
+        fs::create_directories(in());
+        for (const auto& [path, bytes] : c.files) {
+            put(path, bytes);
+        }
+        test::RecordingFrontEnd caseLog;
+        EXPECT_EQ(repack(caseLog), !c.files.empty());
+        const std::string image = readFile(target());
+        const std::string expected =
+            !c.count.empty()
+                ? c.count
+                : text::packedCount(
+                      2, 8, image.size(),
+                      readLe32(reinterpret_cast<const std::uint8_t*>(image.data()) + 24));
+        const auto lines = caseLog.lines();
+        const auto done = std::find(lines.begin(), lines.end(), text::kPackingDone);
+        ASSERT_LE(done + 3, lines.end());
+        EXPECT_EQ(done[1], expected);
+        EXPECT_EQ(done[2], text::kFileClosed);
+    }
 }
 
 TEST_F(TPackageTest, NothingToPackNeverReplacesAnImage) {
@@ -273,6 +312,103 @@ TEST_F(TPackageTest, TheImageIsWrittenOnlyWhenEveryFileIsPacked) {
             }
         }
     }
+}
+
+TEST_F(TPackageTest, TwoFilesThatWouldStoreOneNameAreRefused) {
+    // Unpacking such an image would keep only the later of the two files.
+    const struct {
+        const char* what;
+        std::string one;
+        std::string other;
+    } cases[] = {
+        {"中 in UTF-8 and its GBK bytes", "中", "\xD6\xD0"},
+        {"folders of those names", "中/a.bin", "\xD6\xD0/a.bin"},
+        {"a backslash in a file name", "sub/b", "sub\\b"},
+        {"deep in a tree", "x/y/中/z", "x/y/\xD6\xD0/z"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        for (const bool oldImage : {true, false}) {
+            fs::remove_all(in());
+            put("good", "g");
+            put(c.one, "1");
+            put(c.other, "2");
+            fs::remove(target());
+            if (oldImage) {
+                writeFile(target(), "the old image");
+            }
+            test::RecordingFrontEnd caseLog;
+            EXPECT_FALSE(repack(caseLog));
+            const std::string one = (in() / c.one).string();
+            const std::string other = (in() / c.other).string();
+            // Which of the two comes first is the order the system lists them in.
+            const std::string oneFirst =
+                shownLine(text::fileError(other, text::sameStoredName(one)));
+            const std::string otherFirst =
+                shownLine(text::fileError(one, text::sameStoredName(other)));
+            std::vector<std::string> failures;
+            for (const std::string& line : caseLog.lines()) {
+                if (text::isFailureLine(line)) {
+                    failures.push_back(line);
+                }
+            }
+            ASSERT_EQ(failures.size(), 2u);
+            EXPECT_TRUE(failures[0] == oneFirst || failures[0] == otherFirst) << failures[0];
+            EXPECT_EQ(failures[1], text::imageNotWritten(target(), oldImage));
+            if (oldImage) {
+                EXPECT_EQ(readFile(target()), "the old image");
+            } else {
+                EXPECT_FALSE(fs::exists(target()));
+            }
+        }
+    }
+}
+
+TEST_F(TPackageTest, AnUnpackedFolderBesideAnEmptyInHxfIsNamedWithBothWaysOn) {
+    const std::string out = (dir.path() / "out_hxf").string();
+    const std::string hint = text::unpackedFolderBeside(
+        out, in().string(), "hxfkit repack " + target() + " --from " + out);
+    for (const bool unpacked : {true, false}) {
+        SCOPED_TRACE(unpacked ? "out_hxf beside" : "no out_hxf");
+        fs::remove_all(out);
+        if (unpacked) {
+            fs::create_directory(out);
+            writeFile(dir.path() / "out_hxf" / "a", "x");
+        }
+        for (const bool oldImage : {true, false}) {
+            fs::remove(target());
+            if (oldImage) {
+                writeFile(target(), "the old image");
+            }
+            test::RecordingFrontEnd caseLog;
+            EXPECT_FALSE(repack(caseLog));
+            const auto lines = caseLog.lines();
+            ASSERT_GE(lines.size(), 2u);
+            EXPECT_EQ(lines.back(), text::nothingToPack(in().string(), oldImage));
+            EXPECT_EQ(std::count(lines.begin(), lines.end(), hint), unpacked ? 1 : 0);
+            if (unpacked) {
+                EXPECT_EQ(lines[lines.size() - 2], hint);
+            }
+        }
+    }
+}
+
+TEST_F(TPackageTest, RunAsRootTheNewImageKeepsTheOldOnesOwner) {
+    if (::geteuid() != 0) {
+        GTEST_SKIP() << "needs root: only root may give a file to another owner";
+    }
+    // A user's image that only that user may read, repacked by root.
+    writeFile(target(), "the old image");
+    ASSERT_EQ(::chown(target().c_str(), 4321, 8765), 0);
+    ASSERT_EQ(::chmod(target().c_str(), 0600), 0);
+    put("a", "xyz");
+    EXPECT_TRUE(repack());
+    struct stat info {};
+    ASSERT_EQ(::stat(target().c_str(), &info), 0);
+    EXPECT_EQ(info.st_uid, 4321u);
+    EXPECT_EQ(info.st_gid, 8765u);
+    EXPECT_EQ(info.st_mode & 07777, 0600u);
+    EXPECT_EQ(readFile(target()), imageWithHeader(imageBody({{"a", "xyz"}})));
 }
 
 TEST_F(TPackageTest, ANameOfTheLimitIsPacked) {

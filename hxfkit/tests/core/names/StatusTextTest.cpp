@@ -6,6 +6,14 @@
 namespace hxf {
 namespace {
 
+TEST(StatusText, TheCountLineGivesTheChecksumInEightUpperCaseHexDigits) {
+    EXPECT_EQ(text::packedCount(1, 3, 81, 0x797B20DC),
+              "共1个文件,3字节;映像81字节,校验和0x797B20DC");
+    EXPECT_EQ(text::packedCount(0, 0, 68, 0), "共0个文件,0字节;映像68字节,校验和0x00000000");
+    EXPECT_EQ(text::packedCount(2000000, 4294967295u, 2147483647u, 0xABCDEF),
+              "共2000000个文件,4294967295字节;映像2147483647字节,校验和0x00ABCDEF");
+}
+
 TEST(StatusText, FailureAndRefusalLinesAreToldFromTheOthers) {
     const std::string path = "/home/u/fw/out_hxf/文件错误:not a failure.bin";
     const std::string failures[] = {
@@ -16,6 +24,7 @@ TEST(StatusText, FailureAndRefusalLinesAreToldFromTheOthers) {
         text::nameRefused("..\\x"),
         text::imageReadFailed(path, "Input/output error"),
         text::fileError(path, "不是普通文件"),
+        text::fileError(path, text::sameStoredName(path)),
         text::fileShrank(path),
         text::folderUnreadable(path, "Permission denied"),
         text::fileTooLarge(path),
@@ -48,6 +57,8 @@ TEST(StatusText, FailureAndRefusalLinesAreToldFromTheOthers) {
         std::string(text::kBadNameLength),
         std::string(text::kPackingDone),
         std::string(text::kFileClosed),
+        text::packedCount(1, 3, 81, 0x797B20DC),
+        text::unpackedFolderBeside(path, path, "hxfkit repack fw.hxf --from " + path),
         std::string(text::kFileError),  // the word alone is no line of a failure
         "",
     };

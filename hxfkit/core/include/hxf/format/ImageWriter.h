@@ -48,6 +48,9 @@ public:
                               const std::function<void(std::uint64_t done)>& afterChunk = {});
     // Replaces the number written at `offset` (within the body).
     void patchLe32(std::int64_t offset, std::uint32_t value);
+    // Reads `size` bytes written before at `offset` back into `data`. Throws sys::Error
+    // for the image when they cannot be read.
+    void readBack(void* data, std::size_t size, std::int64_t offset);
 
     // Fills in the header (magic, size, checksum, title) and puts the image in the target's
     // place. Returns the checksum.

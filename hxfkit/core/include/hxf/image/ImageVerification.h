@@ -2,7 +2,8 @@
 // cleanly and write every file it lists: the header agrees with the file and the body,
 // the image holds entries, they reach the end marker with nothing after it, unpacking
 // would refuse no name and could create every file. A name stored twice (the later file
-// replaces the earlier) is only a warning. All of it from one pass over the image.
+// replaces the earlier), and two paths that differ only in case (one file on a FAT file
+// system), are only warnings. All of it from one pass over the image.
 #pragma once
 
 #include <string>

@@ -1,14 +1,17 @@
 // The repack worker: builds the image named by FileName from the folder in_hxf beside it,
 // one entry per file in a depth-first walk ordered by NameLess, then the end marker, and
 // fills in the header with the image's size and checksum. The image takes the target's
-// place only when every file below in_hxf is in it and there was at least one. The job is
-// done (succeeded()) when the image was written and every file is in it whole.
+// place only when every file below in_hxf is in it, under a name no other file of it has,
+// and there was at least one. The job is done (succeeded()) when the image was written and
+// every file is in it whole.
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <string>
 
 #include "hxf/jobs/TThread.h"
+#include "hxf/names/NameHashes.h"
 #include "sys/FolderListing.h"
 
 namespace hxf {
@@ -32,6 +35,9 @@ private:
     Outcome finish(ImageWriter& image, const std::string& root);
     void AddFolder(ImageWriter& image, const std::string& folder);
     void addFile(ImageWriter& image, const std::string& path, bool isRegular);
+    std::optional<std::string> earlierFileStoredAs(ImageWriter& image, const std::string& stored,
+                                                   const std::string& path) const;
+    void publishNothingToPack(const std::string& root, bool oldImageKept);
     void ShowStatus();
     void publish(std::string line);
     void fail(std::string line);
@@ -48,6 +54,7 @@ private:
     std::int64_t m_dataDone = 0;
     std::int64_t m_dataTotal = 0;
     std::uint64_t m_entries = 0;
+    NameHashes m_storedNames;    // of the entries written, each at its offset in the image
     bool m_filesFailed = false;  // a file or folder is missing from the image
     bool m_filesShrank = false;  // a file is in the image with fewer bytes than it had
 };

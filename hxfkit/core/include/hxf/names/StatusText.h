@@ -2,6 +2,7 @@
 // no blanks, as its other lines are, and name the file they are about.
 #pragma once
 
+#include <cstdint>
 #include <string>
 #include <string_view>
 
@@ -137,6 +138,32 @@ inline std::string nothingToPack(std::string_view folder, bool oldImageKept) {
                                 : "没有可打包的文件,只写入了没有条目的映像:",
                    folder});
 }
+// The reason of the file-error line of a file whose stored name an earlier file of the
+// image has: "stored under one name with the file already packed: <first>"
+inline std::string sameStoredName(std::string_view first) {
+    return joined({"与已打包的文件存储为同一名称:", first});
+}
+// What the image holds, before it is closed: "<files> files, <bytes> bytes; image <size>
+// bytes, checksum 0x<CHECKSUM>" (eight upper-case hex digits)
+inline std::string packedCount(std::uint64_t files, std::uint64_t bytes, std::uint64_t imageSize,
+                               std::uint32_t checksum) {
+    static constexpr char kDigits[] = "0123456789ABCDEF";
+    std::string hex(8, '0');
+    for (std::size_t i = 0; i < hex.size(); ++i) {
+        hex[hex.size() - 1 - i] = kDigits[(checksum >> (4 * i)) & 0xF];
+    }
+    return joined({"共", std::to_string(files), "个文件,", std::to_string(bytes), "字节;映像",
+                   std::to_string(imageSize), "字节,校验和0x", hex});
+}
+// When in_hxf holds nothing to pack but an unpacked out_hxf lies beside the target: "in_hxf
+// holds no file to pack, but out_hxf is beside it: delete <in_hxf> (which repack makes) and
+// rename <out_hxf> to it, or run <command>"
+inline std::string unpackedFolderBeside(std::string_view outFolder, std::string_view inFolder,
+                                        std::string_view command) {
+    return joined({"in_hxf中没有可打包的文件,但旁边有out_hxf:可删除", inFolder, "后将", outFolder,
+                   "改名为", inFolder, ",或运行", command});
+}
+
 // "a folder reached again through a link, packed only once, skipped here: <path>"
 inline std::string folderSkipped(std::string_view path) {
     return joined({"文件夹已在映像中,此处跳过:", path});

@@ -1,0 +1,89 @@
+#include "CaseClashes.h"
+
+#include <algorithm>
+#include <cerrno>
+#include <string_view>
+#include <vector>
+
+#include "hxf/format/HxfLayout.h"
+
+namespace hxf {
+
+namespace {
+
+// The path below out_hxf that unpacking writes: '/' between the folders, "." and empty
+// steps left out, ".." taking one folder back.
+std::string resolvedPath(const std::vector<std::string>& parts) {
+    std::vector<std::string_view> steps;
+    for (const std::string& part : parts) {
+        std::size_t start = 0;
+        while (start <= part.size()) {
+            const std::size_t slash = std::min(part.find('/', start), part.size());
+            const std::string_view step = std::string_view(part).substr(start, slash - start);
+            if (step == "..") {
+                if (!steps.empty()) {
+                    steps.pop_back();
+                }
+            } else if (!step.empty() && step != ".") {
+                steps.push_back(step);
+            }
+            start = slash + 1;
+        }
+    }
+    std::string path;
+    for (const std::string_view step : steps) {
+        path += path.empty() ? "" : "/";
+        path += step;
+    }
+    return path;
+}
+
+std::string folded(std::string text) {
+    for (char& c : text) {
+        if (c >= 'A' && c <= 'Z') {
+            c = static_cast<char>(c + ('a' - 'A'));
+        }
+    }
+    return text;
+}
+
+// The name of the entry at `offset`, as stored.
+std::string storedNameAt(const sys::File& image, std::int64_t offset) {
+    std::uint8_t number[kNumberSize];
+    if (image.readAt(number, sizeof number, offset) != sizeof number) {
+        throw sys::Error(EIO, "read", "the entry at offset " + std::to_string(offset));
+    }
+    std::string name(std::min<std::size_t>(readLe32(number), kNameLimit), '\0');
+    const std::int64_t at = offset + static_cast<std::int64_t>(kNumberSize);
+    if (image.readAt(name.data(), name.size(), at) != name.size()) {
+        throw sys::Error(EIO, "read", "the entry at offset " + std::to_string(offset));
+    }
+    return name;
+}
+
+}  // namespace
+
+std::optional<CaseClashes::Clash> CaseClashes::add(const Entry& entry) {
+    const std::string path = resolvedPath(entry.parts);
+    const std::string key = folded(path);
+    const std::uint64_t hash = NameHashes::hashOf(key);
+    std::string earlierPath;
+    std::string earlierName;
+    const auto earlier = m_folded.find(hash, [&](std::int64_t offset) {
+        const std::string stored = storedNameAt(m_image, offset);
+        const EntryNameParts read = entryNameParts(stored);
+        earlierPath = resolvedPath(read.parts);
+        earlierName = std::string(read.name);
+        return folded(earlierPath) == key;
+    });
+    if (!earlier) {
+        m_folded.add(hash, entry.offset);
+        return std::nullopt;
+    }
+    if (earlierPath == path) {
+        return std::nullopt;  // the same file again: a duplicate, not a matter of case
+    }
+    return Clash{*earlier, earlierName};
+}
+
+}  // namespace hxf

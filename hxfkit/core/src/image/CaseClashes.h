@@ -1,0 +1,37 @@
+// Files of an image whose paths differ only in the case of ASCII letters: unpacked here
+// they are two files, but a player's FAT file system takes them for one, so one replaces
+// the other there. Compared on the paths unpacking resolves (decoded, A-Z folded to a-z as
+// the ordering folds them); a hash and an offset are kept per file, and the earlier
+// entry's name is read again from the image to confirm a match.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+
+#include "hxf/format/EntryReader.h"
+#include "hxf/names/NameHashes.h"
+#include "sys/File.h"
+
+namespace hxf {
+
+class CaseClashes {
+public:
+    struct Clash {
+        std::int64_t offset = 0;  // of the earlier entry
+        std::string name;         // its name as stored, up to a zero byte
+    };
+
+    explicit CaseClashes(const sys::File& image) : m_image(image) {}
+
+    // `entry`, a file that unpacking writes, against the files before it: the earlier file
+    // whose path differs from its path only in case. Throws sys::Error when that entry's
+    // name cannot be read again.
+    std::optional<Clash> add(const Entry& entry);
+
+private:
+    const sys::File& m_image;
+    NameHashes m_folded;
+};
+
+}  // namespace hxf
