@@ -33,7 +33,7 @@ TEST(UnpackVerb, LinesOldestFirstAndTheExitStatus) {
     const CliRun good = runCli({"unpack", image});
     EXPECT_EQ(good.status, kExitOk);
     const std::string out = (dir.path() / "out_hxf").string();
-    EXPECT_EQ(good.out, out + "/a\n" + out + "/b\n文件名长度不对\n解包完成\n");
+    EXPECT_EQ(good.out, out + "/a\n" + out + "/b\n文件名长度不对\n共写入2个文件\n解包完成\n");
     EXPECT_EQ(good.err, "");
 
     test::writeFile(image, test::imageWithHeader(test::imageBody({{"a", "1"}})).substr(0, 70));
@@ -74,15 +74,16 @@ TEST(UnpackVerb, WhatTheCommandLineShowsOfUnsafeDisksAndImages) {
          },
          test::imageWithHeader(test::imageBody({{"sub\\a", "1"}})), kExitFailed,
          "路径中有符号链接,已跳过:" + out + "/sub/a:" + out + "/sub->" + elsewhere.string() +
-             "\n文件名长度不对\n解包完成\n"},
+             "\n文件名长度不对\n输出文件夹中有1个文件不在映像中:" + out +
+             "\n共写入0个文件,跳过1个\n解包完成\n"},  // the link is no entry's
         {"control bytes in a name", [] {},
          test::imageWithHeader(
              test::imageBody({{"x\r\x1b[2K\n\xBD\xE2\xB0\xFC\xCD\xEA\xB3\xC9", "1"}})),
-         kExitOk, out + "/x\\x0d\\x1b[2K\\x0a解包完成\n文件名长度不对\n解包完成\n"},
+         kExitOk, out + "/x\\x0d\\x1b[2K\\x0a解包完成\n文件名长度不对\n共写入1个文件\n解包完成\n"},
         {"no HXF header", [] {}, std::string(kHeaderSize, 'P') + test::imageBody({{"a", "1"}}),
          kExitOk,
          "映像头不是HXF映像头,缺少WADF0100200801291107:" + image + "\n" + out +
-             "/a\n文件名长度不对\n解包完成\n"},
+             "/a\n文件名长度不对\n共写入1个文件\n解包完成\n"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
