@@ -401,8 +401,9 @@ void OutputFolder::moveFile(OutputFolder& from, OutputFolder& to,
     const int target = fdOf(to.enter(folders, true));
     if (!renameNoReplace(source, target, name.c_str())) {
         const int error = errno;
-        throw Error(error, "move", from.m_path + '/' + from.relative(folders, folders.size()) +
-                                       (folders.empty() ? "" : "/") + name);
+        throw Error(error, "move",
+                    from.m_path + '/' + from.relative(folders, folders.size()) +
+                        (folders.empty() ? "" : "/") + name);
     }
 }
 
@@ -424,9 +425,9 @@ void OutputFolder::removeFile(const std::vector<std::string>& parts) {
     const std::string& name = parts.back();
     const int folder = fdOf(enter(folders, false));
     if (::unlinkat(folder, name.c_str(), 0) != 0) {
-        throw Error(errno, "remove",
-                    m_path + '/' + relative(folders, folders.size()) +
-                        (folders.empty() ? "" : "/") + name);
+        throw Error(
+            errno, "remove",
+            m_path + '/' + relative(folders, folders.size()) + (folders.empty() ? "" : "/") + name);
     }
 }
 

@@ -31,7 +31,8 @@ void KeptFiles::openStampFolder() {
         return;
     }
     bool madeRoot = false;
-    m_root = m_output.openFolder(std::string(kKeptFolder), sys::OutputFolder::Making::IfMissing, &madeRoot);
+    m_root = m_output.openFolder(std::string(kKeptFolder), sys::OutputFolder::Making::IfMissing,
+                                 &madeRoot);
     m_madeRoot = madeRoot;
     for (int n = 1;; ++n) {
         const std::string name = n == 1 ? m_stamp : m_stamp + '-' + std::to_string(n);

@@ -45,7 +45,7 @@ private:
     sys::OutputFolder& m_output;
     std::string m_stamp;
     std::string m_stampName;
-    sys::OutputFolder m_root;   // .kept
+    sys::OutputFolder m_root;  // .kept
     sys::OutputFolder m_stampFolder;
     bool m_open = false;
     bool m_madeRoot = false;

@@ -220,8 +220,7 @@ void TExtract::unpackInto(const sys::File& image, const std::string& outputFolde
     if (!m_filtered) {
         reportFilesNotInImage(outputFolder);
     }
-    publish(text::unpackCounts(m_counts.written, m_counts.failed, m_counts.skipped,
-                               m_counts.kept));
+    publish(text::unpackCounts(m_counts.written, m_counts.failed, m_counts.skipped, m_counts.kept));
     publish(std::string(text::kUnpackDone));
 }
 

@@ -100,9 +100,8 @@ TEST_F(TExtractTest, ImagesOf64BytesOrLessHoldNoEntry) {
 TEST_F(TExtractTest, TheHeaderIsNeverExamined) {
     const std::string body = imageBody({{"A", "first"}, {"B", "second"}});
     EXPECT_TRUE(unpackBytes(randomBytes(kHeaderSize, 7) + body));
-    EXPECT_EQ(log.lines(),
-              (std::vector<std::string>{noHeader(), outPath("A"), outPath("B"), kBad, counts(2),
-                                        kDone}));
+    EXPECT_EQ(log.lines(), (std::vector<std::string>{noHeader(), outPath("A"), outPath("B"), kBad,
+                                                     counts(2), kDone}));
     EXPECT_EQ(readFile(outPath("B")), "second");
 }
 
@@ -116,11 +115,10 @@ TEST_F(TExtractTest, NameLengthLimit) {
     test::RecordingFrontEnd longLog;
     const std::string body = le32(kNameLimit + 1) + imageBody({{"x", "1"}});
     EXPECT_FALSE(unpackBytes(std::string(kHeaderSize, '\0') + body, longLog));
-    EXPECT_EQ(longLog.lines(),
-              (std::vector<std::string>{noHeader(), kBad, outPath("x"), kBad,
-                                        // the file of the first image is still there
-                                        text::filesNotInImage(1, out().string()), counts(1),
-                                        kDone}));
+    EXPECT_EQ(longLog.lines(), (std::vector<std::string>{
+                                   noHeader(), kBad, outPath("x"), kBad,
+                                   // the file of the first image is still there
+                                   text::filesNotInImage(1, out().string()), counts(1), kDone}));
     EXPECT_EQ(readFile(outPath("x")), "1");
 }
 

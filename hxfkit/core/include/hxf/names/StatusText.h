@@ -89,8 +89,8 @@ inline std::string filesNotInImage(std::uint64_t count, std::string_view folder)
 }
 // "N files written", then ",N failed", ",N skipped", ",N modified files kept", each only
 // when it is not 0
-inline std::string unpackCounts(std::uint64_t written, std::uint64_t failed,
-                                std::uint64_t skipped, std::uint64_t kept) {
+inline std::string unpackCounts(std::uint64_t written, std::uint64_t failed, std::uint64_t skipped,
+                                std::uint64_t kept) {
     std::string line = joined({"共写入", std::to_string(written), "个文件"});
     if (failed != 0) {
         line += joined({",失败", std::to_string(failed), "个"});
