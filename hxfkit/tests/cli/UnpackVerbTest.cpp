@@ -40,6 +40,32 @@ TEST(UnpackVerb, LinesOldestFirstAndTheExitStatus) {
     EXPECT_EQ(runCli({"unpack", image}).status, kExitFailed);
 }
 
+TEST(UnpackVerb, AnEditIsKeptAndLeftOverFilesAreCounted) {
+    test::TempDir dir;
+    const std::string image = dir / "fw.hxf";
+    const std::string out = dir / "out_hxf";
+    test::writeFile(image, test::imageWithHeader(test::imageBody({{"a", "1"}, {"b", "2"}})));
+    std::filesystem::create_directories(out);
+    test::writeFile(out + "/a", "edited");
+    test::writeFile(out + "/old", "from another image");
+    // Unpacked into its own folder as well: the image is never written over.
+    test::writeFile(
+        image, test::imageWithHeader(test::imageBody({{"a", "1"}, {"b", "2"}, {"fw.hxf", "3"}})));
+    const CliRun run = runCli({"unpack", image, "-C", out});
+    EXPECT_EQ(run.status, kExitOk) << "a kept file and left-over files change nothing";
+    const CliRun self = runCli({"unpack", image, "-C", dir.path().string()});
+    EXPECT_EQ(self.status, kExitFailed);
+    EXPECT_NE(self.out.find("不覆盖映像本身,已跳过:" + image + "\n"), std::string::npos)
+        << self.out;
+    EXPECT_NE(self.out.find("\n共写入2个文件,跳过1个\n解包完成\n"), std::string::npos) << self.out;
+
+    const std::string stamp = common::test::namesIn(out + "/.kept").at(0);
+    EXPECT_EQ(run.out, out + "/a\n修改过的文件已另存:" + out + "/a->" + out + "/.kept/" + stamp +
+                           "/a\n" + out + "/b\n" + out + "/fw.hxf\n文件名长度不对\n" +
+                           "输出文件夹中有1个文件不在映像中:" + out + "\n" +
+                           "共写入3个文件,另存1个修改过的文件\n解包完成\n");
+}
+
 TEST(UnpackVerb, AnImageThatCannotBeOpened) {
     test::TempDir dir;
     const CliRun missing = runCli({"unpack", dir / "missing.hxf"});

@@ -8,7 +8,9 @@
 #include <regex>
 
 #include <signal.h>
+#include <sys/mount.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include "TestSupport.h"
 #include "hxf/format/HxfLayout.h"
@@ -500,6 +502,67 @@ TEST_F(TExtractTest, AStopSignalLeavesNoHalfFile) {
     worker.WaitFor();
     EXPECT_EQ(between.lines.back(), text::unpackStopped(image()));
     EXPECT_EQ(readFile(out() / "done"), "whole");
+}
+
+TEST_F(TExtractTest, AStopInAFileThatReplacesAnEditPutsTheEditBack) {
+    const std::string big = randomBytes(3'000'000, 5);
+    writeFile(image(), imageWithHeader(imageBody({{"big", big}})));
+    fs::create_directories(out());
+    writeFile(outPath("big"), "the user's edit");
+    StopAtLine stopper(outPath("big"), SIGINT);
+    TExtract worker;
+    worker.setFrontEnd(stopper.frontEnd());
+    worker.FileName = image();
+    worker.Resume();
+    worker.WaitFor();
+    EXPECT_EQ(worker.outcome().ending(), Ending::Stopped);
+    EXPECT_EQ(stopper.lines.back(), text::unpackStoppedInFile(outPath("big")));
+    EXPECT_EQ(readFile(out() / "big"), "the user's edit");
+    EXPECT_EQ(test::listFiles(out()), std::vector<std::string>{"big"});
+    EXPECT_FALSE(fs::exists(out() / ".kept")) << "nothing of the keeping stays";
+}
+
+TEST_F(TExtractTest, AnOutputFolderThatCannotBeMadeGivesTheReasonOfTheMaking) {
+    // A folder in which nothing can be made: read-only for root, no write permission else.
+    const fs::path locked = dir.path() / "locked";
+    fs::create_directories(locked);
+    const bool root = ::geteuid() == 0;
+    if (root) {
+        ASSERT_EQ(::mount("tmpfs", locked.c_str(), "tmpfs", MS_RDONLY, "size=16k"), 0)
+            << std::strerror(errno);
+    } else {
+        fs::permissions(locked, fs::perms::owner_read | fs::perms::owner_exec);
+    }
+    writeFile(image(), imageWithHeader(imageBody({{"a", "1"}})));
+    test::RecordingFrontEnd lockedLog;
+    TExtract worker;
+    lockedLog.attach(worker);
+    worker.FileName = image();
+    worker.setOutputFolder((locked / "out").string());
+    worker.Resume();
+    worker.WaitFor();
+    if (root) {
+        ::umount2(locked.c_str(), MNT_DETACH);
+    } else {
+        fs::permissions(locked, fs::perms::owner_all);
+    }
+    EXPECT_FALSE(worker.succeeded());
+    EXPECT_EQ(lockedLog.lines(),
+              std::vector<std::string>{text::outputFolderUnusable(
+                  (locked / "out").string(), std::strerror(root ? EROFS : EACCES))});
+}
+
+TEST_F(TExtractTest, AnExtractOfNoNameInTheImageMakesNothing) {
+    writeFile(image(), imageWithHeader(imageBody({{"a", "1"}, {"sub\\b", "2"}})));
+    TExtract worker;
+    log.attach(worker);
+    worker.FileName = image();
+    worker.setOnly({{"b"}, {"sub", "c"}});
+    worker.Resume();
+    worker.WaitFor();
+    EXPECT_EQ(worker.found(), (std::vector<bool>{false, false}));
+    EXPECT_TRUE(log.lines().empty());
+    EXPECT_FALSE(fs::exists(out()));
 }
 
 }  // namespace
