@@ -1,10 +1,15 @@
 #include "OutputFolder.h"
 
+#include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdio>
+#include <memory>
+
+#include "PosixStatus.h"
 
 namespace sys {
 
@@ -58,17 +63,31 @@ std::vector<std::string> foldersOf(const std::vector<std::string>& parts) {
 }
 
 // Creates `name` in `folder` anew. Whatever is there already (a file, a link, a FIFO, a
-// device, a socket) is looked at only when the creation finds it, and is removed, never
-// opened; a folder is not removed.
-int createNew(int folder, const std::string& name) {
-    for (int attempt = 0; attempt < 3; ++attempt) {
+// device, a socket) is looked at only when the creation finds it, shown once to
+// `onExisting`, and removed unless that moved it away; never opened. A folder is not removed.
+int createNew(int folder, const std::string& name, const OutputFolder::OnExisting& onExisting) {
+    bool shown = false;
+    for (int attempt = 0; attempt < 4; ++attempt) {
         const int fd = ::openat(folder, name.c_str(), kNewFileFlags, 0666);
         if (fd >= 0 || errno != EEXIST) {
             return fd;
         }
-        if (isFolder(folder, name.c_str())) {
+        struct stat info {};
+        if (::fstatat(folder, name.c_str(), &info, AT_SYMLINK_NOFOLLOW) != 0) {
+            if (errno == ENOENT) {
+                continue;  // gone meanwhile
+            }
+            return -1;
+        }
+        if (S_ISDIR(info.st_mode)) {
             errno = EISDIR;
             return -1;
+        }
+        if (!shown && onExisting) {
+            shown = true;
+            if (onExisting(statusFrom(info))) {
+                continue;
+            }
         }
         if (::unlinkat(folder, name.c_str(), 0) != 0 && errno != ENOENT) {
             return -1;
@@ -76,6 +95,105 @@ int createNew(int folder, const std::string& name) {
     }
     errno = EEXIST;  // something keeps coming back at that name
     return -1;
+}
+
+// Moves `name` from one folder to another; a file already at the target is never replaced
+// (EEXIST), so that moving cannot lose one.
+bool renameNoReplace(int from, int to, const char* name) {
+    if (::renameat2(from, name, to, name, RENAME_NOREPLACE) == 0) {
+        return true;
+    }
+    if (errno != EINVAL) {
+        return false;
+    }
+    // A file system that cannot promise it: look first.
+    struct stat info {};
+    if (::fstatat(to, name, &info, AT_SYMLINK_NOFOLLOW) == 0) {
+        errno = EEXIST;
+        return false;
+    }
+    return ::renameat(from, name, to, name) == 0;
+}
+
+struct DirCloser {
+    void operator()(DIR* dir) const { ::closedir(dir); }
+};
+
+struct FdCloser {
+    int fd;
+    ~FdCloser() { ::close(fd); }
+};
+
+// What a walk below a folder does with what it finds.
+struct Walk {
+    bool skipHidden = false;
+    std::function<void(const std::string& relativePath)> onFile;
+    // After the walk below `name` in `parent` is done.
+    std::function<void(int parent, const std::string& name)> afterFolder;
+    std::function<void(const Error& error)> onUnreadable;
+};
+
+void unreadable(const Walk& walk, int error, const std::string& path) {
+    if (walk.onUnreadable) {
+        walk.onUnreadable(Error(error, "read the folder", path));
+    }
+}
+
+// Walks below `folder` (whose path is `path`, and `relative` below the walk's start,
+// empty or ending in '/'): its files first, as they are listed, then each folder in turn,
+// so that only the names of one level's folders are held at each level.
+void walkBelow(int folder, const std::string& path, std::string& relative, const Walk& walk) {
+    std::vector<std::string> folders;
+    {
+        const int listing = ::openat(folder, ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+        const std::unique_ptr<DIR, DirCloser> dir(listing < 0 ? nullptr : ::fdopendir(listing));
+        if (!dir) {
+            const int error = errno;
+            if (listing >= 0) {
+                ::close(listing);
+            }
+            unreadable(walk, error, path);
+            return;
+        }
+        while (true) {
+            errno = 0;
+            const dirent* item = ::readdir(dir.get());
+            if (item == nullptr) {
+                break;
+            }
+            const std::string name = item->d_name;
+            if (name == "." || name == ".." || (walk.skipHidden && name.front() == '.')) {
+                continue;
+            }
+            bool isFolderItem = item->d_type == DT_DIR;
+            if (item->d_type == DT_UNKNOWN) {
+                isFolderItem = isFolder(folder, name.c_str());
+            }
+            if (isFolderItem) {
+                folders.push_back(name);
+            } else if (walk.onFile) {
+                walk.onFile(relative + name);
+            }
+        }
+        if (errno != 0) {
+            unreadable(walk, errno, path);
+        }
+    }
+    for (const std::string& name : folders) {
+        const int below = ::openat(folder, name.c_str(), kFolderFlags);
+        if (below < 0) {
+            unreadable(walk, errno, path + '/' + name);
+            continue;
+        }
+        const FdCloser closeBelow{below};  // the walk may be ended by what it calls
+        const std::size_t length = relative.size();
+        relative += name + '/';
+        walkBelow(below, path + '/' + name, relative, walk);
+        relative.resize(length);
+        if (walk.afterFolder) {
+            walk.afterFolder(folder, name);
+        }
+    }
 }
 
 }  // namespace
@@ -187,7 +305,7 @@ Handle OutputFolder::enter(const std::vector<std::string>& folders, bool make) {
     return parent;
 }
 
-File OutputFolder::create(const std::vector<std::string>& parts) {
+File OutputFolder::create(const std::vector<std::string>& parts, const OnExisting& onExisting) {
     for (const std::string& part : parts) {
         // No file or folder name can hold a '/'; taken as a path, it could pass a link.
         if (part.find('/') != std::string::npos) {
@@ -204,7 +322,7 @@ File OutputFolder::create(const std::vector<std::string>& parts) {
     if (namesNoFile(name)) {
         throw Error(EISDIR, "create", path());
     }
-    const int fd = createNew(folder, name);
+    const int fd = createNew(folder, name, onExisting);
     if (fd < 0) {
         throw Error(errno, "create", path());
     }
@@ -244,6 +362,98 @@ std::optional<LinkInWay> OutputFolder::linkOnWay(const std::vector<std::string>&
         }
     }
     return std::nullopt;
+}
+
+std::vector<std::string> OutputFolder::resolve(const std::vector<std::string>& parts) {
+    std::vector<std::string> resolved = foldersOf(parts);
+    if (!parts.empty()) {
+        resolved.push_back(parts.back());
+    }
+    return resolved;
+}
+
+OutputFolder OutputFolder::openFolder(const std::string& name, Making making, bool* made) {
+    const std::string path = m_path + '/' + name;
+    const int parent = fdOf(m_handle);
+    const bool madeHere = ::mkdirat(parent, name.c_str(), 0777) == 0;
+    if (!madeHere && (making == Making::MustBeNew || errno != EEXIST)) {
+        throw Error(errno, "create", path);
+    }
+    if (made) {
+        *made = madeHere;
+    }
+    const int fd = ::openat(parent, name.c_str(), kFolderFlags);
+    if (fd < 0) {
+        const int error = errno;
+        if (isLink(parent, name.c_str())) {
+            throw LinkInWay(path, linkTarget(parent, name.c_str()));
+        }
+        throw Error(error, "use", path);
+    }
+    return OutputFolder(fd, path);
+}
+
+void OutputFolder::moveFile(OutputFolder& from, OutputFolder& to,
+                            const std::vector<std::string>& parts) {
+    const std::vector<std::string> folders = foldersOf(parts);
+    const std::string& name = parts.back();
+    const int source = fdOf(from.enter(folders, false));
+    const int target = fdOf(to.enter(folders, true));
+    if (!renameNoReplace(source, target, name.c_str())) {
+        const int error = errno;
+        throw Error(error, "move",
+                    from.m_path + '/' + from.relative(folders, folders.size()) +
+                        (folders.empty() ? "" : "/") + name);
+    }
+}
+
+File OutputFolder::openRead(const std::vector<std::string>& parts) {
+    const std::vector<std::string> folders = foldersOf(parts);
+    const std::string& name = parts.back();
+    const std::string path =
+        m_path + '/' + relative(folders, folders.size()) + (folders.empty() ? "" : "/") + name;
+    const int folder = fdOf(enter(folders, false));
+    const int fd = ::openat(folder, name.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0) {
+        throw Error(errno, "open", path);
+    }
+    return File(fd, path);
+}
+
+void OutputFolder::removeFile(const std::vector<std::string>& parts) {
+    const std::vector<std::string> folders = foldersOf(parts);
+    const std::string& name = parts.back();
+    const int folder = fdOf(enter(folders, false));
+    if (::unlinkat(folder, name.c_str(), 0) != 0) {
+        throw Error(
+            errno, "remove",
+            m_path + '/' + relative(folders, folders.size()) + (folders.empty() ? "" : "/") + name);
+    }
+}
+
+void OutputFolder::removeEmptyFolders() {
+    closeChainFrom(0);
+    Walk walk;
+    // A folder that still holds something refuses to go (ENOTEMPTY): it stays, as it should.
+    walk.afterFolder = [](int parent, const std::string& name) {
+        ::unlinkat(parent, name.c_str(), AT_REMOVEDIR);
+    };
+    std::string relative;
+    walkBelow(fdOf(m_handle), m_path, relative, walk);
+}
+
+bool OutputFolder::removeFolderIfEmpty(const std::string& name) {
+    return ::unlinkat(fdOf(m_handle), name.c_str(), AT_REMOVEDIR) == 0;
+}
+
+void OutputFolder::forEachFile(const std::function<void(const std::string& relativePath)>& onFile,
+                               const std::function<void(const Error& error)>& onUnreadable) const {
+    Walk walk;
+    walk.skipHidden = true;
+    walk.onFile = onFile;
+    walk.onUnreadable = onUnreadable;
+    std::string relative;
+    walkBelow(fdOf(m_handle), m_path, relative, walk);
 }
 
 }  // namespace sys

@@ -8,6 +8,7 @@
 // make and one open; only when something is already there is it looked at.
 #pragma once
 
+#include <functional>
 #include <optional>
 #include <stdexcept>
 #include <string>
@@ -15,6 +16,7 @@
 #include <vector>
 
 #include "File.h"
+#include "FileStatus.h"
 #include "Handle.h"
 
 namespace sys {
@@ -63,13 +65,18 @@ public:
 
     const std::string& path() const { return m_path; }
 
+    // Told what `create` finds at the file's place (a file, link, FIFO, device or socket,
+    // never a folder) before it is removed; returns true when it moved it away itself
+    // (moveFile), so that nothing is removed. It may throw to leave the place as it is.
+    using OnExisting = std::function<bool(const FileStatus& found)>;
+
     // Creates the file named by `parts` (folder names, then the file name; "." and ".."
     // resolved by name, never above this folder) anew, making the folders on its way; a
     // file, link, FIFO, device or socket of that name is removed first, never written through
     // or opened. Throws LinkInWay when a folder on the way is a link, Error when a folder
     // cannot be made or entered or the file cannot be created (EISDIR: a folder has its
     // name). Errors name the path as the output folder's path and the parts.
-    File create(const std::vector<std::string>& parts);
+    File create(const std::vector<std::string>& parts, const OnExisting& onExisting = {});
     // Closes the file made by the last `create`; if the close fails, the file is removed.
     void commit(File& file);
     // Drops the file made by the last `create`: nothing of it stays.
@@ -79,6 +86,37 @@ public:
     // nothing. Folders that do not exist yet hold no link. Throws Error when a folder
     // on the way cannot be looked into.
     std::optional<LinkInWay> linkOnWay(const std::vector<std::string>& parts);
+
+    // The folder names and then the file name that `parts` lead to, resolved by name as
+    // `create` resolves them: "" and "." stay, ".." goes back one folder, never above this one.
+    static std::vector<std::string> resolve(const std::vector<std::string>& parts);
+
+    enum class Making { IfMissing, MustBeNew };
+    // The folder `name` directly in this one, made when it is missing (MustBeNew: Error
+    // EEXIST when it is there already) and never reached through a link: LinkInWay for a
+    // link, Error for anything else that is no folder or cannot be made (mkdir's reason).
+    // `made` (when given) tells whether this call made it.
+    OutputFolder openFolder(const std::string& name, Making making, bool* made = nullptr);
+    // Moves the file at `parts` in `from` to the same place in `to`, which lies on the same
+    // file system, making the folders there; no byte is copied. Throws LinkInWay or Error.
+    static void moveFile(OutputFolder& from, OutputFolder& to,
+                         const std::vector<std::string>& parts);
+    // Opens the file at `parts` for reading, never through a link.
+    File openRead(const std::vector<std::string>& parts);
+    void removeFile(const std::vector<std::string>& parts);
+    // Removes every folder below this one that holds nothing, or only such folders; a
+    // folder that cannot be read or removed stays.
+    void removeEmptyFolders();
+    // Removes the folder `name` directly in this one if it holds nothing; false otherwise.
+    bool removeFolderIfEmpty(const std::string& name);
+
+    // Calls `onFile` with the path (relative, '/' between names) of everything below this
+    // folder that is no folder: files, links, FIFOs, devices, sockets. Names that begin with
+    // '.' are passed over with all they hold, as repack passes them over; no link is
+    // followed; one listing per level is held. A folder that cannot be read goes to
+    // `onUnreadable` and the walk goes on.
+    void forEachFile(const std::function<void(const std::string& relativePath)>& onFile,
+                     const std::function<void(const Error& error)>& onUnreadable) const;
 
 private:
     OutputFolder(Handle handle, std::string path);

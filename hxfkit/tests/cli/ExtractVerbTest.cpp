@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <filesystem>
 
 #include "CliRun.h"
@@ -49,6 +50,46 @@ TEST(ExtractVerb, AChosenFolderMayBeALinkButNoLinkBelowItIsFollowed) {
     EXPECT_EQ(test::readFile(dir.path() / "real/a"), "1");
     EXPECT_TRUE(fs::is_empty(dir.path() / "elsewhere"));
     EXPECT_NE(run.out.find("路径中有符号链接,已跳过:"), std::string::npos) << run.out;
+}
+
+TEST(ExtractVerb, AnEditedFileIsKeptAndTheLinesSaySo) {
+    test::TempDir dir;
+    const std::string image = dir / "fw.hxf";
+    test::writeFile(image, imageWithHeader(imageBody({{"\xCF\xB5\xCD\xB3\\\xC9\xE8\xD6\xC3.ini",
+                                                       "音量=20"}})));  // 系统\设置.ini
+    fs::create_directories(dir.path() / "out_hxf/系统");
+    test::writeFile(dir.path() / "out_hxf/系统/设置.ini", "音量=25");
+    const test::CliRun run = runCli({"extract", image, "系统/设置.ini"});
+    EXPECT_EQ(run.status, kExitOk) << run.err;
+    const std::vector<std::string> stamps = common::test::namesIn(dir.path() / "out_hxf/.kept");
+    ASSERT_EQ(stamps.size(), 1u);
+    const std::string out = dir / "out_hxf";
+    const std::string kept = out + "/.kept/" + stamps[0] + "/系统/设置.ini";
+    EXPECT_EQ(run.out, out + "/系统/设置.ini\n修改过的文件已另存:" + out + "/系统/设置.ini->" +
+                           kept +
+                           "\n文件名长度不对\n共写入1个文件,另存1个修改过的文件\n解包完成\n");
+    EXPECT_EQ(test::readFile(kept), "音量=25");
+    EXPECT_EQ(test::readFile(dir.path() / "out_hxf/系统/设置.ini"), "音量=20");
+}
+
+TEST(ExtractVerb, NoNameInTheImageMakesNothingAndAFolderThatFailsIsNamed) {
+    test::TempDir dir;
+    const std::string image = dir / "fw.hxf";
+    test::writeFile(image, imageWithHeader(imageBody({{"a", "1"}})));
+    const test::CliRun none = runCli({"extract", image, "b", "c"});
+    EXPECT_EQ(none.status, kExitFailed);
+    EXPECT_EQ(none.out, "");
+    EXPECT_EQ(none.err, "hxfkit: no entry named b in " + image + "\nhxfkit: no entry named c in " +
+                            image + "\n");
+    EXPECT_FALSE(fs::exists(dir.path() / "out_hxf"));
+
+    // The entry is there, but its folder cannot be used: that is what the lines say.
+    test::writeFile(dir.path() / "out_hxf", "a file where the folder should be");
+    const test::CliRun blocked = runCli({"extract", image, "a"});
+    EXPECT_EQ(blocked.status, kExitFailed);
+    EXPECT_EQ(blocked.out, "输出文件夹无法使用,未写入任何文件:" + dir / "out_hxf" + ":" +
+                               std::strerror(ENOTDIR) + "\n");
+    EXPECT_EQ(blocked.err.find("no entry named"), std::string::npos) << blocked.err;
 }
 
 }  // namespace

@@ -33,11 +33,37 @@ TEST(UnpackVerb, LinesOldestFirstAndTheExitStatus) {
     const CliRun good = runCli({"unpack", image});
     EXPECT_EQ(good.status, kExitOk);
     const std::string out = (dir.path() / "out_hxf").string();
-    EXPECT_EQ(good.out, out + "/a\n" + out + "/b\n文件名长度不对\n解包完成\n");
+    EXPECT_EQ(good.out, out + "/a\n" + out + "/b\n文件名长度不对\n共写入2个文件\n解包完成\n");
     EXPECT_EQ(good.err, "");
 
     test::writeFile(image, test::imageWithHeader(test::imageBody({{"a", "1"}})).substr(0, 70));
     EXPECT_EQ(runCli({"unpack", image}).status, kExitFailed);
+}
+
+TEST(UnpackVerb, AnEditIsKeptAndLeftOverFilesAreCounted) {
+    test::TempDir dir;
+    const std::string image = dir / "fw.hxf";
+    const std::string out = dir / "out_hxf";
+    test::writeFile(image, test::imageWithHeader(test::imageBody({{"a", "1"}, {"b", "2"}})));
+    std::filesystem::create_directories(out);
+    test::writeFile(out + "/a", "edited");
+    test::writeFile(out + "/old", "from another image");
+    // Unpacked into its own folder as well: the image is never written over.
+    test::writeFile(
+        image, test::imageWithHeader(test::imageBody({{"a", "1"}, {"b", "2"}, {"fw.hxf", "3"}})));
+    const CliRun run = runCli({"unpack", image, "-C", out});
+    EXPECT_EQ(run.status, kExitOk) << "a kept file and left-over files change nothing";
+    const CliRun self = runCli({"unpack", image, "-C", dir.path().string()});
+    EXPECT_EQ(self.status, kExitFailed);
+    EXPECT_NE(self.out.find("不覆盖映像本身,已跳过:" + image + "\n"), std::string::npos)
+        << self.out;
+    EXPECT_NE(self.out.find("\n共写入2个文件,跳过1个\n解包完成\n"), std::string::npos) << self.out;
+
+    const std::string stamp = common::test::namesIn(out + "/.kept").at(0);
+    EXPECT_EQ(run.out, out + "/a\n修改过的文件已另存:" + out + "/a->" + out + "/.kept/" + stamp +
+                           "/a\n" + out + "/b\n" + out + "/fw.hxf\n文件名长度不对\n" +
+                           "输出文件夹中有1个文件不在映像中:" + out + "\n" +
+                           "共写入3个文件,另存1个修改过的文件\n解包完成\n");
 }
 
 TEST(UnpackVerb, AnImageThatCannotBeOpened) {
@@ -74,15 +100,16 @@ TEST(UnpackVerb, WhatTheCommandLineShowsOfUnsafeDisksAndImages) {
          },
          test::imageWithHeader(test::imageBody({{"sub\\a", "1"}})), kExitFailed,
          "路径中有符号链接,已跳过:" + out + "/sub/a:" + out + "/sub->" + elsewhere.string() +
-             "\n文件名长度不对\n解包完成\n"},
+             "\n文件名长度不对\n输出文件夹中有1个文件不在映像中:" + out +
+             "\n共写入0个文件,跳过1个\n解包完成\n"},  // the link is no entry's
         {"control bytes in a name", [] {},
          test::imageWithHeader(
              test::imageBody({{"x\r\x1b[2K\n\xBD\xE2\xB0\xFC\xCD\xEA\xB3\xC9", "1"}})),
-         kExitOk, out + "/x\\x0d\\x1b[2K\\x0a解包完成\n文件名长度不对\n解包完成\n"},
+         kExitOk, out + "/x\\x0d\\x1b[2K\\x0a解包完成\n文件名长度不对\n共写入1个文件\n解包完成\n"},
         {"no HXF header", [] {}, std::string(kHeaderSize, 'P') + test::imageBody({{"a", "1"}}),
          kExitOk,
          "映像头不是HXF映像头,缺少WADF0100200801291107:" + image + "\n" + out +
-             "/a\n文件名长度不对\n解包完成\n"},
+             "/a\n文件名长度不对\n共写入1个文件\n解包完成\n"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);

@@ -28,7 +28,8 @@ QString qpath(const std::string& path) {
 
 // The lines an unpack of an image with `files` publishes, newest first.
 std::vector<std::string> unpackLinesNewestFirst(const std::string& outFolder, const Files& files) {
-    std::vector<std::string> expected{kUnpackDone, kBadNameLength};
+    std::vector<std::string> expected{kUnpackDone, text::unpackCounts(files.size(), 0, 0, 0),
+                                      kBadNameLength};
     for (auto it = files.rbegin(); it != files.rend(); ++it) {
         std::string path = it->first;
         std::replace(path.begin(), path.end(), '\\', '/');
@@ -113,9 +114,10 @@ TEST_F(ButtonClickTest, TwoJobsRunSideBySideAndEveryLineOfBothReachesTheLog) {
         std::vector<std::string> ownInLog;
         std::copy_if(log.begin(), log.end(), std::back_inserter(ownInLog),
                      [&](const std::string& line) { return line.rfind(folder, 0) == 0; });
-        EXPECT_EQ(ownInLog, std::vector<std::string>(own.begin() + 2, own.end())) << folder;
+        EXPECT_EQ(ownInLog, std::vector<std::string>(own.begin() + 3, own.end())) << folder;
+        EXPECT_EQ(std::count(log.begin(), log.end(), own[1]), 1) << folder;
     }
-    EXPECT_EQ(log.size(), first.size() + second.size() + 4);
+    EXPECT_EQ(log.size(), first.size() + second.size() + 6);
     EXPECT_EQ(std::count(log.begin(), log.end(), kUnpackDone), 2);
     EXPECT_EQ(std::count(log.begin(), log.end(), kBadNameLength), 2);
     EXPECT_EQ(log.front(), kUnpackDone);
@@ -129,7 +131,7 @@ TEST_F(ButtonClickTest, CancelledDialogStartsNoJobNotEvenWithTheLastChosenName) 
     form->Button1->click();
     waitForJobs();
     const std::vector<std::string> before = logLines();
-    ASSERT_EQ(before.size(), 3u);
+    ASSERT_EQ(before.size(), 4u);
 
     for (QPushButton* button : {form->Button1, form->Button2}) {
         chooser->answers.push_back(std::nullopt);

@@ -79,6 +79,24 @@ TEST_F(LogTest, JobLinesThatReportAFailureStandOut) {
     EXPECT_EQ(failures, 2) << "the FIFO is refused, so the image is not written";
 }
 
+TEST_F(LogTest, AKeptEditStandsOutAndTheCountDoesNot) {
+    writeFile(dir / "fw.hxf", imageWithHeader(imageBody({{"a.bin", "the image's"}})));
+    fs::create_directories(dir / "out_hxf");
+    writeFile(dir / "out_hxf/a.bin", "the user's edit");
+    chooser->answers.push_back(QString::fromStdString(dir / "fw.hxf"));
+    form->Button1->click();
+    waitForJobs();
+
+    const auto shown = shownLines(*form->Memo1);
+    ASSERT_EQ(shown.size(), 5u);
+    EXPECT_EQ(shown[0], std::make_pair(std::string(text::kUnpackDone), false));
+    EXPECT_EQ(shown[1], std::make_pair(text::unpackCounts(1, 0, 0, 1), false));
+    EXPECT_EQ(shown[3].first.rfind("修改过的文件已另存:" + dir / "out_hxf/a.bin->", 0), 0u)
+        << shown[3].first;
+    EXPECT_TRUE(shown[3].second) << "the kept line is shown in the failure colour";
+    EXPECT_EQ(shown[4], std::make_pair(dir / "out_hxf/a.bin", false));
+}
+
 QAction* saveAction(QMenu& menu) {
     for (QAction* action : menu.actions()) {
         if (action->text() == QStringLiteral("Save log as…")) {

@@ -11,7 +11,8 @@ EntryNameParts entryNameParts(std::string_view stored) {
     EntryNameParts result;
     result.name = stored.substr(0, stored.find('\0'));
     result.parts = decodeEntryName(result.name);
-    result.refused = !staysInside(result.parts);
+    // Where unpacking keeps the files it replaces is no place for an entry either.
+    result.refused = !staysInside(result.parts) || liesInKeptFolder(result.parts);
     return result;
 }
 

@@ -3,6 +3,8 @@
 #include <cerrno>
 #include <filesystem>
 
+#include "KeptFiles.h"
+#include "UnpackedNames.h"
 #include "hxf/format/EntryReader.h"
 #include "hxf/format/HxfLayout.h"
 #include "hxf/format/ImageReader.h"
@@ -10,6 +12,7 @@
 #include "hxf/names/EntryName.h"
 #include "hxf/names/ImageText.h"
 #include "hxf/names/StatusText.h"
+#include "sys/Clock.h"
 #include "sys/File.h"
 #include "sys/StopSignals.h"
 
@@ -19,11 +22,46 @@ namespace {
 
 // Every chunk of entry data passes through this one buffer (1000 × 1024 bytes).
 constexpr std::size_t kCopyBufferSize = 1'024'000;
+// A pass over the names alone needs little of the data around them.
+constexpr std::size_t kNamePassBufferSize = 64 * 1024;
+
+// Thrown from the look at what an entry's file replaces.
+struct IsTheImage {};
+struct CannotKeep {
+    std::string reason;
+};
+
+// Path parts joined by '/'.
+std::string joinedPath(const std::vector<std::string>& parts) {
+    std::string path;
+    for (const std::string& part : parts) {
+        path += path.empty() ? "" : "/";
+        path += part;
+    }
+    return path;
+}
+
+std::vector<std::string> splitAtSlashes(const std::string& path) {
+    std::vector<std::string> parts;
+    std::size_t start = 0;
+    while (true) {
+        const std::size_t slash = path.find('/', start);
+        parts.push_back(path.substr(start, slash == std::string::npos ? slash : slash - start));
+        if (slash == std::string::npos) {
+            return parts;
+        }
+        start = slash + 1;
+    }
+}
 
 }  // namespace
 
+TExtract::TExtract() = default;
+TExtract::~TExtract() = default;
+
 void TExtract::Execute() {
     m_failed = false;
+    m_counts = Counts();
     sys::File image;
     Outcome opened = Outcome::refused("no image was named");
     if (!FileName.empty()) {
@@ -38,10 +76,17 @@ void TExtract::Execute() {
         });
         return;
     }
+    m_imageId = image.id();
+    if (m_filtered && !anyWanted(image)) {
+        setOutcome(Outcome::done());  // found() says that no name is there
+        return;
+    }
     checkHeader(image);
     const std::string outputFolder = outputFolderPath();
+    const std::string stamp = sys::localTimeStamp();
     try {
-        m_output = sys::OutputFolder::open(outputFolder, {.followLink = !m_chosenFolder.empty()});
+        m_output = sys::OutputFolder::open(
+            outputFolder, {.followLink = !m_chosenFolder.empty(), .makeFailureWins = true});
     } catch (const sys::LinkInWay& link) {
         fail(text::outputFolderIsLink(outputFolder, link.target()));
         setOutcome(Outcome::failed());
@@ -51,12 +96,19 @@ void TExtract::Execute() {
         setOutcome(Outcome::failed());
         return;
     }
+    m_outputFolder = outputFolder;
+    m_names = std::make_unique<UnpackedNames>();
+    m_kept = std::make_unique<KeptFiles>(m_output, stamp);
     try {
         unpackInto(image, outputFolder);
         setOutcome(m_failed ? Outcome::failed() : Outcome::done());
     } catch (const Stopped&) {
+        const sys::StopSignalsBlocked blocked;
+        m_kept->finish();
         setOutcome(Outcome::stopped());
     }
+    m_kept.reset();
+    m_names.reset();
     m_output = sys::OutputFolder();
 }
 
@@ -112,6 +164,21 @@ Outcome TExtract::openImage(sys::File& image) {
     return Outcome::done();
 }
 
+bool TExtract::anyWanted(const sys::File& image) {
+    ImageReader input(image, kHeaderSize, image.size(), kNamePassBufferSize);
+    EntryReader reader(input);
+    bool any = false;
+    while (const Entry* entry = reader.next()) {
+        if (stopRequested()) {
+            return true;  // the job itself says that it stopped
+        }
+        if (entry->isFile() && wanted(entry->parts)) {
+            any = true;
+        }
+    }
+    return any;
+}
+
 void TExtract::checkHeader(const sys::File& image) {
     // The header is not needed to unpack, but a file without it is most likely no image
     // at all, and its "entries" would be nonsense: say so before them.
@@ -149,7 +216,31 @@ void TExtract::unpackInto(const sys::File& image, const std::string& outputFolde
     if (const auto& error = input.readError()) {
         fail(text::imageReadFailed(m_imagePath, error->reason()));
     }
+    m_kept->finish();
+    if (!m_filtered) {
+        reportFilesNotInImage(outputFolder);
+    }
+    publish(text::unpackCounts(m_counts.written, m_counts.failed, m_counts.skipped, m_counts.kept));
     publish(std::string(text::kUnpackDone));
+}
+
+void TExtract::reportFilesNotInImage(const std::string& outputFolder) {
+    std::uint64_t count = 0;
+    m_output.forEachFile(
+        [this, &count](const std::string& path) {
+            if (stopRequested()) {
+                stop(text::unpackStopped(m_imagePath));
+            }
+            if (m_names->find(path) == UnpackedNames::kUnknown) {
+                ++count;
+            }
+        },
+        [this](const sys::Error& error) {
+            publish(text::folderUnreadable(error.path(), error.reason()));
+        });
+    if (count > 0) {
+        publish(text::filesNotInImage(count, outputFolder));
+    }
 }
 
 void TExtract::ExtractEntry(EntryReader& image, const Entry& entry,
@@ -173,46 +264,118 @@ void TExtract::ExtractEntry(EntryReader& image, const Entry& entry,
         return;  // its data are passed over with the next entry
     }
     if (entry.refused) {
-        fail(text::nameRefused(shownName(entry.name, '\\')));
+        skipEntry(text::nameRefused(shownName(entry.name, '\\')));
         return;  // its data are passed over with the next entry
     }
 
     const std::string fullPath = outputFolder + '/' + shownName(entry.name);
+    const std::string place = joinedPath(sys::OutputFolder::resolve(entry.parts));
+    m_names->record(place, UnpackedNames::kInImage);
+    bool setAside = false;
+    // What the new file replaces: never the image; a file of this job's own goes; any
+    // other regular file is set aside until the new bytes are known.
+    const auto lookAtOld = [&](const sys::FileStatus& found) {
+        if (found.id == m_imageId) {
+            throw IsTheImage();
+        }
+        if (found.kind != sys::FileKind::Regular ||
+            m_names->find(place) == UnpackedNames::kWritten) {
+            return false;
+        }
+        try {
+            m_kept->setAside(entry.parts);
+        } catch (const sys::LinkInWay& link) {
+            throw CannotKeep{link.what()};
+        } catch (const sys::Error& error) {
+            throw CannotKeep{error.what()};
+        }
+        setAside = true;
+        return true;
+    };
     sys::File out;
     try {
-        out = m_output.create(entry.parts);
+        out = m_output.create(entry.parts, lookAtOld);
         publish(fullPath);
+    } catch (const IsTheImage&) {
+        skipEntry(text::imageItselfSkipped(fullPath));
+        return;
+    } catch (const CannotKeep& keep) {
+        failEntry(text::cannotKeep(fullPath, keep.reason));
+        return;
     } catch (const sys::LinkInWay& link) {
-        fail(text::linkInWay(fullPath, outputFolder + '/' + link.link(), link.target()));
+        skipEntry(text::linkInWay(fullPath, outputFolder + '/' + link.link(), link.target()));
         return;
     } catch (const sys::Error& error) {
         publish(fullPath);
-        fail(text::createFailed(fullPath, error.reason()));
+        if (setAside) {
+            putBack(entry, fullPath);
+        }
+        failEntry(text::createFailed(fullPath, error.reason()));
         return;
     }
+    if (!writeData(image, entry, out, fullPath, setAside)) {
+        return;
+    }
+    m_names->record(place, UnpackedNames::kWritten);
+    if (setAside && m_kept->keepIfChanged(entry.parts)) {
+        ++m_counts.kept;
+        publish(text::keptModified(fullPath, keptPath(fullPath)));
+    }
+    if (image.dataLeft() > 0) {  // the image ended inside its data
+        failEntry(text::fileIncomplete(fullPath));
+        return;
+    }
+    ++m_counts.written;
+}
 
+bool TExtract::writeData(EntryReader& image, const Entry& entry, sys::File& out,
+                         const std::string& fullPath, bool setAside) {
     ImageReader::CopyResult copy;
     try {
         copy = image.copyData(out, [this] { return stopRequested(); });
     } catch (const Stopped&) {
         const sys::StopSignalsBlocked blocked;
         m_output.discard(out);
+        if (setAside) {
+            putBack(entry, fullPath);
+        }
         stop(text::unpackStoppedInFile(fullPath));
     }
     if (copy.writeError) {
         m_output.discard(out);  // leave no half-written file behind
-        fail(text::writeFailed(fullPath, copy.writeError->reason()));
-        return;
+        if (setAside) {
+            putBack(entry, fullPath);
+        }
+        failEntry(text::writeFailed(fullPath, copy.writeError->reason()));
+        return false;
     }
     try {
         m_output.commit(out);
     } catch (const sys::Error& error) {
-        fail(text::writeFailed(fullPath, error.reason()));
-        return;
+        if (setAside) {
+            putBack(entry, fullPath);
+        }
+        failEntry(text::writeFailed(fullPath, error.reason()));
+        return false;
     }
-    if (copy.consumed < entry.dataLength) {
-        fail(text::fileIncomplete(fullPath));
+    return true;
+}
+
+void TExtract::putBack(const Entry& entry, const std::string& fullPath) {
+    try {
+        m_kept->putBack(entry.parts);
+    } catch (const sys::Error&) {
+        // The old bytes are safe where they were set aside: say where.
+        ++m_counts.kept;
+        publish(text::keptModified(fullPath, keptPath(fullPath)));
     }
+}
+
+std::string TExtract::keptPath(const std::string& fullPath) const {
+    // The shown path, resolved as the file's own path was.
+    const std::string shown = fullPath.substr(m_outputFolder.size() + 1);
+    return joinPath(m_outputFolder, kKeptFolder) + '/' + m_kept->stampName() + '/' +
+           joinedPath(sys::OutputFolder::resolve(splitAtSlashes(shown)));
 }
 
 bool TExtract::stopRequested() const {
@@ -237,6 +400,16 @@ void TExtract::publish(std::string line) {
 void TExtract::fail(std::string line) {
     m_failed = true;
     publish(std::move(line));
+}
+
+void TExtract::failEntry(std::string line) {
+    ++m_counts.failed;
+    fail(std::move(line));
+}
+
+void TExtract::skipEntry(std::string line) {
+    ++m_counts.skipped;
+    fail(std::move(line));
 }
 
 }  // namespace hxf

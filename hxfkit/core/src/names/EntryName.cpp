@@ -139,6 +139,22 @@ bool staysInside(const std::vector<std::string>& parts) {
     return true;
 }
 
+bool liesInKeptFolder(const std::vector<std::string>& parts) {
+    std::vector<std::string> resolved;
+    for (const std::string& part : parts) {
+        for (std::string& step : splitAt(part, '/')) {
+            if (step == "..") {
+                if (!resolved.empty()) {
+                    resolved.pop_back();
+                }
+            } else if (!step.empty() && step != ".") {
+                resolved.push_back(std::move(step));
+            }
+        }
+    }
+    return !resolved.empty() && resolved.front() == kKeptFolder;
+}
+
 std::string folderOf(const std::string& path) {
     const std::size_t slash = path.rfind('/');
     if (slash == std::string::npos) {

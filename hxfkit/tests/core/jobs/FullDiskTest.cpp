@@ -58,6 +58,34 @@ TEST_F(FullDisk, UnpackReportsTheFullDiskAndLeavesNoPartialFile) {
     EXPECT_EQ(test::readFile(dir.path() / "out_hxf" / "small"), "s");
 }
 
+TEST_F(FullDisk, AnEditThatCannotBeKeptForLackOfRoomStaysAsItWas) {
+    // A file system of its own with no inode to spare: .kept cannot be made.
+    const fs::path full = dir.path() / "full";
+    fs::create_directories(full);
+    ASSERT_EQ(::mount("tmpfs", full.c_str(), "tmpfs", 0, "size=64k,nr_inodes=3"), 0)
+        << std::strerror(errno);
+    fs::create_directories(full / "out_hxf");
+    test::writeFile(full / "out_hxf/edited.txt", "the user's edit");
+    const std::string image = dir / "fw.hxf";
+    test::writeFile(image, test::imageWithHeader(test::imageBody({{"edited.txt", "new"}})));
+    TExtract worker;
+    log.attach(worker);
+    worker.FileName = image;
+    worker.setOutputFolder((full / "out_hxf").string());
+    worker.Resume();
+    worker.WaitFor();
+    const std::string edited = test::readFile(full / "out_hxf/edited.txt");
+    const bool keptFolder = fs::exists(full / "out_hxf/.kept");
+    ::umount2(full.c_str(), MNT_DETACH);
+    EXPECT_FALSE(worker.succeeded());
+    EXPECT_EQ(edited, "the user's edit");
+    EXPECT_FALSE(keptFolder);
+    const std::string path = (full / "out_hxf/edited.txt").string();
+    EXPECT_EQ(log.lines().at(0),
+              text::cannotKeep(path, "cannot create " + (full / "out_hxf/.kept").string() + ": " +
+                                         std::strerror(ENOSPC)));
+}
+
 TEST_F(FullDisk, RepackKeepsTheOldImage) {
     fs::create_directory(dir.path() / "in_hxf");
     test::writeFile(dir.path() / "in_hxf" / "big", std::string(300'000, 'b'));

@@ -8,7 +8,9 @@
 #include <regex>
 
 #include <signal.h>
+#include <sys/mount.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include "TestSupport.h"
 #include "hxf/format/HxfLayout.h"
@@ -31,6 +33,12 @@ using test::writeFile;
 
 const std::string kBad(text::kBadNameLength);
 const std::string kDone(text::kUnpackDone);
+
+// The line before "解包完成" that counts the files.
+std::string counts(std::uint64_t written, std::uint64_t failed = 0, std::uint64_t skipped = 0,
+                   std::uint64_t kept = 0) {
+    return text::unpackCounts(written, failed, skipped, kept);
+}
 
 std::string randomBytes(std::size_t size, unsigned seed) {
     std::mt19937 random(seed);
@@ -75,7 +83,7 @@ TEST_F(TExtractTest, WorkedExample) {
     ASSERT_EQ(bytes.size(), 81u);
     EXPECT_TRUE(unpackBytes(bytes));
     EXPECT_EQ(readFile(outPath("a")), "xyz");
-    EXPECT_EQ(log.lines(), (std::vector<std::string>{outPath("a"), kBad, kDone}));
+    EXPECT_EQ(log.lines(), (std::vector<std::string>{outPath("a"), kBad, counts(1), kDone}));
     EXPECT_TRUE(log.messageBoxes().empty());
 }
 
@@ -84,7 +92,8 @@ TEST_F(TExtractTest, ImagesOf64BytesOrLessHoldNoEntry) {
         fs::remove_all(out());
         test::RecordingFrontEnd sizeLog;
         EXPECT_TRUE(unpackBytes(std::string(size, 'H'), sizeLog)) << size;
-        EXPECT_EQ(sizeLog.lines(), (std::vector<std::string>{noHeader(), kDone})) << size;
+        EXPECT_EQ(sizeLog.lines(), (std::vector<std::string>{noHeader(), counts(0), kDone}))
+            << size;
         EXPECT_TRUE(fs::is_directory(out()));
         EXPECT_TRUE(fs::is_empty(out()));
     }
@@ -93,8 +102,8 @@ TEST_F(TExtractTest, ImagesOf64BytesOrLessHoldNoEntry) {
 TEST_F(TExtractTest, TheHeaderIsNeverExamined) {
     const std::string body = imageBody({{"A", "first"}, {"B", "second"}});
     EXPECT_TRUE(unpackBytes(randomBytes(kHeaderSize, 7) + body));
-    EXPECT_EQ(log.lines(),
-              (std::vector<std::string>{noHeader(), outPath("A"), outPath("B"), kBad, kDone}));
+    EXPECT_EQ(log.lines(), (std::vector<std::string>{noHeader(), outPath("A"), outPath("B"), kBad,
+                                                     counts(2), kDone}));
     EXPECT_EQ(readFile(outPath("B")), "second");
 }
 
@@ -108,8 +117,10 @@ TEST_F(TExtractTest, NameLengthLimit) {
     test::RecordingFrontEnd longLog;
     const std::string body = le32(kNameLimit + 1) + imageBody({{"x", "1"}});
     EXPECT_FALSE(unpackBytes(std::string(kHeaderSize, '\0') + body, longLog));
-    EXPECT_EQ(longLog.lines(),
-              (std::vector<std::string>{noHeader(), kBad, outPath("x"), kBad, kDone}));
+    EXPECT_EQ(longLog.lines(), (std::vector<std::string>{
+                                   noHeader(), kBad, outPath("x"), kBad,
+                                   // the file of the first image is still there
+                                   text::filesNotInImage(1, out().string()), counts(1), kDone}));
     EXPECT_EQ(readFile(outPath("x")), "1");
 }
 
@@ -125,12 +136,13 @@ TEST_F(TExtractTest, FoldersComeFromBackslashesOnly) {
     EXPECT_TRUE(fs::is_directory(out() / "dir"));
     EXPECT_EQ(readFile(outPath("after")), "still read");
     const auto lines = log.lines();
-    ASSERT_EQ(lines.size(), 8u);
+    ASSERT_EQ(lines.size(), 9u);
     EXPECT_EQ(lines[1], outPath("slash/file.bin"));
     EXPECT_EQ(lines[2].rfind("文件创建失败:" + outPath("slash/file.bin") + ":", 0), 0u) << lines[2];
     EXPECT_EQ(lines[3], outPath("dir/"));
     EXPECT_EQ(lines[4].rfind("文件创建失败:" + outPath("dir/") + ":", 0), 0u) << lines[4];
     EXPECT_EQ(lines[5], outPath("after"));
+    EXPECT_EQ(lines[7], counts(2, 2));
 }
 
 TEST_F(TExtractTest, ReplacesFilesAndLeavesOthersAlone) {
@@ -178,11 +190,12 @@ TEST_F(TExtractTest, NamesThatWouldLeaveTheOutputFolderAreRefused) {
     EXPECT_EQ(test::listFiles(dir.path()), (std::vector<std::string>{"image.hxf", "out_hxf/ok"}));
     EXPECT_FALSE(fs::exists("/tmp/abs-" + dir.path().filename().string()));
     const auto lines = log.lines();
-    ASSERT_EQ(lines.size(), escaping.size() + 3);
+    ASSERT_EQ(lines.size(), escaping.size() + 4);
     for (std::size_t i = 0; i < escaping.size(); ++i) {
         EXPECT_EQ(lines[i], text::nameRefused(escaping[i]));
     }
     EXPECT_EQ(lines[escaping.size()], outPath("ok"));
+    EXPECT_EQ(lines[escaping.size() + 2], counts(1, 0, escaping.size()));
 }
 
 TEST_F(TExtractTest, DataLargerThanTheCopyBufferArriveWhole) {
@@ -212,10 +225,13 @@ TEST_F(TExtractTest, AnImageThatEndsInsideAnEntry) {
         test::RecordingFrontEnd cutLog;
         EXPECT_FALSE(unpackBytes(std::string(kHeaderSize, '\0') + body.substr(0, c.cut), cutLog));
         const auto lines = cutLog.lines();
-        ASSERT_GE(lines.size(), 3u) << c.cut;
+        ASSERT_GE(lines.size(), 4u) << c.cut;
         EXPECT_EQ(lines.back(), kDone);
         EXPECT_EQ(readFile(outPath("first")), "1111");
-        const std::string& last = lines[lines.size() - 2];
+        const std::string& last = lines[lines.size() - 3];
+        // The file cut short counts as failed; the entry whose header is cut as no file.
+        EXPECT_EQ(lines[lines.size() - 2], c.lastLine == "incomplete" ? counts(1, 1) : counts(1))
+            << c.cut;
         if (c.lastLine == "incomplete") {
             EXPECT_EQ(last, text::fileIncomplete(outPath("sub/second"))) << c.cut;
             EXPECT_EQ(readFile(outPath("sub/second")), c.secondBytes);
@@ -409,7 +425,7 @@ TEST_F(TExtractTest, ControlCharactersInNamesAreEscapedInTheLinesOnly) {
     entries.emplace_back("..\\\x1b[1A", "refused");
     EXPECT_FALSE(unpackBytes(imageWithHeader(imageBody(entries))));
     const auto lines = log.lines();
-    ASSERT_EQ(lines.size(), std::size(cases) + 3);
+    ASSERT_EQ(lines.size(), std::size(cases) + 4);
     for (std::size_t i = 0; i < std::size(cases); ++i) {
         EXPECT_EQ(lines[i], outPath(cases[i].shown));
     }
@@ -486,6 +502,67 @@ TEST_F(TExtractTest, AStopSignalLeavesNoHalfFile) {
     worker.WaitFor();
     EXPECT_EQ(between.lines.back(), text::unpackStopped(image()));
     EXPECT_EQ(readFile(out() / "done"), "whole");
+}
+
+TEST_F(TExtractTest, AStopInAFileThatReplacesAnEditPutsTheEditBack) {
+    const std::string big = randomBytes(3'000'000, 5);
+    writeFile(image(), imageWithHeader(imageBody({{"big", big}})));
+    fs::create_directories(out());
+    writeFile(outPath("big"), "the user's edit");
+    StopAtLine stopper(outPath("big"), SIGINT);
+    TExtract worker;
+    worker.setFrontEnd(stopper.frontEnd());
+    worker.FileName = image();
+    worker.Resume();
+    worker.WaitFor();
+    EXPECT_EQ(worker.outcome().ending(), Ending::Stopped);
+    EXPECT_EQ(stopper.lines.back(), text::unpackStoppedInFile(outPath("big")));
+    EXPECT_EQ(readFile(out() / "big"), "the user's edit");
+    EXPECT_EQ(test::listFiles(out()), std::vector<std::string>{"big"});
+    EXPECT_FALSE(fs::exists(out() / ".kept")) << "nothing of the keeping stays";
+}
+
+TEST_F(TExtractTest, AnOutputFolderThatCannotBeMadeGivesTheReasonOfTheMaking) {
+    // A folder in which nothing can be made: read-only for root, no write permission else.
+    const fs::path locked = dir.path() / "locked";
+    fs::create_directories(locked);
+    const bool root = ::geteuid() == 0;
+    if (root) {
+        ASSERT_EQ(::mount("tmpfs", locked.c_str(), "tmpfs", MS_RDONLY, "size=16k"), 0)
+            << std::strerror(errno);
+    } else {
+        fs::permissions(locked, fs::perms::owner_read | fs::perms::owner_exec);
+    }
+    writeFile(image(), imageWithHeader(imageBody({{"a", "1"}})));
+    test::RecordingFrontEnd lockedLog;
+    TExtract worker;
+    lockedLog.attach(worker);
+    worker.FileName = image();
+    worker.setOutputFolder((locked / "out").string());
+    worker.Resume();
+    worker.WaitFor();
+    if (root) {
+        ::umount2(locked.c_str(), MNT_DETACH);
+    } else {
+        fs::permissions(locked, fs::perms::owner_all);
+    }
+    EXPECT_FALSE(worker.succeeded());
+    EXPECT_EQ(lockedLog.lines(),
+              std::vector<std::string>{text::outputFolderUnusable(
+                  (locked / "out").string(), std::strerror(root ? EROFS : EACCES))});
+}
+
+TEST_F(TExtractTest, AnExtractOfNoNameInTheImageMakesNothing) {
+    writeFile(image(), imageWithHeader(imageBody({{"a", "1"}, {"sub\\b", "2"}})));
+    TExtract worker;
+    log.attach(worker);
+    worker.FileName = image();
+    worker.setOnly({{"b"}, {"sub", "c"}});
+    worker.Resume();
+    worker.WaitFor();
+    EXPECT_EQ(worker.found(), (std::vector<bool>{false, false}));
+    EXPECT_TRUE(log.lines().empty());
+    EXPECT_FALSE(fs::exists(out()));
 }
 
 }  // namespace

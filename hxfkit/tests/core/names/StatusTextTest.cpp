@@ -46,6 +46,10 @@ TEST(StatusText, FailureAndRefusalLinesAreToldFromTheOthers) {
         text::notHxfHeader(path),
         text::unpackStoppedInFile(path),
         text::unpackStopped(path),
+        text::keptModified(path, path),
+        text::cannotKeep(path, "No space left on device"),
+        text::imageItselfSkipped(path),
+        text::filesNotInImage(3, path),
     };
     for (const std::string& line : failures) {
         EXPECT_TRUE(text::isFailureLine(line)) << line;
@@ -59,12 +63,26 @@ TEST(StatusText, FailureAndRefusalLinesAreToldFromTheOthers) {
         std::string(text::kFileClosed),
         text::packedCount(1, 3, 81, 0x797B20DC),
         text::unpackedFolderBeside(path, path, "hxfkit repack fw.hxf --from " + path),
-        std::string(text::kFileError),  // the word alone is no line of a failure
+        std::string(text::kFileError),   // the word alone is no line of a failure
+        text::unpackCounts(3, 1, 2, 1),  // it counts the failures the lines above name
         "",
     };
     for (const std::string& line : others) {
         EXPECT_FALSE(text::isFailureLine(line)) << line;
     }
+}
+
+TEST(StatusText, TheCountLineNamesOnlyWhatIsNotZero) {
+    EXPECT_EQ(text::unpackCounts(0, 0, 0, 0), "共写入0个文件");
+    EXPECT_EQ(text::unpackCounts(22, 0, 0, 0), "共写入22个文件");
+    EXPECT_EQ(text::unpackCounts(13, 9, 0, 0), "共写入13个文件,失败9个");
+    EXPECT_EQ(text::unpackCounts(1, 0, 2, 0), "共写入1个文件,跳过2个");
+    EXPECT_EQ(text::unpackCounts(5, 0, 0, 1), "共写入5个文件,另存1个修改过的文件");
+    EXPECT_EQ(text::unpackCounts(4, 3, 2, 1), "共写入4个文件,失败3个,跳过2个,另存1个修改过的文件");
+    EXPECT_EQ(text::filesNotInImage(7, "/fw/out_hxf"),
+              "输出文件夹中有7个文件不在映像中:/fw/out_hxf");
+    EXPECT_EQ(text::keptModified("/o/a", "/o/.kept/20240102-030405/a"),
+              "修改过的文件已另存:/o/a->/o/.kept/20240102-030405/a");
 }
 
 }  // namespace

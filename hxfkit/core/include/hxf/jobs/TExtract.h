@@ -2,6 +2,8 @@
 // beside it, publishing the path of every file it writes.
 #pragma once
 
+#include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -12,10 +14,15 @@
 namespace hxf {
 
 class EntryReader;
+class KeptFiles;
+class UnpackedNames;
 struct Entry;
 
 class TExtract : public TThread {
 public:
+    TExtract();
+    ~TExtract() override;
+
     std::string Status;
     std::string FileName;
 
@@ -23,6 +30,12 @@ public:
     // cleanly (at its end marker or its end); stopped when the stop signal or Terminate
     // ended it early. An image that could not be opened is refused (in use, or none named)
     // or failed with the error; outcome().message() says why.
+    //
+    // A file that was in the output folder before the job began and that an entry replaces
+    // with other bytes is kept in the output folder's .kept/YYYYMMDD-HHMMSS[-N]/ (KeptFiles);
+    // the file that is the image itself is never written over. Before "解包完成" the job
+    // says how many files it wrote, failed, skipped and kept, and a whole unpack how many
+    // files in the output folder the image does not hold.
 
     // Unpacks into `folder` instead of out_hxf beside the image. A link there is followed:
     // the folder is the user's own choice. Links below it never are.
@@ -38,9 +51,25 @@ protected:
 
 private:
     void ExtractEntry(EntryReader& image, const Entry& entry, const std::string& outputFolder);
+    // Copies the entry's data into `out`, made for it at `fullPath`; `setAside`: the file
+    // there before was set aside. False when the file could not be written.
+    bool writeData(EntryReader& image, const Entry& entry, sys::File& out,
+                   const std::string& fullPath, bool setAside);
+    // After its replacement failed: the file set aside goes back to its place (or, when it
+    // cannot, stays kept and a line says where).
+    void putBack(const Entry& entry, const std::string& fullPath);
+    std::string keptPath(const std::string& fullPath) const;
     void ShowStatus();
     void publish(std::string line);
     void fail(std::string line);
+    // A line about an entry whose file was not written, or not as a whole.
+    void failEntry(std::string line);
+    // A line about an entry that was passed over: a refused name, a link in its way, the image.
+    void skipEntry(std::string line);
+    // True when some entry is wanted; a pass over the names alone.
+    bool anyWanted(const sys::File& image);
+    // The line that counts the files of the output folder that the image does not hold.
+    void reportFilesNotInImage(const std::string& outputFolder);
     // Opens the image into `image`; otherwise says why it cannot be unpacked.
     Outcome openImage(sys::File& image);
     void checkHeader(const sys::File& image);
@@ -62,6 +91,18 @@ private:
     std::int64_t m_imageEnd = 0;
     sys::OutputFolder m_output;
     bool m_failed = false;  // a line has told of a file not written or an unclean end
+    sys::FileId m_imageId;
+    std::string m_outputFolder;
+    // The paths this job met and wrote, and the files it set aside: for one run.
+    std::unique_ptr<UnpackedNames> m_names;
+    std::unique_ptr<KeptFiles> m_kept;
+    struct Counts {
+        std::uint64_t written = 0;
+        std::uint64_t failed = 0;
+        std::uint64_t skipped = 0;
+        std::uint64_t kept = 0;
+    };
+    Counts m_counts;
 };
 
 }  // namespace hxf

@@ -31,6 +31,13 @@ std::optional<std::string> encodeEntryName(std::string_view relativePath);
 // the name is absolute.
 bool staysInside(const std::vector<std::string>& parts);
 
+// The folder in which unpacking keeps the files it replaces, directly in the output folder.
+inline constexpr std::string_view kKeptFolder = ".kept";
+
+// True when the parts, resolved as staysInside resolves them, name that folder or lead
+// below it: no entry may write there.
+bool liesInKeptFolder(const std::vector<std::string>& parts);
+
 // Everything before the last '/'; the root keeps its '/'. A path without '/' gives ".".
 std::string folderOf(const std::string& path);
 // `folder` and `name` joined by one '/'.

@@ -71,6 +71,38 @@ inline std::string unpackStopped(std::string_view image) {
 inline std::string imageReadFailed(std::string_view image, std::string_view reason) {
     return joined({"映像读取失败:", image, ":", reason});
 }
+// "the modified file was kept: <path>-><kept copy>"
+inline std::string keptModified(std::string_view path, std::string_view kept) {
+    return joined({"修改过的文件已另存:", path, "->", kept});
+}
+// "the file there cannot be kept, it is left as it was: <path>:<reason>"
+inline std::string cannotKeep(std::string_view path, std::string_view reason) {
+    return joined({"原有文件无法另存,未改动:", path, ":", reason});
+}
+// "the image itself is not written over, skipped: <path>"
+inline std::string imageItselfSkipped(std::string_view path) {
+    return joined({"不覆盖映像本身,已跳过:", path});
+}
+// "N files not in the image are in the output folder: <folder>"
+inline std::string filesNotInImage(std::uint64_t count, std::string_view folder) {
+    return joined({"输出文件夹中有", std::to_string(count), "个文件不在映像中:", folder});
+}
+// "N files written", then ",N failed", ",N skipped", ",N modified files kept", each only
+// when it is not 0
+inline std::string unpackCounts(std::uint64_t written, std::uint64_t failed, std::uint64_t skipped,
+                                std::uint64_t kept) {
+    std::string line = joined({"共写入", std::to_string(written), "个文件"});
+    if (failed != 0) {
+        line += joined({",失败", std::to_string(failed), "个"});
+    }
+    if (skipped != 0) {
+        line += joined({",跳过", std::to_string(skipped), "个"});
+    }
+    if (kept != 0) {
+        line += joined({",另存", std::to_string(kept), "个修改过的文件"});
+    }
+    return line;
+}
 
 // Repacking
 inline constexpr std::string_view kAdding = "Adding";
@@ -174,8 +206,9 @@ inline std::string jobStopped(std::string_view image, bool oldImageKept) {
     return joined({oldImageKept ? "任务已停止,原映像未改动:" : "任务已停止,未写入映像:", image});
 }
 
-// Every line above that reports a failure or a refusal begins with one of these. A line of
-// any other kind begins with a path, "Adding" or a fixed text of its own.
+// Every line above that reports a failure or a refusal, or a file kept or left over that a
+// user must not miss, begins with one of these. A line of any other kind begins with a
+// path, "Adding" or a fixed text of its own.
 inline constexpr std::string_view kFailurePrefixes[] = {
     "输出文件夹是符号链接,",
     "输出文件夹无法使用,",
@@ -200,9 +233,14 @@ inline constexpr std::string_view kFailurePrefixes[] = {
     "有文件未能打包,",
     "没有可打包的文件,",
     "文件夹已在映像中,",
+    "修改过的文件已另存:",
+    "原有文件无法另存,",
+    "不覆盖映像本身,",
+    "输出文件夹中有",
 };
 
-// True for a line that reports a failure or a refusal, so that a log can make it stand out.
+// True for a line that reports a failure or a refusal, or a kept or left-over file, so that
+// a log can make it stand out.
 inline bool isFailureLine(std::string_view line) {
     for (const std::string_view prefix : kFailurePrefixes) {
         if (line.substr(0, prefix.size()) == prefix) {

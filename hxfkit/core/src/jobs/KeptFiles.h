@@ -1,0 +1,56 @@
+// Where an unpack keeps the files it replaces, so that no edit made in the output folder is
+// lost: the folder .kept/STAMP in the output folder, STAMP the local time the job began
+// ("YYYYMMDD-HHMMSS", then "-2", "-3", ... when a job made one in that second already),
+// each file at its own path below it. A file is moved there before its replacement is
+// written (a rename: it needs no room and cannot leave a half copy), and moved back when
+// the replacement fails or is stopped, or dropped when the replacement holds the same
+// bytes. The folder is made when the first file is set aside, and whatever holds nothing
+// is removed again when the job ends.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "sys/OutputFolder.h"
+
+namespace hxf {
+
+class KeptFiles {
+public:
+    KeptFiles(sys::OutputFolder& output, std::string stamp);
+    ~KeptFiles();
+    KeptFiles(const KeptFiles&) = delete;
+    KeptFiles& operator=(const KeptFiles&) = delete;
+
+    // Moves the file at `parts` of the output folder into the stamp folder. Throws
+    // sys::LinkInWay (.kept is a link) or sys::Error (.kept is no folder, no room, ...):
+    // the file then stays where it is.
+    void setAside(const std::vector<std::string>& parts);
+    // Moves the file set aside back to its place, which must be free. Throws sys::Error:
+    // it is kept then.
+    void putBack(const std::vector<std::string>& parts);
+    // Once the replacement at `parts` is written: true when its bytes differ from the file
+    // set aside (or cannot be compared), which then stays kept; otherwise that is dropped.
+    bool keepIfChanged(const std::vector<std::string>& parts);
+    // The stamp folder's name, once a file was set aside.
+    const std::string& stampName() const { return m_stampName; }
+
+    // Removes the folders made here that hold nothing; ends the keeping.
+    void finish();
+
+private:
+    void openStampFolder();
+    bool sameBytes(const std::vector<std::string>& parts);
+
+    sys::OutputFolder& m_output;
+    std::string m_stamp;
+    std::string m_stampName;
+    sys::OutputFolder m_root;  // .kept
+    sys::OutputFolder m_stampFolder;
+    bool m_open = false;
+    bool m_madeRoot = false;
+    std::vector<char> m_kept;
+    std::vector<char> m_written;
+};
+
+}  // namespace hxf

@@ -1,0 +1,320 @@
+// What an unpack does with the files already in its output folder: an edited file is kept
+// under .kept/STAMP before it is replaced, the image itself is never written over, and the
+// files the image does not hold are counted.
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <ctime>
+#include <filesystem>
+#include <functional>
+#include <regex>
+
+#include "TestSupport.h"
+#include "hxf/jobs/TExtract.h"
+#include "hxf/names/StatusText.h"
+#include "sys/File.h"
+
+namespace hxf {
+namespace {
+
+namespace fs = std::filesystem;
+using test::imageBody;
+using test::imageWithHeader;
+using test::listFiles;
+using test::readFile;
+using test::writeFile;
+
+const std::string kBad(text::kBadNameLength);
+const std::string kDone(text::kUnpackDone);
+
+class KeptFilesTest : public ::testing::Test {
+protected:
+    void TearDown() override { sys::File::clearWriteFault(); }
+
+    std::string image() const { return dir / "fw.hxf"; }
+    fs::path out() const { return dir.path() / "out_hxf"; }
+    std::string outPath(const std::string& relative) const { return (out() / relative).string(); }
+
+    // Unpacks `bytes` as the image (into `folder` when one is given); true when it succeeded.
+    bool unpack(const std::string& bytes, test::RecordingFrontEnd& log,
+                const std::function<void(TExtract&)>& setUp = {}) {
+        writeFile(image(), bytes);
+        TExtract worker;
+        log.attach(worker);
+        worker.FileName = image();
+        if (setUp) {
+            setUp(worker);
+        }
+        worker.Resume();
+        worker.WaitFor();
+        EXPECT_EQ(worker.FatalException(), nullptr);
+        return worker.succeeded();
+    }
+
+    // The one stamp folder below out_hxf/.kept.
+    std::string stampFolder() const {
+        const std::vector<std::string> stamps = common::test::namesIn(out() / ".kept");
+        EXPECT_EQ(stamps.size(), 1u);
+        return stamps.empty() ? std::string() : stamps.front();
+    }
+
+    test::TempDir dir;
+};
+
+TEST_F(KeptFilesTest, AnEditedFileIsKeptBeforeItIsReplacedAndOnlyThat) {
+    fs::create_directories(out() / "系统");
+    writeFile(outPath("系统/设置.ini"), "音量=25");  // edited by the user
+    writeFile(outPath("same.bin"), "unchanged");     // as the image holds it
+    writeFile(outPath("twice.bin"), "the user's");   // the image holds two entries of it
+    const std::string bytes = imageWithHeader(imageBody({
+        {"\xCF\xB5\xCD\xB3\\\xC9\xE8\xD6\xC3.ini", "音量=20"},  // 系统\设置.ini in GBK
+        {"same.bin", "unchanged"},
+        {"twice.bin", "first"},
+        {"twice.bin", "second"},
+        {"new.bin", "n1"},
+        {"new.bin", "n2"},  // written twice by this job: its first file is no edit
+    }));
+    test::RecordingFrontEnd log;
+    EXPECT_TRUE(unpack(bytes, log)) << "a kept file does not change the outcome";
+
+    const std::string stamp = stampFolder();
+    EXPECT_TRUE(std::regex_match(stamp, std::regex("[0-9]{8}-[0-9]{6}"))) << stamp;
+    const std::string kept = ".kept/" + stamp + "/";
+    EXPECT_EQ(listFiles(out()),
+              (std::vector<std::string>{kept + "twice.bin", kept + "系统/设置.ini", "new.bin",
+                                        "same.bin", "twice.bin", "系统/设置.ini"}));
+    EXPECT_EQ(readFile(out() / "系统/设置.ini"), "音量=20");
+    EXPECT_EQ(readFile(out() / kept / "系统/设置.ini"), "音量=25");
+    EXPECT_EQ(readFile(out() / "twice.bin"), "second");
+    EXPECT_EQ(readFile(out() / kept / "twice.bin"), "the user's");
+    EXPECT_EQ(readFile(out() / "new.bin"), "n2");
+
+    const auto keptLine = [&](const std::string& name) {
+        return text::keptModified(outPath(name), outPath(kept + name));
+    };
+    EXPECT_EQ(log.lines(), (std::vector<std::string>{
+                               outPath("系统/设置.ini"),
+                               keptLine("系统/设置.ini"),
+                               outPath("same.bin"),
+                               outPath("twice.bin"),
+                               keptLine("twice.bin"),
+                               outPath("twice.bin"),
+                               outPath("new.bin"),
+                               outPath("new.bin"),
+                               kBad,
+                               text::unpackCounts(6, 0, 0, 2),
+                               kDone,
+                           }));
+
+    // Unpacked again, the files hold the image's bytes: nothing more is kept.
+    test::RecordingFrontEnd again;
+    EXPECT_TRUE(unpack(imageWithHeader(imageBody({
+                           {"\xCF\xB5\xCD\xB3\\\xC9\xE8\xD6\xC3.ini", "音量=20"},
+                           {"same.bin", "unchanged"},
+                       })),
+                       again));
+    EXPECT_EQ(stampFolder(), stamp);
+    const auto lines = again.lines();
+    ASSERT_GE(lines.size(), 3u);
+    EXPECT_EQ(lines[lines.size() - 3], text::filesNotInImage(2, out().string()));
+    EXPECT_EQ(lines[lines.size() - 2], text::unpackCounts(2, 0, 0, 0));
+}
+
+TEST_F(KeptFilesTest, AKeptPathIsTheFilesOwnPathResolved) {
+    fs::create_directories(out() / "b");
+    writeFile(outPath("b/c.txt"), "old");
+    test::RecordingFrontEnd log;
+    EXPECT_TRUE(unpack(imageWithHeader(imageBody({{"a\\..\\b\\.\\c.txt", "new"}})), log));
+    const std::string kept = ".kept/" + stampFolder() + "/b/c.txt";
+    EXPECT_EQ(readFile(out() / kept), "old");
+    EXPECT_EQ(log.lines().at(1), text::keptModified(outPath("a/../b/./c.txt"), outPath(kept)));
+}
+
+// Makes out_hxf/.kept/STAMP for every second from now to a few seconds on, so that a job
+// that begins meanwhile finds its stamp folder taken.
+std::vector<std::string> takeTheNextStamps(const fs::path& kept) {
+    std::vector<std::string> stamps;
+    const std::time_t now = std::time(nullptr);
+    for (std::time_t second = now; second < now + 30; ++second) {
+        std::tm local{};
+        ::localtime_r(&second, &local);
+        char stamp[32] = {};
+        std::strftime(stamp, sizeof stamp, "%Y%m%d-%H%M%S", &local);
+        fs::create_directories(kept / stamp);
+        stamps.push_back(stamp);
+    }
+    return stamps;
+}
+
+TEST_F(KeptFilesTest, AStampFolderThatIsThereGetsANumber) {
+    fs::create_directories(out());
+    writeFile(outPath("a"), "old");
+    const std::vector<std::string> taken = takeTheNextStamps(out() / ".kept");
+    test::RecordingFrontEnd log;
+    EXPECT_TRUE(unpack(imageWithHeader(imageBody({{"a", "new"}})), log));
+    std::vector<std::string> numbered;
+    for (const std::string& name : common::test::namesIn(out() / ".kept")) {
+        if (std::find(taken.begin(), taken.end(), name) == taken.end()) {
+            numbered.push_back(name);
+        }
+    }
+    ASSERT_EQ(numbered.size(), 1u);
+    EXPECT_EQ(numbered[0].substr(numbered[0].size() - 2), "-2");
+    EXPECT_EQ(readFile(out() / ".kept" / numbered[0] / "a"), "old");
+}
+
+TEST_F(KeptFilesTest, AJobThatKeepsNothingLeavesNoFolder) {
+    fs::create_directories(out() / "sub");
+    writeFile(outPath("sub/same"), "same");
+    test::RecordingFrontEnd log;
+    EXPECT_TRUE(unpack(imageWithHeader(imageBody({{"sub\\same", "same"}})), log));
+    EXPECT_FALSE(fs::exists(out() / ".kept"));
+    // A .kept of the user's own stays, without an empty stamp folder in it.
+    fs::create_directories(out() / ".kept/mine");
+    EXPECT_TRUE(unpack(imageWithHeader(imageBody({{"sub\\same", "same"}})), log));
+    EXPECT_EQ(common::test::namesIn(out() / ".kept"), std::vector<std::string>{"mine"});
+}
+
+TEST_F(KeptFilesTest, WhenTheOldBytesCannotBeKeptTheFileStaysAsItWas) {
+    const fs::path outside = dir.path() / "outside";
+    fs::create_directories(outside);
+    const struct {
+        std::string what;
+        std::function<void()> make;
+        std::string reason;  // in the line, after the path
+    } cases[] = {
+        {"a file", [&] { writeFile(out() / ".kept", "the user's"); },
+         "cannot use " + outPath(".kept") + ": " + std::strerror(ENOTDIR)},
+        {"a link", [&] { fs::create_directory_symlink(outside, out() / ".kept"); },
+         "a symbolic link is in the way: " + outPath(".kept") + " -> " + outside.string()},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        fs::remove_all(out());
+        fs::create_directories(out());
+        writeFile(outPath("edited.txt"), "the user's edit");
+        c.make();
+        test::RecordingFrontEnd log;
+        EXPECT_FALSE(unpack(
+            imageWithHeader(imageBody({{"edited.txt", "the image's"}, {"next", "written"}})), log));
+        EXPECT_EQ(readFile(out() / "edited.txt"), "the user's edit");
+        EXPECT_EQ(readFile(out() / "next"), "written");
+        EXPECT_TRUE(fs::is_empty(outside));
+        EXPECT_EQ(log.lines(), (std::vector<std::string>{
+                                   text::cannotKeep(outPath("edited.txt"), c.reason),
+                                   outPath("next"),
+                                   kBad,
+                                   text::unpackCounts(1, 1, 0, 0),
+                                   kDone,
+                               }));
+    }
+}
+
+TEST_F(KeptFilesTest, AFailedWriteLeavesTheOldFileInPlace) {
+    fs::create_directories(out());
+    writeFile(outPath("a"), "the user's edit");
+    sys::File::failWritesAfter(2);
+    test::RecordingFrontEnd log;
+    EXPECT_FALSE(unpack(imageWithHeader(imageBody({{"a", "the image's bytes"}})), log));
+    sys::File::clearWriteFault();
+    EXPECT_EQ(readFile(out() / "a"), "the user's edit");
+    EXPECT_EQ(listFiles(out()), std::vector<std::string>{"a"});
+    EXPECT_FALSE(fs::exists(out() / ".kept")) << "nothing of the keeping stays";
+    EXPECT_EQ(log.lines().at(1), text::writeFailed(outPath("a"), std::strerror(ENOSPC)));
+    EXPECT_EQ(log.lines().at(3), text::unpackCounts(0, 1, 0, 0));
+}
+
+TEST_F(KeptFilesTest, EntriesInTheKeptFolderAreRefused) {
+    const std::vector<std::string> names = {".kept\\x", "a\\..\\.kept\\y", ".\\.kept", ".kept"};
+    std::vector<std::pair<std::string, std::string>> entries;
+    for (const std::string& name : names) {
+        entries.emplace_back(name, "payload");
+    }
+    entries.emplace_back(".kept2", "a name of its own");
+    test::RecordingFrontEnd log;
+    EXPECT_FALSE(unpack(imageWithHeader(imageBody(entries)), log));
+    EXPECT_EQ(listFiles(out()), std::vector<std::string>{".kept2"});
+    const auto lines = log.lines();
+    ASSERT_EQ(lines.size(), names.size() + 4);
+    for (std::size_t i = 0; i < names.size(); ++i) {
+        EXPECT_EQ(lines[i], text::nameRefused(names[i]));
+    }
+    EXPECT_EQ(lines[names.size() + 2], text::unpackCounts(1, 0, names.size(), 0));
+}
+
+TEST_F(KeptFilesTest, TheImageItselfIsNeverWrittenOver) {
+    const std::string original = imageWithHeader(imageBody(
+        {{"fw.hxf", "not the image"}, {"link.hxf", "no image either"}, {"after", "written"}}));
+    fs::create_directories(out());
+    writeFile(image(), original);
+    fs::create_hard_link(image(), out() / "link.hxf");
+    test::RecordingFrontEnd log;
+    // Unpacked into its own folder: the entry fw.hxf names the image.
+    EXPECT_FALSE(unpack(original, log,
+                        [&](TExtract& worker) { worker.setOutputFolder(dir.path().string()); }));
+    EXPECT_EQ(readFile(image()), original);
+    EXPECT_EQ(readFile(out() / "link.hxf"), original);
+    EXPECT_EQ(readFile(dir.path() / "after"), "written");
+    const auto lines = log.lines();
+    ASSERT_GE(lines.size(), 2u);
+    EXPECT_EQ(lines[0], text::imageItselfSkipped(dir / "fw.hxf"));
+    EXPECT_EQ(lines[1], dir / "link.hxf");  // no link of the image there: written
+
+    // A hard link to the image is the image too.
+    test::RecordingFrontEnd linkLog;
+    const std::string linked = imageWithHeader(imageBody({{"link.hxf", "x"}}));
+    writeFile(image(), linked);
+    EXPECT_FALSE(unpack(linked, linkLog));
+    EXPECT_EQ(readFile(out() / "link.hxf"), linked);
+    EXPECT_EQ(linkLog.lines(), (std::vector<std::string>{
+                                   text::imageItselfSkipped(outPath("link.hxf")),
+                                   kBad,
+                                   text::unpackCounts(0, 0, 1, 0),
+                                   kDone,
+                               }));
+}
+
+TEST_F(KeptFilesTest, FilesTheImageDoesNotHoldAreCounted) {
+    const fs::path outside = dir.path() / "outside";
+    fs::create_directories(outside / "deep");
+    writeFile(outside / "deep/x", "not below out_hxf");
+    fs::create_directories(out() / "sub/empty");
+    writeFile(outPath("sub/old.txt"), "left over");
+    writeFile(outPath("old.txt"), "left over");
+    writeFile(outPath(".hidden"), "passed over, as repack does");
+    fs::create_directories(out() / ".git");
+    writeFile(outPath(".git/config"), "passed over");
+    fs::create_directory_symlink(outside, out() / "linked");  // counted, never followed
+    const std::string bytes =
+        imageWithHeader(imageBody({{"sub\\a", "1"}, {"a\\..\\b", "2"}, {"c\\", "no file"}}));
+
+    test::RecordingFrontEnd log;
+    EXPECT_FALSE(unpack(bytes, log));  // c\ cannot be created
+    const auto lines = log.lines();
+    ASSERT_GE(lines.size(), 3u);
+    EXPECT_EQ(lines[lines.size() - 3], text::filesNotInImage(3, out().string()));
+    EXPECT_EQ(lines[lines.size() - 2], text::unpackCounts(2, 1, 0, 0));
+
+    // An extract writes only some entries: it says nothing of the others.
+    test::RecordingFrontEnd extractLog;
+    EXPECT_TRUE(unpack(bytes, extractLog, [](TExtract& worker) {
+        worker.setOnly({{"sub", "a"}});
+    }));
+    EXPECT_EQ(extractLog.lines(), (std::vector<std::string>{
+                                      outPath("sub/a"),
+                                      kBad,
+                                      text::unpackCounts(1, 0, 0, 0),
+                                      kDone,
+                                  }));
+
+    // With nothing left over, there is no such line.
+    fs::remove_all(out());
+    test::RecordingFrontEnd cleanLog;
+    EXPECT_FALSE(unpack(bytes, cleanLog));
+    for (const std::string& line : cleanLog.lines()) {
+        EXPECT_FALSE(line.starts_with("输出文件夹中有")) << line;
+    }
+}
+
+}  // namespace
+}  // namespace hxf
