@@ -19,86 +19,177 @@ constexpr int kExitSame = 0;
 constexpr int kExitDifferent = 1;
 constexpr int kExitTrouble = 2;
 
-std::string entryName(const DiffEntry& entry) {
-    std::string name = shownName(entry.name);
-    if (entry.which > 0) {
-        name += " (entry " + std::to_string(entry.which + 1) + " of this name)";
-    }
-    return name;
-}
-
 std::string bytes(std::uint32_t count) {
     return std::to_string(count) + (count == 1 ? " byte" : " bytes");
 }
 
-void printText(const ImageDifference& difference, std::ostream& out) {
-    for (const HeaderDifference& field : difference.header) {
-        out << "header   " << field.field << ": " << field.first << " -> " << field.second << '\n';
+std::string times(std::uint32_t count, int image) {
+    const std::string in = " in image " + std::to_string(image);
+    switch (count) {
+        case 0:
+            return "not" + in;
+        case 1:
+            return "once" + in;
+        case 2:
+            return "twice" + in;
+        default:
+            return std::to_string(count) + " times" + in;
     }
-    for (const DiffEntry& entry : difference.removed) {
-        out << "removed  " << entryName(entry) << "  (" << bytes(entry.dataLength) << ")\n";
-    }
-    for (const DiffEntry& entry : difference.added) {
-        out << "added    " << entryName(entry) << "  (" << bytes(entry.dataLength) << ")\n";
-    }
-    for (const ChangedEntry& entry : difference.changed) {
-        out << "changed  " << entryName(entry.first) << "  (" << bytes(entry.first.dataLength)
-            << " -> " << bytes(entry.second.dataLength) << ")\n";
-    }
-    if (difference.reordered) {
-        out << "order    the entries both hold come in another order\n";
-    }
-    out << difference.added.size() << " added, " << difference.removed.size() << " removed, "
-        << difference.changed.size() << " changed, " << difference.same << " the same\n";
 }
 
-Json entryJson(const DiffEntry& entry) {
+// One line a finding, as it is found.
+class TextPrinter : public DiffVisitor {
+public:
+    explicit TextPrinter(std::ostream& out) : m_out(out) {}
+
+    void header(const HeaderDifference& field) override {
+        line("header   " + field.field + ": " + field.first + " -> " + field.second);
+    }
+    void ending(int image, const ImageEnding& ending) override {
+        if (!ending.regular()) {
+            line("end      image " + std::to_string(image) + ": " + ending.described);
+        }
+    }
+    void removed(const DiffEntry& entry) override {
+        line("removed  " + shownName(entry.name) + "  (" + bytes(entry.dataLength) + ")");
+    }
+    void added(const DiffEntry& entry) override {
+        line("added    " + shownName(entry.name) + "  (" + bytes(entry.dataLength) + ")");
+    }
+    void changed(const ChangedEntry& entry) override {
+        line("changed  " + shownName(entry.first.name) + "  (" + bytes(entry.first.dataLength) +
+             " -> " + bytes(entry.second.dataLength) + ")");
+    }
+    void repeated(const RepeatedName& name) override {
+        line("stored   " + shownName(name.name) + ": " + times(name.times1, 1) + ", " +
+             times(name.times2, 2) + "; unpack keeps the last");
+    }
+    void finish(const DiffSummary& summary) {
+        if (summary.reordered) {
+            line("order    the entries both hold come in another order");
+        }
+        line(std::to_string(summary.added) + " added, " + std::to_string(summary.removed) +
+             " removed, " + std::to_string(summary.changed) + " changed, " +
+             std::to_string(summary.same) + " the same");
+    }
+
+private:
+    void line(const std::string& text) {
+        m_out << text << '\n';
+        checkOutput(m_out);
+    }
+
+    std::ostream& m_out;
+};
+
+// A JSON value on one line; a name that is not UTF-8 must not stop the output.
+std::string dumped(const Json& json) {
+    return json.dump(-1, ' ', false, Json::error_handler_t::replace);
+}
+
+Json nameJson(const std::string& stored) {
     Json json = Json::object();
-    if (auto name = gbkToUtf8(entry.name)) {
+    if (auto name = gbkToUtf8(stored)) {
         json["name"] = std::move(*name);  // backslashes between folders, as stored
     } else {
-        json["nameHex"] = hexBytes(entry.name);
-    }
-    if (entry.which > 0) {
-        json["which"] = entry.which;
+        json["nameHex"] = hexBytes(stored);
     }
     return json;
 }
 
-void printJson(const std::string& first, const std::string& second,
-               const ImageDifference& difference, std::ostream& out) {
+Json endingJson(const ImageEnding& ending) {
+    static constexpr const char* kKinds[] = {"endMarker", "badNameLength", "missingEndMarker",
+                                             "truncated", "readFailed"};
     Json json = Json::object();
-    json["image1"] = first;
-    json["image2"] = second;
-    json["header"] = Json::array();
-    for (const HeaderDifference& field : difference.header) {
-        json["header"].push_back(
-            {{"field", field.field}, {"image1", field.first}, {"image2", field.second}});
+    json["kind"] = kKinds[static_cast<int>(ending.end)];
+    json["offset"] = ending.endOffset;
+    json["entriesAfterEndMarker"] = ending.filesAfterEndMarker;
+    if (ending.cutAfterEndMarker >= 0) {
+        json["cutAfterEndMarker"] = ending.cutAfterEndMarker;
     }
-    for (const char* key : {"added", "removed", "changed"}) {
-        json[key] = Json::array();
+    json["text"] = ending.described;
+    return json;
+}
+
+// The document, written as the findings come (in DiffVisitor's order), so that no list of
+// them gathers in memory: each array opens with its first record, or empty when the next
+// key is due.
+class JsonPrinter : public DiffVisitor {
+public:
+    JsonPrinter(std::ostream& out, const std::string& first, const std::string& second)
+        : m_out(out) {
+        m_out << "{\n  \"image1\": " << dumped(first) << ",\n  \"image2\": " << dumped(second);
     }
-    for (const DiffEntry& entry : difference.added) {
-        Json item = entryJson(entry);
+
+    void header(const HeaderDifference& field) override {
+        record(Section::Header,
+               {{"field", field.field}, {"image1", field.first}, {"image2", field.second}});
+    }
+    void ending(int image, const ImageEnding& ending) override {
+        reach(Section::Endings);
+        m_out << ",\n  \"end" << image << "\": " << dumped(endingJson(ending));
+        checkOutput(m_out);
+    }
+    void removed(const DiffEntry& entry) override {
+        Json item = nameJson(entry.name);
         item["length"] = entry.dataLength;
-        json["added"].push_back(std::move(item));
+        record(Section::Removed, item);
     }
-    for (const DiffEntry& entry : difference.removed) {
-        Json item = entryJson(entry);
+    void added(const DiffEntry& entry) override {
+        Json item = nameJson(entry.name);
         item["length"] = entry.dataLength;
-        json["removed"].push_back(std::move(item));
+        record(Section::Added, item);
     }
-    for (const ChangedEntry& entry : difference.changed) {
-        Json item = entryJson(entry.first);
+    void changed(const ChangedEntry& entry) override {
+        Json item = nameJson(entry.first.name);
         item["length1"] = entry.first.dataLength;
         item["length2"] = entry.second.dataLength;
-        json["changed"].push_back(std::move(item));
+        record(Section::Changed, item);
     }
-    json["same"] = difference.same;
-    json["reordered"] = difference.reordered;
-    json["differ"] = difference.entriesDiffer();
-    out << json.dump(2, ' ', false, Json::error_handler_t::replace) << '\n';
-}
+    void repeated(const RepeatedName& name) override {
+        Json item = nameJson(name.name);
+        item["times1"] = name.times1;
+        item["times2"] = name.times2;
+        record(Section::Repeated, item);
+    }
+    void finish(const DiffSummary& summary) {
+        reach(Section::End);
+        m_out << ",\n  \"same\": " << summary.same
+              << ",\n  \"reordered\": " << (summary.reordered ? "true" : "false")
+              << ",\n  \"differ\": " << (summary.differ() ? "true" : "false") << "\n}\n";
+    }
+
+private:
+    enum class Section { Start, Header, Endings, Removed, Added, Changed, Repeated, End };
+    static constexpr const char* kArrays[] = {"",      "header",  "",         "removed",
+                                              "added", "changed", "repeated", ""};
+
+    static bool isArray(Section section) { return *kArrays[static_cast<int>(section)] != '\0'; }
+
+    // Closes the current section and opens every one up to `section`.
+    void reach(Section section) {
+        while (m_section != section) {
+            if (isArray(m_section)) {
+                m_out << (m_empty ? "]" : "\n  ]");
+            }
+            m_section = static_cast<Section>(static_cast<int>(m_section) + 1);
+            if (isArray(m_section)) {
+                m_out << ",\n  \"" << kArrays[static_cast<int>(m_section)] << "\": [";
+                m_empty = true;
+            }
+        }
+    }
+    void record(Section section, const Json& item) {
+        reach(section);
+        m_out << (m_empty ? "\n    " : ",\n    ") << dumped(item);
+        m_empty = false;
+        checkOutput(m_out);
+    }
+
+    std::ostream& m_out;
+    Section m_section = Section::Start;
+    bool m_empty = true;
+};
 
 int diff(const std::string& first, const std::string& second, bool asJson, VerbContext& context) {
     std::optional<sys::File> imageA = openImageForReading(first, context.err);
@@ -111,14 +202,18 @@ int diff(const std::string& first, const std::string& second, bool asJson, VerbC
     }
     bool differ = false;
     const Outcome outcome = outcomeOf([&] {
-        const ImageDifference difference = diffImages(*imageA, *imageB);
+        DiffSummary summary;
         if (asJson) {
-            printJson(first, second, difference, context.out);
+            JsonPrinter printer(context.out, first, second);
+            summary = diffImages(*imageA, *imageB, printer);
+            printer.finish(summary);
         } else {
-            printText(difference, context.out);
+            TextPrinter printer(context.out);
+            summary = diffImages(*imageA, *imageB, printer);
+            printer.finish(summary);
         }
         checkOutput(context.out, true);
-        differ = difference.entriesDiffer();
+        differ = summary.differ();
     });
     if (!outcome.isDone()) {
         printOutcome(context.err, outcome, Escaping::Shown);
@@ -142,13 +237,16 @@ void addDiffVerb(CLI::App& app, VerbContext& context) {
     verb->add_option("IMAGE2", options->second, "the image after")->required();
     verb->add_flag("--json", options->json, "print one JSON document");
     verb->footer(
-        "Entries are matched by name (a name stored twice: first with first, second with\n"
-        "second) and compared by their data, byte for byte. Header fields that differ are\n"
-        "shown too, and so is a change of order alone; neither counts as a difference of\n"
-        "the entries.\n"
+        "Entries are matched by name and compared by their data, byte for byte; of a name\n"
+        "stored more than once, the last entry is compared (the file unpack keeps), and the\n"
+        "name gets a line saying how often each image stores it. An image cut short or with\n"
+        "entries after its end marker gets a line too. Header fields that differ are shown,\n"
+        "and so is a change of order alone; neither counts as a difference of the entries.\n"
         "Example: hxfkit diff old.hxf new.hxf\n"
-        "Exit status: 0 when both hold the same entries with the same data; 1 when they\n"
-        "differ; 2 when an image cannot be read or for a usage error.");
+        "Exit status: 0 when unpacking both would write the same files with the same data;\n"
+        "1 when they differ, a name is stored another number of times, or the images end\n"
+        "differently (cut, or entries after the end marker); 2 when an image cannot be read,\n"
+        "the output cannot be written, or for a usage error.");
     verb->callback([options, &context] {
         context.status = diff(options->first, options->second, options->json, context);
     });

@@ -56,8 +56,8 @@ TEST(DiffVerb, NamesWhatDiffersAndExitsAsDiffDoes) {
          imageWithHeader(imageBody({{"a", "1"}, {"b", "2"}, {"c", "3"}, {"a", "1"}})), 1,
          sizeAndChecksumLines(
              before, imageWithHeader(imageBody({{"a", "1"}, {"b", "2"}, {"c", "3"}, {"a", "1"}}))) +
-             "added    a (entry 2 of this name)  (1 byte)\n1 added, 0 removed, 0 changed, 3 the "
-             "same\n"},
+             "stored   a: once in image 1, twice in image 2; unpack keeps the last\n"
+             "0 added, 0 removed, 0 changed, 3 the same\n"},
     };
     test::writeFile(dir / "1.hxf", before);
     for (const auto& c : cases) {
@@ -90,6 +90,99 @@ TEST(DiffVerb, JsonForScripts) {
     EXPECT_EQ(json["removed"], nlohmann::json::parse(R"([{"name": "a", "length": 1}])"));
     EXPECT_EQ(json["changed"],
               nlohmann::json::parse(R"([{"name": "sub\\b", "length1": 1, "length2": 2}])"));
+    EXPECT_EQ(json["differ"], true);
+}
+
+// The lines after the header's: what the entries and their ends show.
+std::string withoutHeaderLines(const std::string& out) {
+    std::string rest;
+    std::size_t at = 0;
+    while (at < out.size()) {
+        const std::size_t end = out.find('\n', at) + 1;
+        if (out.compare(at, 9, "header   ") != 0) {
+            rest += out.substr(at, end - at);
+        }
+        at = end;
+    }
+    return rest;
+}
+
+TEST(DiffVerb, ComparesWhatUnpackWouldWrite) {
+    using test::entryBytes;
+    const std::string end = test::le32(kEndMarker);
+    const std::string twoNames = entryBytes("a", "1") + entryBytes("b", "2") + end;
+    const struct {
+        const char* what;
+        std::string first;  // bodies
+        std::string second;
+        int status;
+        std::string out;
+    } cases[] = {
+        {"the last entry of a name differs", entryBytes("a", "1") + entryBytes("a", "2") + end,
+         entryBytes("a", "1") + entryBytes("a", "3") + end, 1,
+         "changed  a  (1 byte -> 1 byte)\n"
+         "stored   a: twice in image 1, twice in image 2; unpack keeps the last\n"
+         "0 added, 0 removed, 1 changed, 0 the same\n"},
+        {"only an earlier entry of a name differs",
+         entryBytes("a", "1") + entryBytes("a", "2") + end,
+         entryBytes("a", "9") + entryBytes("a", "2") + end, 0,
+         "stored   a: twice in image 1, twice in image 2; unpack keeps the last\n"
+         "0 added, 0 removed, 0 changed, 1 the same\n"},
+        {"a name stored three times, then not at all",
+         entryBytes("a", "1") + entryBytes("a", "1") + entryBytes("a", "1") + end,
+         entryBytes("b", "1") + end, 1,
+         "removed  a  (1 byte)\nadded    b  (1 byte)\n"
+         "stored   a: 3 times in image 1, not in image 2; unpack keeps the last\n"
+         "1 added, 1 removed, 0 changed, 0 the same\n"},
+        {"one name up to a zero byte", entryBytes(std::string("a\0x", 3), "1") + end,
+         entryBytes("a", "1") + end, 0, "0 added, 0 removed, 0 changed, 1 the same\n"},
+        {"an entry after the end marker", twoNames,
+         entryBytes("a", "1") + end + entryBytes("b", "2"), 1,
+         "end      image 2: the end marker at offset 75 after 1 entry, and 1 entry after it\n"
+         "0 added, 0 removed, 0 changed, 2 the same\n"},
+        {"an image cut inside an entry's data", twoNames,
+         entryBytes("a", "1") + entryBytes("b", "2").substr(0, 10), 1,
+         "end      image 2: the image ends inside the entry at offset 75 after 1 entry\n"
+         "changed  b  (1 byte -> 1 byte)\n"
+         "0 added, 0 removed, 1 changed, 1 the same\n"},
+        {"both cut alike", twoNames.substr(0, twoNames.size() - 2),
+         twoNames.substr(0, twoNames.size() - 2), 0,
+         "end      image 1: the image ends inside the entry at offset 86 after 2 entries\n"
+         "end      image 2: the image ends inside the entry at offset 86 after 2 entries\n"
+         "0 added, 0 removed, 0 changed, 2 the same\n"},
+    };
+    test::TempDir dir;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        test::writeFile(dir / "1.hxf", imageWithHeader(c.first));
+        test::writeFile(dir / "2.hxf", imageWithHeader(c.second));
+        const test::CliRun run = runCli({"diff", dir / "1.hxf", dir / "2.hxf"});
+        EXPECT_EQ(run.status, c.status);
+        EXPECT_EQ(withoutHeaderLines(run.out), c.out);
+        EXPECT_EQ(run.err, "");
+    }
+}
+
+TEST(DiffVerb, JsonTellsRepeatedNamesAndEndings) {
+    test::TempDir dir;
+    const std::string end = test::le32(kEndMarker);
+    test::writeFile(dir / "1.hxf",
+                    imageWithHeader(test::entryBytes("a", "1") + test::entryBytes("a", "2") + end));
+    test::writeFile(dir / "2.hxf",
+                    imageWithHeader(test::entryBytes("a", "2") + end + test::entryBytes("b", "")));
+    const test::CliRun run = runCli({"diff", "--json", dir / "1.hxf", dir / "2.hxf"});
+    EXPECT_EQ(run.status, 1);
+    const auto json = nlohmann::json::parse(run.out);
+    EXPECT_EQ(json["repeated"],
+              nlohmann::json::parse(R"([{"name": "a", "times1": 2, "times2": 1}])"));
+    EXPECT_EQ(json["end1"]["kind"], "endMarker");
+    EXPECT_EQ(json["end1"]["entriesAfterEndMarker"], 0);
+    EXPECT_EQ(json["end2"]["kind"], "endMarker");
+    EXPECT_EQ(json["end2"]["offset"], 75);
+    EXPECT_EQ(json["end2"]["entriesAfterEndMarker"], 1);
+    EXPECT_EQ(json["added"], nlohmann::json::parse(R"([{"name": "b", "length": 0}])"));
+    EXPECT_EQ(json["changed"], nlohmann::json::array());
+    EXPECT_EQ(json["same"], 1);
     EXPECT_EQ(json["differ"], true);
 }
 

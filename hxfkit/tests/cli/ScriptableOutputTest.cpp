@@ -106,5 +106,23 @@ TEST(ScriptableOutput, AJsonListingCutByAReadErrorIsStillADocument) {
     EXPECT_TRUE(json["entries"].empty());
 }
 
+// diff keeps exit status 1 for "the images differ", so a failed output is 2, as for cmp.
+TEST(ScriptableOutput, DiffExitsWith2WhenItsOutputCannotBeWritten) {
+    test::TempDir dir;
+    test::writeFile(dir / "1.hxf", test::imageWithHeader(test::imageBody({{"a", "1"}})));
+    test::writeFile(dir / "2.hxf", test::imageWithHeader(test::imageBody({{"a", "2"}})));
+    for (const bool json : {false, true}) {
+        std::vector<std::string> args = {"diff", dir / "1.hxf", dir / "2.hxf"};
+        if (json) {
+            args.insert(args.begin() + 1, "--json");
+        }
+        SCOPED_TRACE(json ? "json" : "text");
+        EXPECT_EQ(test::runCli(args).status, 1);
+        const FailedRun run = runWithFullOutput(args);
+        EXPECT_EQ(run.status, 2);
+        EXPECT_EQ(run.err.rfind("hxfkit: standard output could not be written", 0), 0u) << run.err;
+    }
+}
+
 }  // namespace
 }  // namespace hxf

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <filesystem>
+
 #include "CliRun.h"
 #include "TestSupport.h"
 #include "hxf/format/HxfLayout.h"
@@ -34,7 +36,11 @@ TEST(VerifyVerb, ASoundImagePassesEveryCheck) {
                   "inside\n"
                   "ok       files           expected every file can be created, found all 1 can\n"
                   "ok       duplicates      expected every file written once, found none\n"
-                  "all 9 checks passed\n");
+                  "ok       animations      expected every ANI1 animation whole, no picture "
+                  "named .ani, found none\n"
+                  "ok       named data      expected an ANI1 animation under .ani, a whole BMP "
+                  "under .bmp, found none\n"
+                  "all 11 checks passed\n");
     // Standard error is no terminal here: no progress bar, nothing at all.
     EXPECT_EQ(run.err, "");
 }
@@ -73,7 +79,7 @@ TEST(VerifyVerb, FailedChecksShowWhatWasFound) {
         EXPECT_NE(run.out.find(line), std::string::npos) << line;
     }
     EXPECT_EQ(run.out.substr(run.out.rfind('\n', run.out.size() - 2) + 1),
-              "3 of 9 checks failed\n");
+              "3 of 11 checks failed\n");
     EXPECT_EQ(run.err, "");
 }
 
@@ -89,7 +95,7 @@ TEST(VerifyVerb, ChecksThatCannotRunAreSaid) {
                            "not run  end of image    expected nothing after the end marker, "
                            "found no end marker\n"),
               std::string::npos);
-    EXPECT_NE(run.out.find("\n1 of 9 checks failed, 1 not run\n"), std::string::npos);
+    EXPECT_NE(run.out.find("\n1 of 11 checks failed, 1 not run\n"), std::string::npos);
 }
 
 TEST(VerifyVerb, AWarningLeavesTheExitStatusAtZero) {
@@ -103,7 +109,58 @@ TEST(VerifyVerb, AWarningLeavesTheExitStatusAtZero) {
                            "                         offset 75: a replaces the file of an "
                            "earlier entry\n"),
               std::string::npos);
-    EXPECT_NE(run.out.find("\nall 9 checks passed, 1 with a warning\n"), std::string::npos);
+    EXPECT_NE(run.out.find("\nall 11 checks passed, 1 with a warning\n"), std::string::npos);
+}
+
+TEST(VerifyVerb, APictureInPlaceOfTheBootAnimationFails) {
+    test::TempDir dir;
+    const std::string image = dir / "fw.hxf";
+    const std::string png = "\x89PNG\r\n\x1a\n" + std::string(30, 'p');
+    test::writeFile(image, test::imageWithHeader(test::imageBody(
+                               {{"res\\boot.ani", png}, {"logo.bmp", "not a picture"}})));
+    const test::CliRun run = runCli({"verify", image});
+    EXPECT_EQ(run.status, kExitFailed);
+    EXPECT_NE(run.out.find("FAILED   animations      expected every ANI1 animation whole, no "
+                           "picture named .ani, found 1 picture named .ani\n"
+                           "                         offset 64: res/boot.ani: a PNG picture\n"
+                           "warning  named data      expected an ANI1 animation under .ani, a "
+                           "whole BMP under .bmp, found 1 of 1 hold other data\n"
+                           "                         offset 123: logo.bmp: other data\n"
+                           "1 of 11 checks failed\n"),
+              std::string::npos)
+        << run.out;
+
+    // Other data under a .bmp name alone are a warning.
+    test::writeFile(image, test::imageWithHeader(test::imageBody({{"logo.bmp", "not a picture"}})));
+    const test::CliRun warned = runCli({"verify", image});
+    EXPECT_EQ(warned.status, kExitOk);
+    EXPECT_NE(warned.out.find("\nall 11 checks passed, 1 with a warning\n"), std::string::npos);
+}
+
+// The image is sparse: 2 GiB on paper, a few bytes on disk.
+TEST(VerifyVerb, AnImageOf2GiBFails) {
+    test::TempDir dir;
+    const std::string image = dir / "big.hxf";
+    const std::string name = "big.bin";
+    const auto dataLength = static_cast<std::uint32_t>(
+        kSizeLimit - static_cast<std::int64_t>(kHeaderSize) - entryHeadSize(name.size()) -
+        static_cast<std::int64_t>(kNumberSize));
+    std::string head =
+        test::le32(static_cast<std::uint32_t>(name.size())) + name + " " + test::le32(dataLength);
+    // The data and the end marker are zeros, which add nothing to the checksum.
+    std::string bytes = test::imageWithHeader(head + std::string(4 - head.size() % 4, '\0'));
+    bytes.replace(kImageSizeOffset, 4, test::le32(static_cast<std::uint32_t>(kSizeLimit)));
+    test::writeFile(image, bytes);
+    std::filesystem::resize_file(image, static_cast<std::uintmax_t>(kSizeLimit));
+    const test::CliRun run = runCli({"verify", image});
+    EXPECT_EQ(run.status, kExitFailed);
+    EXPECT_NE(run.out.find("FAILED   image size      expected 2147483648 (the header's image "
+                           "size), found 2147483648 (the file's length): the format holds less "
+                           "than 2 GiB\n"
+                           "ok       image checksum"),
+              std::string::npos)
+        << run.out;
+    EXPECT_NE(run.out.find("\n1 of 11 checks failed\n"), std::string::npos);
 }
 
 TEST(VerifyVerb, ErrorsNameTheFileAndTheReason) {

@@ -16,7 +16,7 @@ EntryNameParts entryNameParts(std::string_view stored) {
     return result;
 }
 
-const Entry* EntryReader::next() {
+const Entry* EntryReader::next(std::size_t headSize) {
     skipData();
     if (m_reader.atEnd()) {
         return nullptr;
@@ -60,6 +60,13 @@ const Entry* EntryReader::next() {
     m_dataLeft = entry.dataLength;
     entry.complete =
         static_cast<std::int64_t>(entry.dataLength) <= m_reader.end() - m_reader.position();
+    if (headSize > 0) {
+        m_head.resize(std::min<std::uint64_t>(headSize, m_dataLeft));
+        const std::size_t read = m_reader.read(m_head.data(), m_head.size());
+        // Where the input ended, nothing more of the data will come.
+        m_dataLeft = read < m_head.size() ? 0 : m_dataLeft - read;
+        entry.head = std::span(m_head.data(), read);
+    }
     return &entry;
 }
 

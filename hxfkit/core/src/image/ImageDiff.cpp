@@ -1,11 +1,13 @@
 #include "hxf/image/ImageDiff.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <cstring>
 
 #include "hxf/format/EntryReader.h"
 #include "hxf/format/HxfLayout.h"
 #include "hxf/format/ImageReader.h"
+#include "hxf/image/ImageVerification.h"
 #include "hxf/names/ImageText.h"
 
 namespace hxf {
@@ -13,84 +15,246 @@ namespace hxf {
 namespace {
 
 constexpr std::size_t kBufferSize = 64 * 1024;
+constexpr std::uint64_t kUnmatched = UINT64_MAX;
 
-// The order that puts entries of one name together, in image order among themselves.
-std::vector<std::uint32_t> byNameOrder(const std::vector<DiffEntry>& entries) {
-    std::vector<std::uint32_t> order(entries.size());
-    for (std::uint32_t i = 0; i < order.size(); ++i) {
-        order[i] = i;
+// One kept entry of an image, 24 bytes whatever its name, so that two images of millions of
+// entries fit in little memory. `key` is the hash of the name until the images are matched,
+// then the offset of the entry of the other image with the same name (or kUnmatched).
+struct Slot {
+    std::uint64_t key = 0;
+    std::int64_t offset = 0;  // where the entry begins
+    std::uint32_t dataLength = 0;
+    std::uint32_t times = 1;  // how often the image stores the name
+};
+static_assert(sizeof(Slot) == 24);
+
+// FNV-1a, then spread so that names that differ in their last bytes still sort apart.
+std::uint64_t nameHash(std::string_view name) {
+    std::uint64_t hash = 0xcbf29ce484222325u;
+    for (const char c : name) {
+        hash = (hash ^ static_cast<std::uint8_t>(c)) * 0x100000001b3u;
     }
-    std::stable_sort(order.begin(), order.end(), [&](std::uint32_t a, std::uint32_t b) {
-        return entries[a].name < entries[b].name;
-    });
-    return order;
+    hash = (hash ^ (hash >> 30)) * 0xbf58476d1ce4e5b9u;
+    hash = (hash ^ (hash >> 27)) * 0x94d049bb133111ebu;
+    return hash ^ (hash >> 31);
 }
 
-// Numbers the entries of each name 0, 1, ... in image order, and returns the order by name
-// (byNameOrder), which is then also the order by name and number. A sort rather than a map of
-// names keeps memory at one index an entry.
-std::vector<std::uint32_t> numberRepeatedNames(std::vector<DiffEntry>& entries) {
-    std::vector<std::uint32_t> order = byNameOrder(entries);
-    for (std::size_t i = 1; i < order.size(); ++i) {
-        DiffEntry& entry = entries[order[i]];
-        const DiffEntry& previous = entries[order[i - 1]];
-        if (entry.name == previous.name) {
-            entry.which = previous.which + 1;
+std::string entryCount(std::uint64_t count) {
+    return std::to_string(count) + (count == 1 ? " entry" : " entries");
+}
+
+ImageEnding endingOf(const ImageScan& scan, std::int64_t cutAfterEndMarker) {
+    ImageEnding ending;
+    ending.end = scan.end;
+    ending.endOffset = scan.endOffset;
+    ending.filesAfterEndMarker = scan.filesAfterEndMarker;
+    ending.cutAfterEndMarker = cutAfterEndMarker;
+    ending.described = describeEnd(scan);
+    if (scan.end == ScanEnd::EndMarker && scan.filesAfterEndMarker > 0) {
+        ending.described += ", and " + entryCount(scan.filesAfterEndMarker) + " after it";
+    }
+    if (scan.end == ScanEnd::EndMarker && cutAfterEndMarker >= 0) {
+        ending.described +=
+            ", and the image ends inside the entry at offset " + std::to_string(cutAfterEndMarker);
+    }
+    return ending;
+}
+
+// An entry's name and where its data begin, read again from the image.
+struct StoredEntry {
+    std::string name;  // up to a zero byte
+    std::int64_t dataOffset = 0;
+};
+
+// One image: how its entries end, and a slot for every file entry.
+struct Side {
+    const sys::File& file;
+    std::int64_t length = 0;  // when it was first read
+    ImageEnding ending;
+    std::vector<Slot> slots;
+
+    StoredEntry entryAt(std::int64_t offset) const {
+        std::uint8_t bytes[kNumberSize + kNameLimit];
+        const std::size_t got = file.readAt(bytes, sizeof bytes, offset);
+        const std::uint32_t nameLength = got >= kNumberSize ? readLe32(bytes) : 0;
+        if (nameLength == 0 || nameLength > kNameLimit || got < kNumberSize + nameLength) {
+            throw sys::Error(EIO, "read", file.path());  // the image changed since it was read
+        }
+        const std::string_view stored(reinterpret_cast<const char*>(bytes) + kNumberSize,
+                                      nameLength);
+        return {std::string(stored.substr(0, stored.find('\0'))),
+                offset + entryHeadSize(nameLength)};
+    }
+    std::string nameAt(std::int64_t offset) const { return entryAt(offset).name; }
+    DiffEntry diffEntry(const Slot& slot) const {
+        return {nameAt(slot.offset), slot.offset, slot.dataLength};
+    }
+    // The slot of the entry at `offset`, once the slots are in image order.
+    const Slot& at(std::int64_t offset) const {
+        return *std::lower_bound(
+            slots.begin(), slots.end(), offset,
+            [](const Slot& slot, std::int64_t wanted) { return slot.offset < wanted; });
+    }
+};
+
+// Two passes: the first counts the file entries, so that the slots are allocated once, at
+// their size (a growing array would briefly need half as much again).
+void readEntries(Side& side) {
+    std::uint64_t files = 0;
+    std::int64_t cutAfterEndMarker = -1;
+    const ImageScan scan = scanImage(
+        side.file, ScanOptions{.checksum = false, .bufferSize = kBufferSize},
+        [&](const Entry& entry) {
+            files += entry.isFile() ? 1u : 0u;
+            const bool cut = entry.kind == EntryKind::Cut || (entry.isFile() && !entry.complete);
+            if (cut && entry.afterEndMarker) {
+                cutAfterEndMarker = entry.offset;
+            }
+        });
+    if (scan.readError) {
+        throw *scan.readError;
+    }
+    side.length = scan.fileLength;
+    side.ending = endingOf(scan, cutAfterEndMarker);
+    side.slots.reserve(files);
+    ImageReader input(side.file, kHeaderSize, side.length, kBufferSize);
+    EntryReader reader(input);
+    while (const Entry* entry = reader.next()) {
+        if (entry->isFile()) {
+            side.slots.push_back({nameHash(entry->name), entry->offset, entry->dataLength, 1});
         }
     }
-    return order;
+    if (input.readError()) {
+        throw *input.readError();
+    }
 }
 
-std::vector<DiffEntry> entriesOf(const sys::File& image) {
-    std::vector<DiffEntry> result;
-    ImageReader reader(image, kHeaderSize, image.size(), kBufferSize);
-    EntryReader entries(reader);
-    while (const Entry* entry = entries.next()) {
-        if (!entry->isFile()) {
+// Folds the slots [begin, end), which share a hash and are in image order, into one slot for
+// each name among them: the last entry, the one unpacking keeps, with the times it is stored.
+// Folded slots get the offset -1.
+void foldRun(Side& side, std::size_t begin, std::size_t end) {
+    std::vector<Slot>& slots = side.slots;
+    for (std::size_t i = begin; i < end; ++i) {
+        slots[i].times = 0;  // not yet looked at
+    }
+    for (std::size_t i = begin; i < end; ++i) {
+        if (slots[i].times > 0 || slots[i].offset < 0) {
             continue;
         }
-        DiffEntry item;
-        item.name = std::string(entry->name);
-        item.dataOffset = reader.position();
-        item.dataLength = entry->dataLength;
-        item.dataPresent = static_cast<std::uint32_t>(std::min<std::int64_t>(
-            entry->dataLength, std::max<std::int64_t>(0, reader.end() - item.dataOffset)));
-        result.push_back(std::move(item));
+        const std::string name = side.nameAt(slots[i].offset);
+        std::size_t last = i;
+        std::uint32_t times = 1;
+        for (std::size_t j = i + 1; j < end; ++j) {
+            if (slots[j].times == 0 && slots[j].offset >= 0 &&
+                side.nameAt(slots[j].offset) == name) {
+                slots[last].offset = -1;
+                last = j;
+                ++times;
+            }
+        }
+        slots[last].times = times;
     }
-    if (const auto& error = reader.readError()) {
-        throw *error;
-    }
-    result.shrink_to_fit();
-    return result;
 }
 
-// The entry of `entries` with `name` stored for the `which`-th time, through `order`
-// (numberRepeatedNames); entries.size() when there is none.
-std::size_t findEntry(const std::vector<DiffEntry>& entries,
-                      const std::vector<std::uint32_t>& order, const DiffEntry& wanted) {
-    const auto found = std::lower_bound(
-        order.begin(), order.end(), wanted, [&](std::uint32_t index, const DiffEntry& key) {
-            const DiffEntry& entry = entries[index];
-            return entry.name < key.name || (entry.name == key.name && entry.which < key.which);
-        });
-    if (found == order.end() || entries[*found].name != wanted.name ||
-        entries[*found].which != wanted.which) {
-        return entries.size();
+// Leaves one slot for each name, ordered by hash.
+void keepLastOfEachName(Side& side) {
+    std::vector<Slot>& slots = side.slots;
+    std::sort(slots.begin(), slots.end(), [](const Slot& a, const Slot& b) {
+        return a.key < b.key || (a.key == b.key && a.offset < b.offset);
+    });
+    for (std::size_t begin = 0; begin < slots.size();) {
+        std::size_t end = begin + 1;
+        while (end < slots.size() && slots[end].key == slots[begin].key) {
+            ++end;
+        }
+        if (end - begin > 1) {
+            foldRun(side, begin, end);
+        }
+        begin = end;
     }
-    return *found;
+    std::erase_if(slots, [](const Slot& slot) { return slot.offset < 0; });
 }
 
-bool sameData(const sys::File& first, const DiffEntry& a, const sys::File& second,
-              const DiffEntry& b, std::vector<char>& bufferA, std::vector<char>& bufferB) {
-    if (a.dataLength != b.dataLength || a.dataPresent != b.dataPresent) {
+// Pairs the slots of one hash, [a, aEnd) of the first image with [b, bEnd) of the second,
+// by their names read again.
+void matchRun(Side& first, std::size_t a, std::size_t aEnd, Side& second, std::size_t b,
+              std::size_t bEnd) {
+    std::vector<std::uint64_t> partnerOfA(aEnd - a, kUnmatched);
+    std::vector<std::uint64_t> partnerOfB(bEnd - b, kUnmatched);
+    for (std::size_t i = a; i < aEnd; ++i) {
+        const std::string name = first.nameAt(first.slots[i].offset);
+        for (std::size_t j = b; j < bEnd; ++j) {
+            if (partnerOfB[j - b] == kUnmatched && second.nameAt(second.slots[j].offset) == name) {
+                partnerOfA[i - a] = static_cast<std::uint64_t>(second.slots[j].offset);
+                partnerOfB[j - b] = static_cast<std::uint64_t>(first.slots[i].offset);
+                break;
+            }
+        }
+    }
+    for (std::size_t i = a; i < aEnd; ++i) {
+        first.slots[i].key = partnerOfA[i - a];
+    }
+    for (std::size_t j = b; j < bEnd; ++j) {
+        second.slots[j].key = partnerOfB[j - b];
+    }
+}
+
+// Each slot's key becomes the offset of its partner in the other image.
+void matchNames(Side& first, Side& second) {
+    std::vector<Slot>& a = first.slots;
+    std::vector<Slot>& b = second.slots;
+    std::size_t i = 0;
+    std::size_t j = 0;
+    while (i < a.size() || j < b.size()) {
+        if (j == b.size() || (i < a.size() && a[i].key < b[j].key)) {
+            a[i++].key = kUnmatched;
+        } else if (i == a.size() || b[j].key < a[i].key) {
+            b[j++].key = kUnmatched;
+        } else {
+            const std::uint64_t key = a[i].key;
+            std::size_t aEnd = i + 1;
+            while (aEnd < a.size() && a[aEnd].key == key) {
+                ++aEnd;
+            }
+            std::size_t bEnd = j + 1;
+            while (bEnd < b.size() && b[bEnd].key == key) {
+                ++bEnd;
+            }
+            matchRun(first, i, aEnd, second, j, bEnd);
+            i = aEnd;
+            j = bEnd;
+        }
+    }
+}
+
+void sortByOffset(std::vector<Slot>& slots) {
+    std::sort(slots.begin(), slots.end(),
+              [](const Slot& a, const Slot& b) { return a.offset < b.offset; });
+}
+
+std::uint32_t dataPresent(const Side& side, const StoredEntry& entry, std::uint32_t length) {
+    return static_cast<std::uint32_t>(
+        std::clamp<std::int64_t>(side.length - entry.dataOffset, 0, length));
+}
+
+// Byte for byte, as far as each image holds the data.
+bool sameData(const Side& first, const Slot& a, const Side& second, const Slot& b,
+              std::vector<char>& bufferA, std::vector<char>& bufferB) {
+    if (a.dataLength != b.dataLength) {
+        return false;
+    }
+    const StoredEntry entryA = first.entryAt(a.offset);
+    const StoredEntry entryB = second.entryAt(b.offset);
+    const std::uint32_t present = dataPresent(first, entryA, a.dataLength);
+    if (present != dataPresent(second, entryB, b.dataLength)) {
         return false;
     }
     std::int64_t done = 0;
-    while (done < a.dataPresent) {
+    while (done < present) {
         const auto want = static_cast<std::size_t>(
-            std::min<std::int64_t>(a.dataPresent - done, static_cast<std::int64_t>(kBufferSize)));
-        const std::size_t gotA = first.readAt(bufferA.data(), want, a.dataOffset + done);
-        const std::size_t gotB = second.readAt(bufferB.data(), want, b.dataOffset + done);
+            std::min<std::int64_t>(present - done, static_cast<std::int64_t>(kBufferSize)));
+        const std::size_t gotA = first.file.readAt(bufferA.data(), want, entryA.dataOffset + done);
+        const std::size_t gotB = second.file.readAt(bufferB.data(), want, entryB.dataOffset + done);
         if (gotA != gotB || std::memcmp(bufferA.data(), bufferB.data(), gotA) != 0) {
             return false;
         }
@@ -144,44 +308,102 @@ std::vector<HeaderDifference> headerDifferences(const sys::File& first, const sy
     return result;
 }
 
+// Hands every finding to the visitor, in the order DiffVisitor gives.
+void report(const Side& first, const Side& second, DiffVisitor& visitor, DiffSummary& summary) {
+    for (const Slot& slot : first.slots) {
+        if (slot.key == kUnmatched) {
+            ++summary.removed;
+            visitor.removed(first.diffEntry(slot));
+        }
+    }
+    for (const Slot& slot : second.slots) {
+        if (slot.key == kUnmatched) {
+            ++summary.added;
+            visitor.added(second.diffEntry(slot));
+        }
+    }
+    std::vector<char> bufferA(kBufferSize);
+    std::vector<char> bufferB(kBufferSize);
+    std::int64_t lastPartner = -1;
+    for (const Slot& slot : first.slots) {
+        if (slot.key == kUnmatched) {
+            continue;
+        }
+        const Slot& partner = second.at(static_cast<std::int64_t>(slot.key));
+        // A name stored more than once has no one place: order is told by the others.
+        if (slot.times == 1 && partner.times == 1) {
+            summary.reordered = summary.reordered || partner.offset < lastPartner;
+            lastPartner = partner.offset;
+        }
+        if (sameData(first, slot, second, partner, bufferA, bufferB)) {
+            ++summary.same;
+        } else {
+            ++summary.changed;
+            visitor.changed({first.diffEntry(slot), second.diffEntry(partner)});
+        }
+    }
+    for (const Slot& slot : first.slots) {
+        const std::uint32_t times2 =
+            slot.key == kUnmatched ? 0 : second.at(static_cast<std::int64_t>(slot.key)).times;
+        summary.timesDiffer = summary.timesDiffer || (times2 > 0 && times2 != slot.times);
+        if (slot.times > 1 || times2 > 1) {
+            ++summary.repeated;
+            visitor.repeated({first.nameAt(slot.offset), slot.times, times2});
+        }
+    }
+    for (const Slot& slot : second.slots) {
+        if (slot.key == kUnmatched && slot.times > 1) {
+            ++summary.repeated;
+            visitor.repeated({second.nameAt(slot.offset), 0, slot.times});
+        }
+    }
+}
+
+// Gathers every finding.
+class Gatherer : public DiffVisitor {
+public:
+    explicit Gatherer(ImageDifference& difference) : m_difference(difference) {}
+    void header(const HeaderDifference& field) override { m_difference.header.push_back(field); }
+    void ending(int image, const ImageEnding& ending) override {
+        (image == 1 ? m_difference.ending1 : m_difference.ending2) = ending;
+    }
+    void removed(const DiffEntry& entry) override { m_difference.removed.push_back(entry); }
+    void added(const DiffEntry& entry) override { m_difference.added.push_back(entry); }
+    void changed(const ChangedEntry& entry) override { m_difference.changed.push_back(entry); }
+    void repeated(const RepeatedName& name) override { m_difference.repeated.push_back(name); }
+
+private:
+    ImageDifference& m_difference;
+};
+
 }  // namespace
+
+DiffSummary diffImages(const sys::File& first, const sys::File& second, DiffVisitor& visitor) {
+    for (const HeaderDifference& field : headerDifferences(first, second)) {
+        visitor.header(field);
+    }
+    Side a{first, 0, {}, {}};
+    Side b{second, 0, {}, {}};
+    readEntries(a);
+    keepLastOfEachName(a);
+    readEntries(b);
+    keepLastOfEachName(b);
+    DiffSummary summary;
+    summary.endingsDiffer = !a.ending.alike(b.ending);
+    visitor.ending(1, a.ending);
+    visitor.ending(2, b.ending);
+    matchNames(a, b);
+    sortByOffset(a.slots);
+    sortByOffset(b.slots);
+    report(a, b, visitor, summary);
+    return summary;
+}
 
 ImageDifference diffImages(const sys::File& first, const sys::File& second) {
     ImageDifference difference;
-    difference.header = headerDifferences(first, second);
-    std::vector<DiffEntry> entriesA = entriesOf(first);
-    std::vector<DiffEntry> entriesB = entriesOf(second);
-
-    numberRepeatedNames(entriesA);
-    const std::vector<std::uint32_t> orderB = numberRepeatedNames(entriesB);
-    std::vector<bool> matched(entriesB.size(), false);
-    std::vector<char> bufferA(kBufferSize);
-    std::vector<char> bufferB(kBufferSize);
-    std::size_t lastMatch = 0;
-    bool anyMatch = false;
-    for (DiffEntry& a : entriesA) {
-        const std::size_t index = findEntry(entriesB, orderB, a);
-        if (index == entriesB.size()) {
-            difference.removed.push_back(std::move(a));
-            continue;
-        }
-        matched[index] = true;
-        if (anyMatch && index < lastMatch) {
-            difference.reordered = true;
-        }
-        anyMatch = true;
-        lastMatch = index;
-        if (sameData(first, a, second, entriesB[index], bufferA, bufferB)) {
-            ++difference.same;
-        } else {
-            difference.changed.push_back({std::move(a), entriesB[index]});
-        }
-    }
-    for (std::size_t i = 0; i < entriesB.size(); ++i) {
-        if (!matched[i]) {
-            difference.added.push_back(std::move(entriesB[i]));
-        }
-    }
+    Gatherer gatherer(difference);
+    difference.summary = diffImages(first, second, gatherer);
+    difference.reordered = difference.summary.reordered;
     return difference;
 }
 

@@ -108,7 +108,7 @@ ImageScan scanImage(const sys::File& image, const ScanOptions& options, const En
             progress(reported, scan.fileLength);
         }
     };
-    while (const Entry* entry = reader.next()) {
+    while (const Entry* entry = reader.next(options.dataHead)) {
         count(scan, *entry, ended);
         if (onEntry) {
             onEntry(*entry);

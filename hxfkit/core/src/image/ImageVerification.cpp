@@ -6,19 +6,18 @@
 #include <optional>
 
 #include "CaseClashes.h"
+#include "CheckFindings.h"
+#include "PayloadChecks.h"
 #include "UnpackedTree.h"
 #include "hxf/format/HxfLayout.h"
 #include "hxf/names/EntryName.h"
 #include "hxf/names/ImageText.h"
+#include "hxf/payload/Payload.h"
 #include "sys/OutputFolder.h"
 
 namespace hxf {
 
 namespace {
-
-// Each check lists this many entries at most; the rest are only counted, so that memory
-// stays bounded for any image.
-constexpr std::size_t kListed = 10;
 
 // The disk as unpacking would find it: links already in out_hxf that an entry's way passes.
 struct DiskCheck {
@@ -82,25 +81,6 @@ std::string entries(std::uint64_t count) {
 std::string at(const Entry& entry) {
     return "offset " + std::to_string(entry.offset) + ": ";
 }
-
-// The entries one check finds, the first few of them by name.
-struct Findings {
-    std::uint64_t count = 0;
-    std::vector<std::string> listed;
-
-    void add(std::string line) {
-        if (++count <= kListed) {
-            listed.push_back(std::move(line));
-        }
-    }
-    std::vector<std::string> details() const {
-        std::vector<std::string> lines = listed;
-        if (count > listed.size()) {
-            lines.push_back("and " + std::to_string(count - listed.size()) + " more");
-        }
-        return lines;
-    }
-};
 
 std::string recordText(const Entry& entry) {
     switch (entry.kind) {
@@ -182,11 +162,14 @@ std::string noHeader(const ImageScan& scan) {
 
 ImageCheck sizeCheck(const ImageScan& scan) {
     const ImageHeader& header = scan.header;
+    // Readers take positions for signed 32-bit numbers: past 2 GiB they go wrong.
+    const bool fits = scan.fileLength < kSizeLimit;
     return {"image size",
-            resultOf(header.complete && header.imageSize == scan.fileLength),
+            resultOf(header.complete && header.imageSize == scan.fileLength && fits),
             header.complete ? std::to_string(header.imageSize) + " (the header's image size)"
                             : noHeader(scan),
-            std::to_string(scan.fileLength) + " (the file's length)",
+            std::to_string(scan.fileLength) + " (the file's length)" +
+                (fits ? "" : ": the format holds less than 2 GiB"),
             {}};
 }
 
@@ -307,14 +290,16 @@ Verification verifyImage(const sys::File& image, const ScanProgress& progress,
                          const std::string& outputFolder) {
     EntryChecks entryChecks(image);
     DiskCheck disk = diskCheckFor(outputFolder);
+    PayloadChecks payloads(image);
     Verification verification;
     verification.scan = scanImage(
-        image, ScanOptions{},
-        [&entryChecks, &disk](const Entry& entry) {
+        image, ScanOptions{.dataHead = kPayloadHeadSize},
+        [&entryChecks, &disk, &payloads](const Entry& entry) {
             entryChecks.add(entry);
             disk.add(entry);
+            payloads.add(entry);
         },
-        progress);
+        progress, [&payloads](const ImageScan& scan) { payloads.setImageLength(scan.fileLength); });
     const ImageScan& scan = verification.scan;
     verification.checks = {
         textCheck("header magic", kHeaderMagic, scan.header.magic),
@@ -326,6 +311,8 @@ Verification verifyImage(const sys::File& image, const ScanProgress& progress,
         namesCheck(entryChecks, disk),
         filesCheck(entryChecks),
         duplicatesCheck(entryChecks),
+        payloads.animations(),
+        payloads.namedData(),
     };
     return verification;
 }

@@ -132,8 +132,10 @@ Ani1Verdict judgeAni1(const ani1::ByteSource& data) {
                                      [](const ani1::Ani1Check& check) { return !check.passed; });
     // A header that is right but frames that do not match its count: say how many are whole.
     if (failed->name == "length" && count) {
-        std::string found = ani1::groupedNumber(contents.completeFrames) + " whole frames of " +
-                            ani1::groupedNumber(*count);
+        std::string found =
+            ani1::groupedNumber(contents.completeFrames) +
+            (contents.completeFrames == 1 ? " whole frame of " : " whole frames of ") +
+            ani1::groupedNumber(*count);
         if (contents.cutRecordBytes > 0) {
             found += ", then " + ani1::groupedNumber(contents.cutRecordBytes) +
                      " bytes of a frame cut short";

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "TestSupport.h"
+#include "ani1/Ani1Layout.h"
 #include "hxf/format/HxfLayout.h"
 #include "hxf/image/ImageVerification.h"
 
@@ -17,11 +18,11 @@ constexpr auto P = CheckResult::Passed;
 constexpr auto F = CheckResult::Failed;
 constexpr auto N = CheckResult::NotRun;
 constexpr auto W = CheckResult::Warned;
-using Results = std::array<CheckResult, 9>;
+using Results = std::array<CheckResult, 11>;
 
-const char* const kCheckNames[] = {"header magic",   "header title", "image size",
-                                   "image checksum", "entries",      "end of image",
-                                   "entry names",    "files",        "duplicates"};
+const char* const kCheckNames[] = {"header magic", "header title", "image size",  "image checksum",
+                                   "entries",      "end of image", "entry names", "files",
+                                   "duplicates",   "animations",   "named data"};
 
 Verification verifyBytes(const test::TempDir& dir, const std::string& bytes) {
     test::writeFile(dir / "fw.hxf", bytes);
@@ -66,69 +67,85 @@ TEST(ImageVerification, EachCheckPassesAndFails) {
         std::string image;
         Results expected;
     } cases[] = {
-        {"a sound image", kGood, {P, P, P, P, P, P, P, P, P}},
-        {"a wrong magic", wrongMagic, {F, P, P, P, P, P, P, P, P}},
-        {"a wrong title", wrongTitle, {P, F, P, P, P, P, P, P, P}},
+        {"a sound image", kGood, {P, P, P, P, P, P, P, P, P, P, P}},
+        {"a wrong magic", wrongMagic, {F, P, P, P, P, P, P, P, P, P, P}},
+        {"a wrong title", wrongTitle, {P, F, P, P, P, P, P, P, P, P, P}},
         {"a wrong size",
          withNumberAt(kGood, kImageSizeOffset, 2 * 96),
-         {P, P, F, P, P, P, P, P, P}},
+         {P, P, F, P, P, P, P, P, P, P, P}},
         {"a wrong checksum",
          withNumberAt(kGood, kChecksumOffset, goodChecksum + 1),
-         {P, P, P, F, P, P, P, P, P}},
-        {"a trailing byte", image(kBody + "\x07"), {P, P, P, P, P, F, P, P, P}},
+         {P, P, P, F, P, P, P, P, P, P, P}},
+        {"a trailing byte", image(kBody + "\x07"), {P, P, P, P, P, F, P, P, P, P, P}},
         {"an entry after the end marker",
          image(kBody + test::entryBytes("readme.txt", "x")),
-         {P, P, P, P, P, F, P, P, P}},
-        {"a byte cut off the end", kGood.substr(0, kGood.size() - 1), {P, P, F, P, F, N, P, P, P}},
+         {P, P, P, P, P, F, P, P, P, P, P}},
+        {"a byte cut off the end",
+         kGood.substr(0, kGood.size() - 1),
+         {P, P, F, P, F, N, P, P, P, P, P}},
         {"a truncated entry",
          image(test::entryBytes("a", "xyz") + test::le32(1) + "b " + test::le32(10) + "12"),
-         {P, P, P, P, F, N, P, P, P}},
+         {P, P, P, P, F, N, P, P, P, P, P}},
         {"a name length above the limit",
          image(test::le32(kNameLimit + 1) + std::string(kNameLimit + 1, 'n')),
-         {P, P, P, P, F, N, P, P, P}},
-        {"no entries", image(test::imageBody({})), {P, P, P, P, F, P, P, P, P}},
-        {"an escaping name", files({{"a", "1"}, {"..\\b", "2"}}), {P, P, P, P, P, P, F, P, P}},
-        {"a header and nothing else", kGood.substr(0, kHeaderSize), {P, P, F, F, F, N, P, P, P}},
-        {"a file shorter than the header", kGood.substr(0, 30), {P, F, F, F, F, N, P, P, P}},
+         {P, P, P, P, F, N, P, P, P, P, P}},
+        {"no entries", image(test::imageBody({})), {P, P, P, P, F, P, P, P, P, P, P}},
+        {"an escaping name",
+         files({{"a", "1"}, {"..\\b", "2"}}),
+         {P, P, P, P, P, P, F, P, P, P, P}},
+        {"a header and nothing else",
+         kGood.substr(0, kHeaderSize),
+         {P, P, F, F, F, N, P, P, P, P, P}},
+        {"a file shorter than the header", kGood.substr(0, 30), {P, F, F, F, F, N, P, P, P, P, P}},
         // Names whose file unpacking cannot create in an empty out_hxf.
-        {"a name ending in a backslash", files({{"sub\\", "x"}}), {P, P, P, P, P, P, P, F, P}},
-        {"a name ending in a dot", files({{"sub\\.", "x"}}), {P, P, P, P, P, P, P, F, P}},
-        {"a name ending in two dots", files({{"sub\\..", "x"}}), {P, P, P, P, P, P, P, F, P}},
+        {"a name ending in a backslash",
+         files({{"sub\\", "x"}}),
+         {P, P, P, P, P, P, P, F, P, P, P}},
+        {"a name ending in a dot", files({{"sub\\.", "x"}}), {P, P, P, P, P, P, P, F, P, P, P}},
+        {"a name ending in two dots", files({{"sub\\..", "x"}}), {P, P, P, P, P, P, P, F, P, P, P}},
         {"a file, then a folder of its name",
          files({{"a", "1"}, {"a\\b", "2"}}),
-         {P, P, P, P, P, P, P, F, P}},
+         {P, P, P, P, P, P, P, F, P, P, P}},
         {"a folder, then a file of its name",
          files({{"a\\b", "1"}, {"a", "2"}}),
-         {P, P, P, P, P, P, P, F, P}},
-        {"a part of 256 bytes", files({{std::string(256, 'x'), ""}}), {P, P, P, P, P, P, P, F, P}},
-        {"a part of 255 bytes", files({{std::string(255, 'x'), ""}}), {P, P, P, P, P, P, P, P, P}},
-        {"a slash into a folder no entry made", files({{"x/y", ""}}), {P, P, P, P, P, P, P, F, P}},
+         {P, P, P, P, P, P, P, F, P, P, P}},
+        {"a part of 256 bytes",
+         files({{std::string(256, 'x'), ""}}),
+         {P, P, P, P, P, P, P, F, P, P, P}},
+        {"a part of 255 bytes",
+         files({{std::string(255, 'x'), ""}}),
+         {P, P, P, P, P, P, P, P, P, P, P}},
+        {"a slash into a folder no entry made",
+         files({{"x/y", ""}}),
+         {P, P, P, P, P, P, P, F, P, P, P}},
         {"a slash into a folder an entry made",
          files({{"x\\z", ""}, {"x/y", ""}}),
-         {P, P, P, P, P, P, P, F, P}},
-        {"a climb back into the tree", files({{"a\\..\\b", ""}}), {P, P, P, P, P, P, P, P, P}},
+         {P, P, P, P, P, P, P, F, P, P, P}},
+        {"a climb back into the tree",
+         files({{"a\\..\\b", ""}}),
+         {P, P, P, P, P, P, P, P, P, P, P}},
         // A later entry replaces the file of an earlier one: a warning only.
-        {"a name stored twice", files({{"a", "1"}, {"a", "2"}}), {P, P, P, P, P, P, P, P, W}},
+        {"a name stored twice", files({{"a", "1"}, {"a", "2"}}), {P, P, P, P, P, P, P, P, W, P, P}},
         {"the same file after a zero byte",
          files({{"setup.txt", "1"}, {std::string("setup.txt") + '\0' + "..\\evil.sh", "2"}}),
-         {P, P, P, P, P, P, P, P, W}},
+         {P, P, P, P, P, P, P, P, W, P, P}},
         // Two files here, one on a player's FAT file system: a warning too.
         {"names that differ only in case",
-         files({{"Boot.ani", "1"}, {"boot.ANI", "2"}}),
-         {P, P, P, P, P, P, P, P, W}},
+         files({{"Boot.txt", "1"}, {"boot.TXT", "2"}}),
+         {P, P, P, P, P, P, P, P, W, P, P}},
         {"folders that differ only in case",
          files({{"Sys\\a", "1"}, {"sys\\A", "2"}}),
-         {P, P, P, P, P, P, P, P, W}},
+         {P, P, P, P, P, P, P, P, W, P, P}},
         {"the case of a name as unpacking resolves it",
          files({{"a\\..\\B", "1"}, {"b", "2"}}),
-         {P, P, P, P, P, P, P, P, W}},
+         {P, P, P, P, P, P, P, P, W, P, P}},
         {"folders in another case, files apart",
          files({{"Sys\\a", "1"}, {"sys\\b", "2"}}),
-         {P, P, P, P, P, P, P, P, P}},
+         {P, P, P, P, P, P, P, P, P, P, P}},
         // Decoded, these are two characters; folded as stored bytes they would be one.
         {"GBK characters whose second bytes are letters",
          files({{"\x81\x41", "1"}, {"\x81\x61", "2"}}),
-         {P, P, P, P, P, P, P, P, P}},
+         {P, P, P, P, P, P, P, P, P, P, P}},
     };
     test::TempDir dir;
     for (const auto& c : cases) {
@@ -148,7 +165,7 @@ TEST(ImageVerification, ChecksShowTheExpectedAndTheFoundValues) {
     image[0] = '\x01';
     image += "zz";
     const Verification verification = verifyBytes(dir, image);
-    ASSERT_EQ(verification.checks.size(), 9u);
+    ASSERT_EQ(verification.checks.size(), 11u);
     const auto& checks = verification.checks;
     EXPECT_EQ(checks[0].expected, "\"WADF0100200801291107\"");
     EXPECT_EQ(checks[0].found, "\"\\x01ADF0100200801291107\"");
@@ -172,7 +189,7 @@ TEST(ImageVerification, EveryFindingNamesItsEntry) {
                              test::le32(kEndMarker) + test::entryBytes("readme.txt", "x");
     const Verification verification = verifyBytes(dir, test::imageWithHeader(body));
     const auto& checks = verification.checks;
-    ASSERT_EQ(checks.size(), 9u);
+    ASSERT_EQ(checks.size(), 11u);
     EXPECT_EQ(checks[5].found,
               "20 bytes after the end marker, which unpacking reads as 1 record (1 file)");
     EXPECT_EQ(checks[5].details, std::vector<std::string>{"offset 113: readme.txt"});
@@ -265,7 +282,7 @@ TEST(ImageVerification, NamesThatDifferOnlyInCaseAreNamedBoth) {
     // Offsets: "Boot.ani" at 64, "a" at 82, "a" at 92, "boot.ANI" at 102, "A" at 120.
     const Verification verification = verifyBytes(
         dir, files({{"Boot.ani", "1"}, {"a", ""}, {"a", ""}, {"boot.ANI", "2"}, {"A", ""}}));
-    ASSERT_EQ(verification.checks.size(), 9u);
+    ASSERT_EQ(verification.checks.size(), 11u);
     const ImageCheck& duplicates = verification.checks[8];
     EXPECT_EQ(duplicates.result, CheckResult::Warned);
     EXPECT_EQ(duplicates.found,
@@ -279,6 +296,111 @@ TEST(ImageVerification, NamesThatDifferOnlyInCaseAreNamedBoth) {
                   "offset 120: A and offset 82: a differ only in case: one file on a FAT file "
                   "system"}));
     EXPECT_TRUE(verification.passed());
+}
+
+// An ANI1 animation whose header announces `announced` frames and that holds `frames`, with
+// `width` in its header.
+std::string animation(std::uint32_t announced, std::uint32_t frames,
+                      std::uint32_t width = ani1::kFrameWidth) {
+    std::string bytes = std::string(ani1::kMagic) + test::le32(width) +
+                        test::le32(ani1::kFrameHeight) + test::le32(ani1::kPixelDepth) +
+                        test::le32(ani1::kHeaderWord16) + test::le32(announced) +
+                        std::string(ani1::kTag);
+    for (std::uint32_t i = 0; i < frames; ++i) {
+        bytes += test::le32(ani1::kFrameWidth) + test::le32(ani1::kFrameHeight) + test::le32(0) +
+                 test::le32(ani1::kFrameWord12) +
+                 std::string(ani1::kFrameRecordSize - ani1::kFrameHeaderSize, '\0');
+    }
+    return bytes;
+}
+
+// A BMP of 2 × 2 pixels at 24 bits (54 header bytes, two rows of 8) whose header announces
+// `fileSize` bytes.
+std::string bmp(std::uint32_t fileSize = 70) {
+    return "BM" + test::le32(fileSize) + test::le32(0) + test::le32(54) + test::le32(40) +
+           test::le32(2) + test::le32(2) + std::string("\x01\x00\x18\x00", 4) +
+           std::string(24, '\0') + std::string(16, '\x7f');
+}
+
+TEST(ImageVerification, DataAreWhatTheirSignatureAndTheirNameSay) {
+    const std::string png = "\x89PNG\r\n\x1a\n" + std::string(20, 'p');
+    const struct {
+        const char* what;
+        std::vector<std::pair<std::string, std::string>> entries;
+        CheckResult animations;
+        std::string animationsFound;
+        CheckResult named;
+        std::string namedFound;
+        std::vector<std::string> details;  // of both checks
+    } cases[] = {
+        {"nothing to look at", {{"a.txt", "xyz"}}, P, "none", P, "none", {}},
+        {"a whole animation and a whole BMP",
+         {{"res\\boot.ani", animation(2, 2)}, {"LOGO.BMP", bmp()}},
+         P,
+         "all 1 whole",
+         P,
+         "all 2 as named",
+         {}},
+        {"an animation short of a frame",
+         {{"res\\boot.ani", animation(3, 2)}},
+         F,
+         "1 of 1 not whole",
+         P,
+         "all 1 as named",
+         {"offset 64: res/boot.ani: 2 whole frames of 3"}},
+        {"an animation under another name, with a wrong width",
+         {{"data.bin", animation(1, 1, 128)}},
+         F,
+         "1 of 1 not whole",
+         P,
+         "none",
+         {"offset 64: data.bin: width 128, not 320"}},
+        {"pictures named .ani",
+         {{"a.ani", png}, {"b.ani", "\xff\xd8\xff\xe0"}, {"c.ani", "GIF89a"}, {"d.ani", bmp()}},
+         F,
+         "4 pictures named .ani",
+         P,
+         "none",
+         {"offset 64: a.ani: a PNG picture", "offset 106: b.ani: a JPEG picture",
+          "offset 124: c.ani: a GIF picture", "offset 144: d.ani: a BMP picture"}},
+        {"other data under .ani and .bmp",
+         {{"a.ani", "hello"}, {"b.ani", ""}, {"c.bmp", png}, {"d.bmp", bmp(71)}},
+         P,
+         "none",
+         W,
+         "4 of 4 hold other data",
+         {"offset 64: a.ani: other data", "offset 83: b.ani: no data",
+          "offset 97: c.bmp: a PNG picture",
+          "offset 139: d.bmp: a BMP picture whose header sizes disagree with its length (70 "
+          "bytes)"}},
+    };
+    test::TempDir dir;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const Verification verification = verifyBytes(dir, files(c.entries));
+        ASSERT_EQ(verification.checks.size(), 11u);
+        const ImageCheck& animations = verification.checks[9];
+        const ImageCheck& named = verification.checks[10];
+        EXPECT_EQ(animations.result, c.animations);
+        EXPECT_EQ(animations.found, c.animationsFound);
+        EXPECT_EQ(named.result, c.named);
+        EXPECT_EQ(named.found, c.namedFound);
+        std::vector<std::string> details = animations.details;
+        details.insert(details.end(), named.details.begin(), named.details.end());
+        EXPECT_EQ(details, c.details);
+        EXPECT_EQ(verification.passed(), c.animations == P);
+    }
+}
+
+// The frames are counted in what the image holds: an animation the image ends inside.
+TEST(ImageVerification, AnAnimationCutByTheImageEndCountsItsWholeFrames) {
+    test::TempDir dir;
+    const std::string image = files({{"boot.ani", animation(2, 2)}});
+    const Verification verification =
+        verifyBytes(dir, image.substr(0, image.size() - 4 - ani1::kFrameRecordSize / 2));
+    EXPECT_EQ(verification.checks.at(9).details,
+              std::vector<std::string>{"offset 64: boot.ani: 1 whole frame of 2, then 76,808 "
+                                       "bytes of a frame cut short"});
 }
 
 }  // namespace

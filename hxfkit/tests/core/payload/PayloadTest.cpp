@@ -121,6 +121,7 @@ TEST(Payload, AWholeAnimationHasExactlyTheAnnouncedFrames) {
         {animation(0, 0), true, ""},
         {animation(3, 2), false, "2 whole frames of 3"},
         {animation(1, 2), false, "2 whole frames of 1"},
+        {animation(2, 1), false, "1 whole frame of 2"},
     };
     for (const auto& c : cases) {
         const ani1::MemorySource source(c.data);

@@ -8,6 +8,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -38,6 +39,9 @@ struct Entry {
     std::uint32_t dataLength = 0;
     bool complete = false;  // the image holds all of it, data included
     bool afterEndMarker = false;
+    // The first bytes of a file's data, when next() was asked for them (fewer where the
+    // data are shorter or the image ends); valid until the next read.
+    std::span<const std::uint8_t> head;
 
     bool isFile() const { return kind == EntryKind::File; }
     // Where the entry's record ends (a file's data included).
@@ -50,8 +54,9 @@ public:
     explicit EntryReader(ImageReader& reader) : m_reader(reader) {}
 
     // The next entry, or nullptr at the end of the input. The data of the entry before it
-    // are passed over where the caller has not taken them.
-    const Entry* next();
+    // are passed over where the caller has not taken them. For a file, up to `headSize`
+    // bytes of its data are read into Entry::head (and so no longer left to take).
+    const Entry* next(std::size_t headSize = 0);
 
     // The data of the current file entry, into `out` (see ImageReader::copyTo: a stop is
     // thrown as Stopped).
@@ -72,6 +77,7 @@ private:
     std::uint64_t m_dataLeft = 0;
     std::int64_t m_firstEndMarker = -1;
     char m_name[kNameLimit] = {};
+    std::vector<std::uint8_t> m_head;
 };
 
 // The rules a stored name passes through before it names a file, on their own.

@@ -55,6 +55,8 @@ struct ImageScan {
 struct ScanOptions {
     bool checksum = true;
     std::size_t bufferSize = 128 * 1024;
+    // Bytes of each file's data handed to the visitor in Entry::head as they pass.
+    std::size_t dataHead = 0;
 };
 
 // Called for every record in image order, as unpacking meets them: the files, the end

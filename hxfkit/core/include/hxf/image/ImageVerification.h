@@ -1,9 +1,11 @@
 // Whether an image is sound, and whether unpacking it into an empty out_hxf would end
 // cleanly and write every file it lists: the header agrees with the file and the body,
 // the image holds entries, they reach the end marker with nothing after it, unpacking
-// would refuse no name and could create every file. A name stored twice (the later file
+// would refuse no name and could create every file, and what the entries hold is what
+// their signature and name say (PayloadChecks.h). A name stored twice (the later file
 // replaces the earlier), and two paths that differ only in case (one file on a FAT file
-// system), are only warnings. All of it from one pass over the image.
+// system), are only warnings. All of it from one pass over the image, with a look at the
+// frame headers of the few entries that begin as an ANI1 animation.
 #pragma once
 
 #include <string>
