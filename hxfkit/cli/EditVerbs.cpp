@@ -27,27 +27,37 @@ const char* doneWord(EditKind kind) {
 }
 
 // Where the new image went.
-const std::string& writtenTo(const ImageEdit& edit) {
-    return edit.output.empty() ? edit.image : edit.output;
+// An edit as the command line gives it.
+struct EditCommand {
+    ImageEdit edit;
+    EditOptions options;
+};
+
+const std::string& writtenTo(const EditCommand& command) {
+    return command.options.output.empty() ? command.edit.image : command.options.output;
 }
 
-std::string doneLine(const ImageEdit& edit, const EditResult& result) {
+std::string doneLine(const EditCommand& command, const EditResult& result) {
+    const ImageEdit& edit = command.edit;
     std::string line = shownLine(edit.name) + ": " + doneWord(edit.kind);
     if (edit.kind != EditKind::Remove) {
         line += ", " + std::to_string(result.dataLength) + " bytes";
     }
-    return line + " (" + shownLine(writtenTo(edit)) + ": " + std::to_string(result.imageSize) +
+    return line + " (" + shownLine(writtenTo(command)) + ": " + std::to_string(result.imageSize) +
            " bytes, checksum " + hexNumber(result.checksum) + ")";
 }
 
-int runEdit(const ImageEdit& edit, VerbContext& context) {
+int runEdit(const EditCommand& command, VerbContext& context) {
+    const ImageEdit& edit = command.edit;
     // Whether a stop leaves a file at the new image's place (the image itself, in place).
-    const bool oldFileStays = edit.output.empty() || sys::statusOf(edit.output).has_value();
+    const bool oldFileStays =
+        command.options.output.empty() || sys::statusOf(command.options.output).has_value();
     EditResult result;
-    const Outcome outcome = outcomeOf(
-        [&edit, &result] { result = editImage(edit, [] { return sys::stopSignal() != 0; }); });
+    const Outcome outcome = outcomeOf([&command, &result] {
+        result = editImage(command.edit, command.options, [] { return sys::stopSignal() != 0; });
+    });
     if (outcome.ending() == Ending::Stopped) {
-        context.out << shownLine(text::jobStopped(writtenTo(edit), oldFileStays)) << '\n';
+        context.out << shownLine(text::jobStopped(writtenTo(command), oldFileStays)) << '\n';
         endIfStopped(context.out, context.err);
     }
     if (!outcome.isDone()) {
@@ -59,12 +69,12 @@ int runEdit(const ImageEdit& edit, VerbContext& context) {
         printError(context.err, shownLine(warning));
     }
     const Outcome reported = outcomeOf([&] {
-        context.out << doneLine(edit, result) << '\n';
+        context.out << doneLine(command, result) << '\n';
         checkOutput(context.out, true);
     });
     if (!reported.isDone()) {
         // The change stands: a script must not take the failed report for a failed change.
-        printError(context.err, shownLine(writtenTo(edit)) + " was written (" +
+        printError(context.err, shownLine(writtenTo(command)) + " was written (" +
                                     shownLine(edit.name) + ": " + doneWord(edit.kind) + "), but " +
                                     reported.message());
         return kExitFailed;
@@ -74,21 +84,22 @@ int runEdit(const ImageEdit& edit, VerbContext& context) {
 
 void addEditVerb(CLI::App& app, VerbContext& context, EditKind kind, const char* verbName,
                  const std::string& description, const std::string& footer) {
-    auto edit = std::make_shared<ImageEdit>();
-    edit->kind = kind;
+    auto command = std::make_shared<EditCommand>();
+    ImageEdit& edit = command->edit;
+    edit.kind = kind;
     CLI::App* verb = app.add_subcommand(verbName, description);
-    verb->add_option("IMAGE", edit->image, "the HXF image to change")->required();
-    verb->add_option("NAME", edit->name,
+    verb->add_option("IMAGE", edit.image, "the HXF image to change")->required();
+    verb->add_option("NAME", edit.name,
                      "the entry's name as list shows it, / or \\ between "
                      "folders")
         ->required();
     if (kind != EditKind::Remove) {
-        verb->add_option("FILE", edit->file, "the file whose bytes become the entry's data")
+        verb->add_option("FILE", edit.file, "the file whose bytes become the entry's data")
             ->required();
-        verb->add_flag("--force", edit->force,
+        verb->add_flag("--force", command->options.force,
                        "take FILE even when it is not the kind of data the entry needs");
     }
-    verb->add_option("-o,--output", edit->output,
+    verb->add_option("-o,--output", command->options.output,
                      "write the changed image to NEW.hxf and leave IMAGE as it is")
         ->option_text("NEW.hxf");
     verb->footer(footer +
@@ -100,7 +111,7 @@ void addEditVerb(CLI::App& app, VerbContext& context, EditKind kind, const char*
                  "refused or failed (a line on standard error says why), or when standard output\n"
                  "failed after the change (the line says that the change was made); 2 for a\n"
                  "usage error.");
-    verb->callback([edit, &context] { context.status = runEdit(*edit, context); });
+    verb->callback([command, &context] { context.status = runEdit(*command, context); });
 }
 
 }  // namespace

@@ -54,7 +54,7 @@ TEST(EditVerbs, ChangeOneEntryInPlace) {
          kExitFailed,
          start,
          "",
-         "hxfkit: " + image + ": b: no entry of this name\n"},
+         "hxfkit: " + image + ": b: no entry of this name; did you mean sub/b?\n"},
         {{"add", image, "a", dir / "new"},
          kExitFailed,
          start,

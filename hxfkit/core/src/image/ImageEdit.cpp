@@ -252,7 +252,8 @@ bool walkLess(const std::vector<std::string>& a, const std::vector<std::string>&
     return false;
 }
 
-EditResult editImage(const ImageEdit& edit, const std::function<bool()>& stopRequested) {
+EditResult editImage(const ImageEdit& edit, const EditOptions& options,
+                     const std::function<bool()>& stopRequested) {
     std::string storedName;
     std::vector<std::string> newParts;
     if (edit.kind == EditKind::Add) {
@@ -266,15 +267,15 @@ EditResult editImage(const ImageEdit& edit, const std::function<bool()>& stopReq
 
     std::optional<ImageWriter> writer;
     sys::File image;
-    if (edit.output.empty()) {
+    if (options.output.empty()) {
         writer.emplace(edit.image);  // refuses an image that another job holds
         if (!writer->targetExisted()) {
             throw sys::Error(ENOENT, "open", edit.image);
         }
         image = sys::File::openRead(edit.image);
     } else {
-        image = openSource(edit.image, edit.output);
-        writer.emplace(edit.output);
+        image = openSource(edit.image, options.output);
+        writer.emplace(options.output);
     }
     if (image.size() < static_cast<std::int64_t>(kHeaderSize)) {
         throw Refused(shown(edit.image) + ": shorter than the 64-byte header of an image");
@@ -311,7 +312,7 @@ EditResult editImage(const ImageEdit& edit, const std::function<bool()>& stopReq
     std::vector<std::string> warnings;
     if (edit.kind != EditKind::Remove) {
         warnings = checkNewData(which, targetOf(edit, image, facts, storedName), data,
-                                shown(edit.file), edit.force);
+                                shown(edit.file), options.force);
     }
 
     const std::int64_t dataLength = data.isOpen() ? data.size() : 0;

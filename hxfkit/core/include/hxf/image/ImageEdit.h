@@ -24,6 +24,9 @@ struct ImageEdit {
     // unpacking names files ("." and ".." resolved); Add stores it as given.
     std::string name;
     std::string file;  // the new data (Replace and Add)
+};
+
+struct EditOptions {
     // Takes a file that does not fit the entry (NewDataCheck.h) with a warning, not refused.
     bool force = false;
     // Where the new image goes; empty: in the image's place. Never the image's own file.
@@ -42,7 +45,12 @@ struct EditResult {
 // Ends as Outcome.h says, the image as it was unless it is done: throws Refused (what() names
 // the image or the file, the entry and the reason), Stopped when `stopRequested` says so, or
 // sys::Error (for a read of the image or the file, or a write of the new image).
-EditResult editImage(const ImageEdit& edit, const std::function<bool()>& stopRequested = {});
+EditResult editImage(const ImageEdit& edit, const EditOptions& options,
+                     const std::function<bool()>& stopRequested = {});
+inline EditResult editImage(const ImageEdit& edit,
+                            const std::function<bool()>& stopRequested = {}) {
+    return editImage(edit, EditOptions(), stopRequested);
+}
 
 // The names of a stored name's folders and file, as the image stores them (GBK bytes),
 // split where decodeEntryName splits.
