@@ -1,4 +1,6 @@
 // replace, add and remove: one entry of an image changed in one step.
+#include <cerrno>
+
 #include "CliOutput.h"
 #include "CommandLine.h"
 #include "Verbs.h"
@@ -69,6 +71,7 @@ int runEdit(const EditCommand& command, VerbContext& context) {
         printError(context.err, shownLine(warning));
     }
     const Outcome reported = outcomeOf([&] {
+        errno = 0;  // a reason left from the edit's own calls is not the output's
         context.out << doneLine(command, result) << '\n';
         checkOutput(context.out, true);
     });
