@@ -3,9 +3,11 @@
 // the image exactly as it was and nothing beside it; a done one must give an image whose
 // header holds its size and checksum, with one entry more, one fewer or as many as before,
 // and with -o the image itself untouched.
+#include <algorithm>
 #include <cstdint>
 #include <filesystem>
 #include <fstream>
+#include <span>
 #include <sstream>
 #include <string>
 #include <vector>
