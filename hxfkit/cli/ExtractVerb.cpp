@@ -1,9 +1,11 @@
 #include "CliOutput.h"
 #include "CommandLine.h"
 #include "Verbs.h"
+#include "hxf/image/EntryLookup.h"
 #include "hxf/jobs/TExtract.h"
 #include "hxf/names/EntryName.h"
 #include "hxf/names/ImageText.h"
+#include "sys/File.h"
 
 namespace hxf {
 
@@ -14,6 +16,16 @@ struct ExtractOptions {
     std::vector<std::string> names;
     std::string folder;
 };
+
+// "; did you mean ..." for a name the image does not hold. Only a hint: when the image
+// cannot be read again, the line that names the missing entry says enough.
+std::string hintFor(const std::string& image, const std::string& name) {
+    try {
+        return hintText(probableNames(sys::File::openRead(image), name));
+    } catch (const sys::Error&) {
+        return {};
+    }
+}
 
 int extract(const ExtractOptions& options, VerbContext& context) {
     TExtract worker;
@@ -33,7 +45,8 @@ int extract(const ExtractOptions& options, VerbContext& context) {
     for (std::size_t i = 0; i < options.names.size(); ++i) {
         if (!worker.found()[i]) {
             printError(context.err, "no entry named " + shownLine(options.names[i]) + " in " +
-                                        shownLine(options.image));
+                                        shownLine(options.image) +
+                                        shownLine(hintFor(options.image, options.names[i])));
             allFound = false;
         }
     }
@@ -58,7 +71,7 @@ void addExtractVerb(CLI::App& app, VerbContext& context) {
         "would leave the folder are refused, links below it are never followed. A name\n"
         "stored twice gives what unpack leaves: the later entry. DIR may be a link, which is\n"
         "followed.\n"
-        "Examples: hxfkit extract firmware/update.hxf boot.ani\n"
+        "Examples: hxfkit extract firmware/update.hxf res/boot.ani\n"
         "          hxfkit extract firmware/update.hxf res/logo.bmp res/font.bin -C work\n"
         "Exit status: 0 when every named entry was written; 1 when a name is not in the image\n"
         "(each is named, after the others are written) or a file failed; 2 for a usage error.");

@@ -211,7 +211,26 @@ ImageScan listJson(const sys::File& image, const std::string& path, std::ostream
     return scan;
 }
 
-int list(const std::string& path, bool asJson, VerbContext& context) {
+// Each file entry's name as a person gives it back (its parts joined by '/'), a zero byte
+// after each: what bash completion offers. Names are not shown, but kept byte for byte.
+ImageScan listNames(const sys::File& image, std::ostream& out) {
+    std::string name;
+    return scanImage(image, ScanOptions{.checksum = false}, [&out, &name](const Entry& entry) {
+        if (!entry.isFile()) {
+            return;
+        }
+        name.clear();
+        for (const std::string& part : entry.parts) {
+            name += (name.empty() ? "" : "/") + part;
+        }
+        out << name << '\0';
+        checkOutput(out);
+    });
+}
+
+enum class ListForm { Lines, JsonDocument, Names };
+
+int list(const std::string& path, ListForm form, VerbContext& context) {
     std::optional<sys::File> opened = openImageForReading(path, context.err);
     if (!opened) {
         return kExitFailed;
@@ -219,8 +238,10 @@ int list(const std::string& path, bool asJson, VerbContext& context) {
     const sys::File& image = *opened;
     ImageScan scan;
     const Outcome written = outcomeOf([&] {
-        if (asJson) {
+        if (form == ListForm::JsonDocument) {
             scan = listJson(image, path, context.out);
+        } else if (form == ListForm::Names) {
+            scan = listNames(image, context.out);
         } else {
             scan = scanImage(image, ScanOptions{.checksum = false}, [&context](const Entry& entry) {
                 context.out << entryLine(entry) << '\n';
@@ -251,6 +272,7 @@ void addListVerb(CLI::App& app, VerbContext& context) {
     struct Options {
         std::string image;
         bool json = false;
+        bool names = false;
     };
     auto options = std::make_shared<Options>();
     CLI::App* verb = app.add_subcommand(
@@ -258,6 +280,9 @@ void addListVerb(CLI::App& app, VerbContext& context) {
     verb->add_option("IMAGE", options->image, "the HXF image to list")->required();
     verb->add_flag("--json", options->json,
                    "print one JSON document: header fields, entries, summary");
+    // For bash completion only, so not shown in --help.
+    verb->add_flag("--names", options->names, "every file's name, a zero byte after each")
+        ->group("");
     verb->footer(
         "Names are shown as unpacking would name the files below out_hxf: up to a zero byte,\n"
         "decoded from GBK, with / between folders; a name that is not GBK shows its bytes\n"
@@ -271,8 +296,12 @@ void addListVerb(CLI::App& app, VerbContext& context) {
         "          hxfkit list --json firmware/update.hxf > update.json\n"
         "Exit status: 0 when the entries reach the end marker; 1 when they do not, the image\n"
         "cannot be read or the output cannot be written; 2 for a usage error.");
-    verb->callback(
-        [options, &context] { context.status = list(options->image, options->json, context); });
+    verb->callback([options, &context] {
+        const ListForm form = options->json    ? ListForm::JsonDocument
+                              : options->names ? ListForm::Names
+                                               : ListForm::Lines;
+        context.status = list(options->image, form, context);
+    });
 }
 
 }  // namespace hxf

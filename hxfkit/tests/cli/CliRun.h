@@ -2,6 +2,7 @@
 #pragma once
 
 #include <sstream>
+#include <streambuf>
 #include <string>
 #include <vector>
 
@@ -20,6 +21,22 @@ inline CliRun runCli(const std::vector<std::string>& args) {
     std::ostringstream err;
     const int status = runCommandLine(args, out, err);
     return {status, out.str(), err.str()};
+}
+
+// Standard output on a full disk: every write fails, as on /dev/full.
+class FullBuffer : public std::streambuf {
+protected:
+    int_type overflow(int_type) override { return traits_type::eof(); }
+    std::streamsize xsputn(const char*, std::streamsize) override { return 0; }
+};
+
+// runCli with a standard output that cannot be written; `out` stays empty.
+inline CliRun runCliWithFullOutput(const std::vector<std::string>& args) {
+    FullBuffer full;
+    std::ostream out(&full);
+    std::ostringstream err;
+    const int status = runCommandLine(args, out, err);
+    return {status, {}, err.str()};
 }
 
 }  // namespace hxf::test

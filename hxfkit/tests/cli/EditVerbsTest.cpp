@@ -54,7 +54,7 @@ TEST(EditVerbs, ChangeOneEntryInPlace) {
          kExitFailed,
          start,
          "",
-         "hxfkit: " + image + ": b: no entry of this name\n"},
+         "hxfkit: " + image + ": b: no entry of this name; did you mean sub/b?\n"},
         {{"add", image, "a", dir / "new"},
          kExitFailed,
          start,
@@ -81,6 +81,123 @@ TEST(EditVerbs, ChangeOneEntryInPlace) {
     const test::CliRun missing = runCli({"remove", dir / "none.hxf", "a"});
     EXPECT_EQ(missing.status, kExitFailed);
     EXPECT_FALSE(std::filesystem::exists(dir / "none.hxf"));
+}
+
+TEST(EditVerbs, SayWhatWasTakenAllTheSameAndWhereTheImageWent) {
+    test::TempDir dir;
+    const std::string image = dir / "fw.hxf";
+    const std::string start = imageWithHeader(imageBody({{"res\\boot.ani", "not an animation"}}));
+    test::writeFile(dir / "pic.png", "\x89PNG\r\n\x1a\nrest of a picture");
+    const std::string forced =
+        imageWithHeader(imageBody({{"res\\boot.ani", test::readFile(dir / "pic.png")}}));
+    const std::string refusal = image + ": res/boot.ani: " + dir / "pic.png" +
+                                " holds a PNG picture, not an ANI1 animation (the entry's name "
+                                "ends in .ani)";
+    const struct {
+        std::vector<std::string> args;
+        int status;
+        std::string image;   // after the run
+        std::string target;  // where the new image went
+        std::string err;
+    } cases[] = {
+        {{"replace", image, "res/boot.ani", dir / "pic.png"},
+         kExitFailed,
+         start,
+         "",
+         "hxfkit: " + refusal + "; nothing was changed, --force takes the file anyway\n"},
+        {{"replace", "--force", image, "res/boot.ani", dir / "pic.png"},
+         kExitOk,
+         forced,
+         image,
+         "hxfkit: " + image + ": res/boot.ani: warning: " + dir / "pic.png" +
+             " holds a PNG picture, not an ANI1 animation (the entry's name ends in .ani); "
+             "taken as --force asks\n"},
+        {{"replace", image, "res/boot.ani", dir / "pic.png", "--force", "-o", dir / "new.hxf"},
+         kExitOk,
+         start,
+         dir / "new.hxf",
+         "hxfkit: " + image + ": res/boot.ani: warning: " + dir / "pic.png" +
+             " holds a PNG picture, not an ANI1 animation (the entry's name ends in .ani); "
+             "taken as --force asks\n"},
+        {{"remove", image, "res/../res/boot.ani", "--output", image},
+         kExitFailed,
+         start,
+         "",
+         "hxfkit: " + image + ": the same file as " + image +
+             "; the new image must go to another file, nothing was written\n"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.args[1] + " " + c.args.back());
+        test::writeFile(image, start);
+        std::filesystem::remove(dir / "new.hxf");
+        const test::CliRun run = runCli(c.args);
+        EXPECT_EQ(run.status, c.status);
+        EXPECT_EQ(run.err, c.err);
+        EXPECT_TRUE(test::readFile(image) == c.image);
+        if (c.target.empty()) {
+            EXPECT_EQ(run.out, "");
+            EXPECT_FALSE(std::filesystem::exists(dir / "new.hxf"));
+        } else {
+            EXPECT_EQ(run.out, doneLine("res/boot.ani: replaced, 25 bytes", c.target, forced));
+            EXPECT_TRUE(test::readFile(c.target) == forced);
+        }
+    }
+}
+
+// The image was changed: a report that cannot be written fails the run, but says so.
+TEST(EditVerbs, AFailedReportStillSaysThatTheImageWasChanged) {
+    test::TempDir dir;
+    const std::string image = dir / "fw.hxf";
+    const std::string start = imageWithHeader(imageBody({{"a", "1"}, {"b", "2"}}));
+    test::writeFile(dir / "new", "xyz");
+    const struct {
+        std::vector<std::string> args;
+        std::string changed;  // the file that holds the changed image
+        std::string says;
+    } cases[] = {
+        {{"replace", image, "a", dir / "new"}, image, image + " was written (a: replaced)"},
+        {{"add", image, "c", dir / "new"}, image, image + " was written (c: added)"},
+        {{"remove", image, "b", "-o", dir / "out.hxf"},
+         dir / "out.hxf",
+         dir / "out.hxf" + " was written (b: removed)"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.args[0]);
+        test::writeFile(image, start);
+        const test::CliRun run = test::runCliWithFullOutput(c.args);
+        EXPECT_EQ(run.status, kExitFailed);
+        EXPECT_EQ(run.err, "hxfkit: " + c.says + ", but standard output could not be written\n");
+        EXPECT_TRUE(test::readFile(c.changed) != start);
+    }
+}
+
+// The names a mistyped name probably meant are offered, and never taken on their own.
+TEST(EditVerbs, ANameNotFoundGetsTheNamesItProbablyMeant) {
+    test::TempDir dir;
+    const std::string image = dir / "fw.hxf";
+    const std::string bytes =
+        imageWithHeader(imageBody({{"res\\boot.ani", "1"}, {"sys\\Boot.ANI", "2"}}));
+    test::writeFile(image, bytes);
+    test::writeFile(dir / "new", "xyz");
+    const std::string hint = "; did you mean res/boot.ani or sys/Boot.ANI?\n";
+    const struct {
+        std::vector<std::string> args;
+        std::string err;
+    } cases[] = {
+        {{"replace", image, "boot.ani", dir / "new"},
+         image + ": boot.ani: no entry of this name" + hint},
+        {{"remove", image, "BOOT.ani"}, image + ": BOOT.ani: no entry of this name" + hint},
+        {{"extract", image, "boot.ani", "-C", dir / "out"},
+         "no entry named boot.ani in " + image + hint},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.args[0]);
+        const test::CliRun run = runCli(c.args);
+        EXPECT_EQ(run.status, kExitFailed);
+        EXPECT_EQ(run.err, "hxfkit: " + c.err);
+        EXPECT_TRUE(test::readFile(image) == bytes);
+        EXPECT_FALSE(std::filesystem::exists(dir / "out/res"));
+    }
 }
 
 TEST(EditVerbs, UnpackAndRepackChooseTheirFolders) {

@@ -4,14 +4,18 @@
 #include <cerrno>
 #include <optional>
 
+#include "NewDataCheck.h"
 #include "hxf/format/EntryReader.h"
 #include "hxf/format/EntryWriter.h"
 #include "hxf/format/HxfLayout.h"
 #include "hxf/format/ImageReader.h"
 #include "hxf/format/ImageWriter.h"
+#include "hxf/image/EntryLookup.h"
 #include "hxf/names/EntryName.h"
 #include "hxf/names/ImageText.h"
+#include "hxf/payload/Payload.h"
 #include "sys/File.h"
+#include "sys/FileStatus.h"
 #include "sys/StopSignals.h"
 
 namespace hxf {
@@ -32,26 +36,28 @@ std::string shown(std::string_view name) {
 // What the first pass learns about the image and the entry named.
 struct ImageFacts {
     std::int64_t length = 0;
-    int matches = 0;
     const char* matchProblem = nullptr;  // the named entry cannot be taken out whole
     std::int64_t matchStart = 0;
     std::int64_t matchEnd = 0;
     std::string matchStored;  // its name's bytes as stored, and its spacer byte
     std::uint8_t matchSpacer = kSpacer;
+    std::uint32_t matchDataLength = 0;
     std::int64_t firstEndMarker = -1;
     bool inWalkOrder = true;
     std::int64_t walkPlace = -1;  // the first entry that the new one comes before
     std::string inTheWay;         // a file where the new one needs a folder, or the reverse
 };
 
-ImageFacts examine(const sys::File& image, const ImageEdit& edit,
-                   const std::vector<std::string>& wanted,
+ImageFacts examine(const sys::File& image, const ImageEdit& edit, EntryLookup& lookup,
                    const std::vector<std::string>& newParts) {
     ImageFacts facts;
     facts.length = image.size();
     ImageReader reader(image, kHeaderSize, facts.length, kScanBufferSize);
     EntryReader entries(reader);
     std::vector<std::string> previous;
+    // The file the new entry makes, as unpacking would name it.
+    const std::optional<std::vector<std::string>> added =
+        edit.kind == EditKind::Add ? resolvedName(givenNameParts(edit.name)) : std::nullopt;
     while (const Entry* entry = entries.next()) {
         const bool beforeEnd = facts.firstEndMarker < 0;
         if (entry->kind == EntryKind::EndMarker) {
@@ -62,19 +68,20 @@ ImageFacts examine(const sys::File& image, const ImageEdit& edit,
             facts.inWalkOrder = facts.inWalkOrder && !beforeEnd;
             continue;
         }
-        if (entry->parts == wanted) {
-            ++facts.matches;
+        if (lookup.consider(*entry)) {
             facts.matchStart = entry->offset;
             facts.matchEnd = entry->end();
             facts.matchStored = std::string(entry->stored);
             facts.matchSpacer = entry->spacer;
+            facts.matchDataLength = entry->dataLength;
             facts.matchProblem = entry->complete ? nullptr : "the image ends inside it";
         }
-        if (edit.kind != EditKind::Add) {
+        if (!added) {
             continue;
         }
-        if (facts.inTheWay.empty() &&
-            (startsWith(wanted, entry->parts) || startsWith(entry->parts, wanted))) {
+        const std::optional<std::vector<std::string>> file = resolvedName(entry->parts);
+        if (facts.inTheWay.empty() && file &&
+            (startsWith(*added, *file) || startsWith(*file, *added))) {
             facts.inTheWay = std::string(entry->name);
         }
         if (beforeEnd) {
@@ -92,6 +99,57 @@ ImageFacts examine(const sys::File& image, const ImageEdit& edit,
         throw *error;
     }
     return facts;
+}
+
+// The entry that Replace or Remove changes: exactly one must be meant.
+void checkOneMatch(const std::string& which, const EntryLookup& lookup, const ImageFacts& facts) {
+    if (lookup.matchCount() == 0) {
+        throw Refused(which + ": no entry of this name" + lookup.hintText());
+    }
+    if (lookup.matchCount() > 1) {
+        const std::string count = std::to_string(lookup.matchCount());
+        if (lookup.matchesShareOneName()) {
+            throw Refused(which + ": stored " + count + " times; which one is meant is not clear");
+        }
+        throw Refused(which + ": names " + count + " entries (" + lookup.matchNames() +
+                      "); which one is meant is not clear");
+    }
+    if (facts.matchProblem != nullptr) {
+        throw Refused(which + ": " + facts.matchProblem);
+    }
+}
+
+// What a check of the new data needs to know of the entry it goes into.
+DataTarget targetOf(const ImageEdit& edit, const sys::File& image, const ImageFacts& facts,
+                    const std::string& storedName) {
+    DataTarget target;
+    if (edit.kind != EditKind::Replace) {
+        target.storedName = storedName;
+        return target;
+    }
+    target.storedName = facts.matchStored.substr(0, facts.matchStored.find('\0'));
+    target.oldLength = facts.matchDataLength;
+    target.oldHead.resize(std::min<std::size_t>(facts.matchDataLength, kPayloadHeadSize));
+    const std::int64_t dataStart = facts.matchEnd - facts.matchDataLength;
+    target.oldHead.resize(image.readAt(target.oldHead.data(), target.oldHead.size(), dataStart));
+    return target;
+}
+
+// The image to read, when the new one goes elsewhere: a regular file, and not the file
+// that the new one would replace (the same file, however its path is spelt).
+sys::File openSource(const std::string& path, const std::string& output) {
+    sys::File image;
+    try {
+        image = sys::File::openRead(path, sys::Input::RegularOnly);
+    } catch (const sys::NotRegularFile&) {
+        throw Refused(shown(path) + ": not a regular file");
+    }
+    const std::optional<sys::FileStatus> there = sys::statusOf(output);
+    if (there && there->id == image.id()) {
+        throw Refused(shown(output) + ": the same file as " + shown(path) +
+                      "; the new image must go to another file, nothing was written");
+    }
+    return image;
 }
 
 // The file whose bytes become an entry's data: a regular file below 2 GiB.
@@ -194,12 +252,12 @@ bool walkLess(const std::vector<std::string>& a, const std::vector<std::string>&
     return false;
 }
 
-EditResult editImage(const ImageEdit& edit, const std::function<bool()>& stopRequested) {
-    const std::vector<std::string> wanted = givenNameParts(edit.name);
+EditResult editImage(const ImageEdit& edit, const EditOptions& options,
+                     const std::function<bool()>& stopRequested) {
     std::string storedName;
     std::vector<std::string> newParts;
     if (edit.kind == EditKind::Add) {
-        storedName = storedNameFor(edit.name, wanted);
+        storedName = storedNameFor(edit.name, givenNameParts(edit.name));
         newParts = storedNameParts(storedName);
     }
     sys::File data;
@@ -208,22 +266,31 @@ EditResult editImage(const ImageEdit& edit, const std::function<bool()>& stopReq
     }
 
     std::optional<ImageWriter> writer;
-    writer.emplace(edit.image);  // refuses an image that another job holds
-    if (!writer->targetExisted()) {
-        throw sys::Error(ENOENT, "open", edit.image);
+    sys::File image;
+    if (options.output.empty()) {
+        writer.emplace(edit.image);  // refuses an image that another job holds
+        if (!writer->targetExisted()) {
+            throw sys::Error(ENOENT, "open", edit.image);
+        }
+        image = sys::File::openRead(edit.image);
+    } else {
+        image = openSource(edit.image, options.output);
+        writer.emplace(options.output);
     }
-    sys::File image = sys::File::openRead(edit.image);
     if (image.size() < static_cast<std::int64_t>(kHeaderSize)) {
         throw Refused(shown(edit.image) + ": shorter than the 64-byte header of an image");
     }
-    const ImageFacts facts = examine(image, edit, wanted, newParts);
+    EntryLookup lookup(edit.name);
+    const ImageFacts facts = examine(image, edit, lookup, newParts);
 
     const std::string which = shown(edit.image) + ": " + shown(edit.name);
     std::int64_t cutFrom = 0;  // the bytes from cutFrom to cutTo give way to the new entry
     std::int64_t cutTo = 0;
     if (edit.kind == EditKind::Add) {
-        if (facts.matches > 0) {
-            throw Refused(which + ": an entry of this name is already there");
+        if (lookup.matchCount() > 0) {
+            const std::string there = lookup.matchNames();
+            throw Refused(which + ": an entry of this name is already there" +
+                          (there == shownName(storedName) ? "" : " (" + there + ")"));
         }
         if (!facts.inTheWay.empty()) {
             throw Refused(which + ": the entry " + shownName(facts.inTheWay) +
@@ -238,18 +305,14 @@ EditResult editImage(const ImageEdit& edit, const std::function<bool()>& stopReq
         }
         cutTo = cutFrom;
     } else {
-        if (facts.matches == 0) {
-            throw Refused(which + ": no entry of this name");
-        }
-        if (facts.matches > 1) {
-            throw Refused(which + ": stored " + std::to_string(facts.matches) +
-                          " times; which one is meant is not clear");
-        }
-        if (facts.matchProblem != nullptr) {
-            throw Refused(which + ": " + facts.matchProblem);
-        }
+        checkOneMatch(which, lookup, facts);
         cutFrom = facts.matchStart;
         cutTo = facts.matchEnd;
+    }
+    std::vector<std::string> warnings;
+    if (edit.kind != EditKind::Remove) {
+        warnings = checkNewData(which, targetOf(edit, image, facts, storedName), data,
+                                shown(edit.file), options.force);
     }
 
     const std::int64_t dataLength = data.isOpen() ? data.size() : 0;
@@ -282,7 +345,8 @@ EditResult editImage(const ImageEdit& edit, const std::function<bool()>& stopReq
         }
         const sys::StopSignalsBlocked blocked;  // from here the image is finished, not abandoned
         const std::uint32_t checksum = writer->commit();
-        return {cutFrom, static_cast<std::uint32_t>(dataLength), newSize, checksum};
+        return {cutFrom, static_cast<std::uint32_t>(dataLength), newSize, checksum,
+                std::move(warnings)};
     } catch (...) {
         const sys::StopSignalsBlocked blocked;  // a second signal must not cut the clean-up short
         writer->discard();

@@ -321,3 +321,284 @@ TEST(ImageEdit, AStoppedEditLeavesTheImageAndNoTemporaryFile) {
 
 }  // namespace
 }  // namespace hxf
+
+#include "Ani1Fixture.h"
+#include "hxf/image/EntryLookup.h"
+
+namespace hxf {
+namespace {
+
+std::string animation(std::uint32_t announced, int frames) {
+    std::vector<common::test::FrameWords> words;
+    for (int i = 0; i < frames; ++i) {
+        words.push_back(common::test::filledFrame(static_cast<std::uint16_t>(i)));
+    }
+    const std::vector<std::uint8_t> bytes = common::test::animationBytes(words, announced);
+    return std::string(bytes.begin(), bytes.end());
+}
+
+// A BMP whose header agrees with its length: a 40-byte info header, the pixels after it.
+std::string bitmap(std::int32_t width, std::int32_t height, std::uint16_t depth) {
+    const std::uint32_t pixels = 64;
+    std::string bytes = "BM" + test::le32(54 + pixels) + test::le32(0) + test::le32(54) +
+                        test::le32(40) + test::le32(static_cast<std::uint32_t>(width)) +
+                        test::le32(static_cast<std::uint32_t>(height)) + '\x01' + '\0' +
+                        static_cast<char>(depth) + '\0' + std::string(24, '\0');
+    return bytes + std::string(pixels, '\x55');
+}
+
+const std::string kPng = std::string("\x89PNG\r\n\x1a\n\0\0\0\rIHDR", 16) + std::string(40, 'p');
+
+TEST(ImageEdit, TakesOnlyDataOfTheKindTheEntryHolds) {
+    test::TempDir dir;
+    const std::string image = dir / "fw.hxf";
+    const std::string ani = animation(2, 2);
+    const std::string bytes = imageWithHeader(imageBody({{"res\\boot.ani", ani},
+                                                         {"res\\logo.bmp", bitmap(320, 240, 16)},
+                                                         {"res\\intro.dat", animation(1, 1)},
+                                                         {"res\\font.bin", "font"}}));
+    const struct {
+        EditKind kind;
+        std::string name;
+        std::string data;
+        std::string refusal;  // empty: taken
+        std::string warning;  // when taken
+    } cases[] = {
+        {EditKind::Replace, "res/boot.ani", kPng,
+         "new holds a PNG picture, not an ANI1 animation (the entry holds an ANI1 "
+         "animation); nothing was changed, --force takes the file anyway",
+         ""},
+        {EditKind::Replace, "res/boot.ani", animation(3, 2),
+         "new holds an ANI1 animation that is not whole (2 whole frames of 3), not a whole ANI1 "
+         "animation (the entry holds an ANI1 animation)",
+         ""},
+        {EditKind::Replace, "res/intro.dat", "text", "new holds other data, not an ANI1 animation",
+         ""},
+        {EditKind::Replace, "res/boot.ani", animation(1, 1), "", ""},
+        {EditKind::Add, "res/new.ANI", bitmap(320, 240, 16),
+         "new holds a BMP picture, not an ANI1 animation (the entry's name ends in .ani)", ""},
+        {EditKind::Add, "res/new.ani", animation(1, 1), "", ""},
+        {EditKind::Replace, "res/logo.bmp", kPng,
+         "new holds a PNG picture, not a BMP picture (the entry holds a BMP picture)", ""},
+        {EditKind::Replace, "res/logo.bmp", bitmap(320, 240, 16).substr(0, 80),
+         "new holds a BMP picture whose header does not agree with its 80 bytes, not a whole "
+         "BMP picture",
+         ""},
+        {EditKind::Replace, "res/logo.bmp", bitmap(320, -240, 16), "", ""},
+        {EditKind::Replace, "res/logo.bmp", bitmap(240, 320, 24), "",
+         "new is 240 × 320, 24 bits, the picture it replaces 320 × 240, 16 bits; the player "
+         "may show it wrongly"},
+        {EditKind::Replace, "res/font.bin", kPng, "", ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name + ": " + c.refusal + c.warning);
+        for (const bool force : {false, true}) {
+            writeFile(image, bytes);
+            writeFile(dir / "new", c.data);
+            const ImageEdit edit{c.kind, image, c.name, dir / "new"};
+            if (!c.refusal.empty() && !force) {
+                try {
+                    editImage(edit);
+                    ADD_FAILURE() << "taken";
+                } catch (const Refused& refused) {
+                    EXPECT_NE(std::string(refused.what()).find(c.refusal), std::string::npos)
+                        << refused.what();
+                }
+                EXPECT_TRUE(readFile(image) == bytes);
+                continue;
+            }
+            const EditResult result = editImage(edit, EditOptions{.force = force, .output = {}});
+            EXPECT_EQ(result.dataLength, c.data.size());
+            std::vector<std::string> warnings;
+            if (!c.warning.empty()) {
+                warnings.push_back(c.warning);
+            } else if (!c.refusal.empty()) {
+                warnings.push_back("");  // the refusal, as a warning
+            }
+            ASSERT_EQ(result.warnings.size(), warnings.size());
+            if (!c.refusal.empty()) {
+                const std::string what = c.refusal.substr(0, c.refusal.find(';'));
+                EXPECT_NE(result.warnings[0].find(what), std::string::npos) << result.warnings[0];
+                EXPECT_NE(result.warnings[0].find("taken as --force asks"), std::string::npos);
+            } else if (!c.warning.empty()) {
+                EXPECT_EQ(result.warnings[0], image + ": " + c.name + ": warning: " + dir / "new" +
+                                                  c.warning.substr(3));
+            }
+            EXPECT_TRUE(readFile(image) != bytes);
+        }
+    }
+}
+
+// Entries whose names unpack resolves: "." and ".." parts, both separators.
+TEST(ImageEdit, FindsEntriesAsUnpackNamesTheirFiles) {
+    test::TempDir dir;
+    const std::string image = dir / "fw.hxf";
+    writeFile(dir / "data", "new");
+    const std::string body = imageBody({{"res\\..\\boot.ani.bak", "1"},
+                                        {"a\\.\\b", "2"},
+                                        {"sys\\x\\..\\y", "3"},
+                                        {"two", "4"},
+                                        {".\\two", "5"}});
+    const struct {
+        EditKind kind;
+        std::string name;
+        std::string says;  // empty: done, and `body` becomes `after`
+        std::string after;
+    } cases[] = {
+        {EditKind::Replace, "boot.ani.bak", "",
+         imageBody({{"res\\..\\boot.ani.bak", "new"},
+                    {"a\\.\\b", "2"},
+                    {"sys\\x\\..\\y", "3"},
+                    {"two", "4"},
+                    {".\\two", "5"}})},
+        {EditKind::Remove, "a\\b", "",
+         imageBody({{"res\\..\\boot.ani.bak", "1"},
+                    {"sys\\x\\..\\y", "3"},
+                    {"two", "4"},
+                    {".\\two", "5"}})},
+        {EditKind::Remove, "sys/./y", "",
+         imageBody(
+             {{"res\\..\\boot.ani.bak", "1"}, {"a\\.\\b", "2"}, {"two", "4"}, {".\\two", "5"}})},
+        {EditKind::Replace, "two", "fw.hxf: two: names 2 entries (two, ./two); which one is meant",
+         ""},
+        {EditKind::Remove, "x/../two",
+         "fw.hxf: x/../two: names 2 entries (two, ./two); which one is meant", ""},
+        {EditKind::Add, "boot.ani.bak",
+         "fw.hxf: boot.ani.bak: an entry of this name is already there (res/../boot.ani.bak)", ""},
+        {EditKind::Add, "a/b", "fw.hxf: a/b: an entry of this name is already there (a/./b)", ""},
+        {EditKind::Add, "sys/y/z", "the entry sys/x/../y is in the way", ""},
+        {EditKind::Add, "a", "the entry a/./b is in the way", ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name + " " + c.says);
+        writeFile(image, imageWithHeader(body));
+        std::string message;
+        try {
+            editImage({c.kind, image, c.name, dir / "data"});
+        } catch (const Refused& refused) {
+            message = refused.what();
+        }
+        if (c.says.empty()) {
+            EXPECT_EQ(message, "");
+            EXPECT_TRUE(readFile(image) == imageWithHeader(c.after));
+        } else {
+            EXPECT_NE(message.find(c.says), std::string::npos) << message;
+            EXPECT_TRUE(readFile(image) == imageWithHeader(body));
+        }
+    }
+}
+
+TEST(ImageEdit, ANameNotFoundGetsTheNamesItProbablyMeant) {
+    test::TempDir dir;
+    const std::string image = dir / "fw.hxf";
+    std::vector<std::pair<std::string, std::string>> entries = {
+        {storedName("多媒体/开机画面/boot.ani"), "1"},
+        {"res\\BOOT.ANI", "2"},
+        {"res\\boot.ani2", "3"},
+        {"a\\..\\boot.ani", "4"},
+        {"Res\\Logo.bmp", "5"},
+        {"logo.bmp.old", "6"}};
+    for (int i = 0; i < 6; ++i) {
+        entries.emplace_back("many\\" + std::to_string(i) + "\\same.bin", "x");
+    }
+    const std::string bytes = imageWithHeader(imageBody(entries));
+    const struct {
+        std::string name;
+        std::string hint;
+    } cases[] = {
+        {"开机画面/boot.ani",
+         "; did you mean 多媒体/开机画面/boot.ani, res/BOOT.ANI or a/../boot.ani?"},
+        {"res/logo.bmp", "; did you mean Res/Logo.bmp?"},
+        {"RES/LOGO.BMP", "; did you mean Res/Logo.bmp?"},
+        {"x/../same.bin",
+         "; did you mean many/0/same.bin, many/1/same.bin, many/2/same.bin, many/3/same.bin or "
+         "many/4/same.bin?"},
+        {"nothing.bin", ""},
+        {"res/", ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        writeFile(image, bytes);
+        for (const EditKind kind : {EditKind::Replace, EditKind::Remove}) {
+            try {
+                editImage({kind, image, c.name, dir / "fw.hxf"});
+                ADD_FAILURE() << "taken";
+            } catch (const Refused& refused) {
+                EXPECT_EQ(refused.what(),
+                          image + ": " + c.name + ": no entry of this name" + c.hint);
+            }
+            EXPECT_TRUE(readFile(image) == bytes);
+        }
+        EXPECT_EQ(hintText(probableNames(sys::File::openRead(image), c.name)), c.hint);
+    }
+}
+
+TEST(ImageEdit, ResolvesANameAsUnpackWritesItsFile) {
+    using Parts = std::vector<std::string>;
+    const struct {
+        Parts parts;
+        std::optional<Parts> file;
+    } cases[] = {
+        {{"a", "b"}, Parts{"a", "b"}},
+        {{"a", "..", "b"}, Parts{"b"}},
+        {{".", "a", ".", "b"}, Parts{"a", "b"}},
+        {{"a", "", "b"}, Parts{"a", "b"}},
+        {{"a/b", "c"}, Parts{"a", "b", "c"}},
+        {{"a", "b", "..", "..", "c"}, Parts{"c"}},
+        {{"..", "a"}, std::nullopt},
+        {{"a", "..", "..", "b"}, std::nullopt},
+        {{"", "a"}, std::nullopt},
+        {{"a", ".."}, std::nullopt},
+        {{"a", "."}, std::nullopt},
+        {{"a", ""}, std::nullopt},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(resolvedName(c.parts), c.file) << ::testing::PrintToString(c.parts);
+    }
+}
+
+TEST(ImageEdit, WritesTheNewImageElsewhereWhenAsked) {
+    test::TempDir dir;
+    const std::string image = dir / "fw.hxf";
+    const std::string bytes = imageWithHeader(imageBody({{"a", "1"}, {"sub\\b", "2"}}));
+    writeFile(dir / "data", "new");
+    const std::string replaced = imageWithHeader(imageBody({{"a", "new"}, {"sub\\b", "2"}}));
+    writeFile(image, bytes);
+
+    const EditResult result =
+        editImage({EditKind::Replace, image, "a", dir / "data"}, {.output = dir / "new.hxf"});
+    EXPECT_TRUE(readFile(image) == bytes);
+    EXPECT_TRUE(readFile(dir / "new.hxf") == replaced);
+    EXPECT_EQ(result.imageSize, static_cast<std::int64_t>(replaced.size()));
+    // An existing file is replaced whole.
+    editImage({EditKind::Remove, image, "a", ""}, {.output = dir / "new.hxf"});
+    EXPECT_TRUE(readFile(dir / "new.hxf") == imageWithHeader(imageBody({{"sub\\b", "2"}})));
+
+    // The image's own file, however its path is spelt, is refused before anything is written.
+    fs::create_hard_link(image, dir / "hard.hxf");
+    fs::create_symlink("fw.hxf", dir / "link.hxf");
+    fs::create_directory_symlink(dir.path(), dir / "here");
+    const std::vector<std::string> files = test::listFiles(dir.path());
+    for (const std::string& output :
+         {image, dir / "hard.hxf", dir / "link.hxf", dir / "here/fw.hxf", dir / "./fw.hxf"}) {
+        SCOPED_TRACE(output);
+        try {
+            editImage({EditKind::Remove, image, "a", ""}, {.output = output});
+            ADD_FAILURE() << "taken";
+        } catch (const Refused& refused) {
+            EXPECT_NE(std::string(refused.what()).find("the same file as " + image),
+                      std::string::npos)
+                << refused.what();
+        }
+        EXPECT_TRUE(readFile(image) == bytes);
+        EXPECT_EQ(test::listFiles(dir.path()), files);
+    }
+    // A missing image writes nothing.
+    EXPECT_THROW(
+        editImage({EditKind::Remove, dir / "none.hxf", "a", ""}, {.output = dir / "x.hxf"}),
+        sys::Error);
+    EXPECT_FALSE(fs::exists(dir / "x.hxf"));
+}
+
+}  // namespace
+}  // namespace hxf
