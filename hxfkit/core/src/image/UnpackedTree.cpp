@@ -8,7 +8,6 @@ namespace {
 
 // The longest name of one folder or file that Linux file systems take.
 constexpr std::size_t kLongestPart = 255;
-constexpr std::uint64_t kKindBits = 3;
 
 std::vector<std::string_view> stepsOf(std::string_view part) {
     std::vector<std::string_view> steps;
@@ -33,7 +32,7 @@ std::uint64_t hashOf(const std::vector<std::string_view>& path) {
         }
         hash = (hash ^ '/') * 1099511628211ull;
     }
-    return hash & ~kKindBits;
+    return hash;
 }
 
 std::string joined(const std::vector<std::string_view>& path) {
@@ -73,14 +72,14 @@ UnpackedTree::Result UnpackedTree::add(const std::vector<std::string>& parts) {
                 }
                 path.push_back(step);
                 const std::uint64_t hash = hashOf(path);
-                const Kind kind = find(hash);
+                const auto kind = static_cast<Kind>(m_names.find(hash));
                 if (kind == kFolder) {
                     return cannot(joined(path) + " is a folder made for an earlier entry");
                 }
                 if (kind == kFile) {
                     return {Outcome::Replaces, {}};
                 }
-                insert(hash, kFile);
+                m_names.set(hash, kFile);
                 return {};
             }
             if (step.empty() || step == ".") {
@@ -94,12 +93,12 @@ UnpackedTree::Result UnpackedTree::add(const std::vector<std::string>& parts) {
             }
             path.push_back(step);
             const std::uint64_t hash = hashOf(path);
-            const Kind kind = find(hash);
+            const auto kind = static_cast<Kind>(m_names.find(hash));
             if (kind == kFile) {
                 return cannot(joined(path) + " is a file of an earlier entry, not a folder");
             }
             if (kind == kNone) {
-                insert(hash, kFolder);
+                m_names.set(hash, kFolder);
             }
         }
         if (filePart) {
@@ -107,40 +106,6 @@ UnpackedTree::Result UnpackedTree::add(const std::vector<std::string>& parts) {
         }
     }
     return cannot("the name ends in a folder, not a file");
-}
-
-UnpackedTree::Kind UnpackedTree::find(std::uint64_t hash) const {
-    const std::size_t mask = m_slots.size() - 1;
-    for (std::size_t i = hash >> 2 & mask;; i = (i + 1) & mask) {
-        const std::uint64_t slot = m_slots[i];
-        if (slot == 0) {
-            return kNone;
-        }
-        if ((slot & ~kKindBits) == hash) {
-            return static_cast<Kind>(slot & kKindBits);
-        }
-    }
-}
-
-void UnpackedTree::insert(std::uint64_t hash, Kind kind) {
-    // Three quarters full at most: probes stay short, and the table stays small for verify.
-    if (4 * (m_used + 1) > 3 * m_slots.size()) {
-        std::vector<std::uint64_t> old(m_slots.size() * 2, 0);
-        old.swap(m_slots);
-        m_used = 0;
-        for (const std::uint64_t slot : old) {
-            if (slot != 0) {
-                insert(slot & ~kKindBits, static_cast<Kind>(slot & kKindBits));
-            }
-        }
-    }
-    const std::size_t mask = m_slots.size() - 1;
-    std::size_t i = hash >> 2 & mask;
-    while (m_slots[i] != 0 && (m_slots[i] & ~kKindBits) != hash) {
-        i = (i + 1) & mask;
-    }
-    m_used += m_slots[i] == 0 ? 1u : 0u;
-    m_slots[i] = hash | kind;
 }
 
 }  // namespace hxf

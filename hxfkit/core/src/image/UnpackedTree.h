@@ -9,6 +9,8 @@
 #include <string>
 #include <vector>
 
+#include "hxf/names/TaggedHashes.h"
+
 namespace hxf {
 
 class UnpackedTree {
@@ -24,11 +26,8 @@ public:
 
 private:
     enum Kind : std::uint64_t { kNone = 0, kFolder = 1, kFile = 2 };
-    Kind find(std::uint64_t hash) const;
-    void insert(std::uint64_t hash, Kind kind);
 
-    std::vector<std::uint64_t> m_slots = std::vector<std::uint64_t>(1024, 0);
-    std::size_t m_used = 0;
+    TaggedHashes m_names{1024};
 };
 
 }  // namespace hxf

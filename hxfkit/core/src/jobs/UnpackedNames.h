@@ -1,12 +1,12 @@
 // The files an unpack has met, by their path below the output folder: whether the image
-// holds one there and whether this job wrote it. Only a 64-bit hash of each path is kept
-// (its two low bits hold the state), so memory grows by 8 bytes a name, less than a table
-// three quarters full of them.
+// holds one there and whether this job wrote it. Only a 64-bit hash of each path is kept,
+// so memory grows by a few bytes a name.
 #pragma once
 
 #include <cstdint>
 #include <string_view>
-#include <vector>
+
+#include "hxf/names/TaggedHashes.h"
 
 namespace hxf {
 
@@ -21,11 +21,8 @@ public:
 
 private:
     static std::uint64_t hashOf(std::string_view path);
-    State findHash(std::uint64_t hash) const;
-    void insert(std::uint64_t hash, State state);
 
-    std::vector<std::uint64_t> m_slots = std::vector<std::uint64_t>(256, 0);
-    std::size_t m_used = 0;
+    TaggedHashes m_paths{256};
 };
 
 }  // namespace hxf
