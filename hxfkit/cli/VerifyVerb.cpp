@@ -111,9 +111,10 @@ void addVerifyVerb(CLI::App& app, VerbContext& context) {
         "after it, that unpacking would refuse no name (none leads out of out_hxf, and no link\n"
         "already in out_hxf beside IMAGE is in its way) and could create every file, that\n"
         "IMAGE is smaller than 2 GiB, that data which begin as an ANI1 animation are a whole\n"
-        "one and no picture is named .ani. A file that a later entry replaces, and other data\n"
-        "under a .ani name or no whole BMP under a .bmp name, are warnings only. Each line\n"
-        "shows the result, the expected and the found value.\n"
+        "one and no picture is named .ani. A file that a later entry replaces, two paths that\n"
+        "differ only in case (one file on a player's FAT file system), other data under a\n"
+        ".ani name and no whole BMP under a .bmp name are warnings only. Each line shows the\n"
+        "result, the expected and the found value.\n"
         "Example: hxfkit verify firmware/update.hxf\n"
         "Exit status: 0 when every check passes; 1 when one fails, the image cannot be read\n"
         "or the output cannot be written; 2 for a usage error.");
