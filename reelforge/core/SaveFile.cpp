@@ -17,6 +17,9 @@ sys::AtomicFile openOutput(const std::string& path) {
     try {
         return sys::AtomicFile(path, kOutput);
     } catch (const sys::Error& error) {
+        if (error.error() == EINTR) {
+            throwIfStopped();  // a stop ended the wait for a reader of a FIFO
+        }
         throw EInOutError(error.error(), path);
     } catch (const sys::AtomicFile::NotRegularTarget&) {
         throw EInOutError(EINVAL, path);  // swapped for something else while it was opened

@@ -1,11 +1,14 @@
 #include "PlayCommand.h"
 
 #include <QApplication>
+#include <QTimer>
 #include <cstdlib>
 #include <memory>
 #include <string>
 
 #include "AnimationFile.h"
+#include "ExitStatus.h"
+#include "Interruption.h"
 #include "Lines.h"
 #include "Messages.h"
 #include "PlayerWindow.h"
@@ -13,6 +16,9 @@
 namespace reelforge {
 
 namespace {
+
+// How soon a stop signal closes the window.
+constexpr int kStopWatchMilliseconds = 100;
 
 bool isSet(const char* name) {
     const char* value = std::getenv(name);
@@ -84,8 +90,20 @@ int playAnimation(const std::string& path, int fps, int zoom, std::ostream& out)
         const std::unique_ptr<QApplication> application = startApplication(argc, argv, out);
         PlayerWindow window(*animation->source, animation->contents.completeFrames, fps, zoom,
                             QString::fromStdString(path) + QStringLiteral(" - reelforge"));
+        // The stop signals are only recorded (Interruption.h): the window looks for one and
+        // closes, and the program then dies by it.
+        QTimer stopWatch;
+        QObject::connect(&stopWatch, &QTimer::timeout, &window, [&window] {
+            if (stopRequested() != 0) {
+                window.close();
+            }
+        });
+        stopWatch.start(kStopWatchMilliseconds);
         window.show();
         const int status = QApplication::exec();
+        if (stopRequested() != 0) {
+            return kExitStopped + stopRequested();
+        }
         return status == 0 && animation->contents.passed() ? 0 : 1;
     });
 }

@@ -36,6 +36,12 @@ PlayerWindow::PlayerWindow(const ByteSource& source, std::uint64_t frames, int f
     layout->addLayout(controls);
     layout->setSizeConstraint(QLayout::SetFixedSize);
 
+    for (QWidget* control : {static_cast<QWidget*>(m_play), static_cast<QWidget*>(m_back),
+                             static_cast<QWidget*>(m_forward)}) {
+        // Clicked with the mouse, a button still leaves the keys to the player.
+        control->setFocusPolicy(Qt::NoFocus);
+        control->installEventFilter(this);
+    }
     m_timer.setInterval(1000 / fps);
     connect(&m_timer, &QTimer::timeout, this, [this] { step(1); });
     connect(m_play, &QPushButton::clicked, this, [this] { togglePlay(); });
@@ -72,18 +78,43 @@ void PlayerWindow::step(int direction) {
 }
 
 void PlayerWindow::keyPressEvent(QKeyEvent* event) {
-    switch (event->key()) {
+    if (!handleKey(event->key())) {
+        QWidget::keyPressEvent(event);
+    }
+}
+
+bool PlayerWindow::eventFilter(QObject* watched, QEvent* event) {
+    if (event->type() == QEvent::KeyPress && handleKey(static_cast<QKeyEvent*>(event)->key())) {
+        return true;
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+bool PlayerWindow::handleKey(int key) {
+    switch (key) {
         case Qt::Key_Space:
             togglePlay();
-            break;
+            return true;
         case Qt::Key_Right:
             step(1);
-            break;
+            return true;
         case Qt::Key_Left:
             step(-1);
-            break;
+            return true;
+        case Qt::Key_Home:
+            showFrame(0);
+            updateControls();
+            return true;
+        case Qt::Key_End:
+            showFrame(m_frames - 1);
+            updateControls();
+            return true;
+        case Qt::Key_Escape:
+        case Qt::Key_Q:
+            close();
+            return true;
         default:
-            QWidget::keyPressEvent(event);
+            return false;
     }
 }
 

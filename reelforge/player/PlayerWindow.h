@@ -1,6 +1,7 @@
 // The window of reelforge --play: the frames at the device's size (or twice it), play and
 // pause, a step either way, and a frame counter. Frames are read from the file as they are
-// shown, so a long animation takes no more memory than a short one.
+// shown, so a long animation takes no more memory than a short one. The keys (Space, Left,
+// Right, Home, End, Escape, Q) act on the player whichever of its controls has the focus.
 #pragma once
 
 #include <QImage>
@@ -36,8 +37,13 @@ public:
 
 protected:
     void keyPressEvent(QKeyEvent* event) override;
+    // Keys sent to a control are the player's: a button would take Space as its own click
+    // and the arrows as a move of the focus.
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    // Acts on a player key; false for any other key.
+    bool handleKey(int key);
     void showFrame(std::uint64_t frame);
     void updateControls();
 

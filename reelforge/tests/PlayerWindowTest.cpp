@@ -58,21 +58,60 @@ TEST_F(PlayerWindowTest, StepsBothWaysAroundTheFramesAndCountsThem) {
     EXPECT_EQ(window.playButton()->text(), "Pause");
 }
 
-TEST_F(PlayerWindowTest, SpaceAndArrowKeysPlayAndStep) {
+// A key goes to the control that has the focus, or to the window when none has it.
+QWidget* receiverOf(PlayerWindow& window, int control) {
+    QWidget* const controls[] = {&window, window.playButton(), window.backButton(),
+                                 window.forwardButton()};
+    return controls[control];
+}
+
+TEST_F(PlayerWindowTest, KeysActOnThePlayerWhicheverControlHasTheFocus) {
+    for (int control = 0; control < 4; ++control) {
+        SCOPED_TRACE(control);
+        PlayerWindow window(m_source, 3, 10, 1, "t");
+        window.show();
+        QWidget* receiver = receiverOf(window, control);
+        const auto press = [receiver](int key) {
+            QKeyEvent event(QEvent::KeyPress, key, Qt::NoModifier);
+            QCoreApplication::sendEvent(receiver, &event);
+        };
+        press(Qt::Key_Space);
+        EXPECT_FALSE(window.playing());
+        press(Qt::Key_Left);
+        EXPECT_EQ(window.currentFrame(), 2u);
+        press(Qt::Key_Right);
+        press(Qt::Key_Right);
+        EXPECT_EQ(window.currentFrame(), 1u);
+        press(Qt::Key_End);
+        EXPECT_EQ(window.currentFrame(), 2u);
+        EXPECT_EQ(window.counterText(), "Frame 3 / 3");
+        press(Qt::Key_Home);
+        EXPECT_EQ(window.currentFrame(), 0u);
+        EXPECT_EQ(window.shownImage().pixel(10, 10), qRgb(255, 0, 0));
+        press(Qt::Key_Space);
+        EXPECT_TRUE(window.playing());
+        EXPECT_TRUE(window.isVisible());
+        press(Qt::Key_Escape);
+        EXPECT_FALSE(window.isVisible());
+    }
+}
+
+TEST_F(PlayerWindowTest, QClosesTheWindowAsEscapeDoes) {
+    for (int control = 0; control < 4; ++control) {
+        SCOPED_TRACE(control);
+        PlayerWindow window(m_source, 3, 10, 1, "t");
+        window.show();
+        QKeyEvent event(QEvent::KeyPress, Qt::Key_Q, Qt::NoModifier, QStringLiteral("q"));
+        QCoreApplication::sendEvent(receiverOf(window, control), &event);
+        EXPECT_FALSE(window.isVisible());
+    }
+}
+
+TEST_F(PlayerWindowTest, NoButtonTakesTheFocusAwayFromTheKeys) {
     PlayerWindow window(m_source, 3, 10, 1, "t");
-    const auto press = [&window](int key) {
-        QKeyEvent event(QEvent::KeyPress, key, Qt::NoModifier);
-        QCoreApplication::sendEvent(&window, &event);
-    };
-    press(Qt::Key_Space);
-    EXPECT_FALSE(window.playing());
-    press(Qt::Key_Left);
-    EXPECT_EQ(window.currentFrame(), 2u);
-    press(Qt::Key_Right);
-    press(Qt::Key_Right);
-    EXPECT_EQ(window.currentFrame(), 1u);
-    press(Qt::Key_Space);
-    EXPECT_TRUE(window.playing());
+    for (QPushButton* button : {window.playButton(), window.backButton(), window.forwardButton()}) {
+        EXPECT_EQ(button->focusPolicy(), Qt::NoFocus);
+    }
 }
 
 TEST_F(PlayerWindowTest, PlayingAdvancesAtTheFrameRate) {

@@ -245,5 +245,33 @@ TEST_F(ProgramTest, ATerminationSignalStopsTheRunAndLeavesNoFile) {
     }
 }
 
+TEST_F(ProgramTest, ASignalWhileOutWaitsForAReaderGivesTheStopLine) {
+    const std::string good = bitmap("good.bmp");
+    // A FIFO with no reader: opening it for writing waits.
+    const std::string fifo = m_dir.file("fifo.ani");
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+    struct Case {
+        std::vector<std::string> arguments;
+        int signal;
+        std::string output;
+    };
+    const Case cases[] = {
+        {{fifo, good}, SIGTERM, "Stopped by SIGTERM; nothing was written\n"},
+        {{fifo, good, good}, SIGINT, "Stopped by SIGINT; nothing was written\n"},
+        {{"--fit", fifo, good}, SIGHUP, "Stopped by SIGHUP; "},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.output);
+        test::ChildProcess child(kProgram, c.arguments);
+        child.waitUntilOpeningFifo();
+        child.kill(c.signal);
+        const test::ChildResult result = child.finish();
+        EXPECT_EQ(result.signal, c.signal);
+        EXPECT_TRUE(result.output.starts_with(c.output)) << result.output;
+        EXPECT_EQ(result.errors, "");
+    }
+    EXPECT_EQ(m_dir.names(), (Names{"fifo.ani", "good.bmp"}));
+}
+
 }  // namespace
 }  // namespace reelforge

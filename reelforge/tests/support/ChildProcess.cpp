@@ -9,7 +9,11 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <chrono>
+#include <fstream>
+#include <sstream>
 #include <system_error>
+#include <thread>
 
 namespace reelforge::test {
 
@@ -21,7 +25,8 @@ namespace {
 
 // Runs in the child between fork and exec: only async-signal-safe calls.
 [[noreturn]] void execChild(const std::string& program, std::vector<char*>& argv,
-                            const ChildOptions& options, int outputPipe, int errorPipe) {
+                            std::vector<char*>& environment, const ChildOptions& options,
+                            int outputPipe, int errorPipe) {
     int out = outputPipe;
     if (options.stdoutPath) {
         out = ::open(options.stdoutPath->c_str(), O_WRONLY);
@@ -44,8 +49,41 @@ namespace {
         ::signal(SIGXFSZ, SIG_IGN);
         ::setrlimit(RLIMIT_FSIZE, &limit);
     }
-    ::execv(program.c_str(), argv.data());
+    ::execve(program.c_str(), argv.data(), environment.data());
     ::_exit(127);
+}
+
+// The test's environment with `extra` set on top, for execve.
+std::vector<std::string> environmentWith(const std::vector<std::string>& extra) {
+    std::vector<std::string> variables;
+    for (char** variable = environ; *variable != nullptr; ++variable) {
+        const std::string text(*variable);
+        const std::string name = text.substr(0, text.find('=') + 1);
+        bool replaced = false;
+        for (const std::string& setting : extra) {
+            replaced = replaced || setting.starts_with(name);
+        }
+        if (!replaced) {
+            variables.push_back(text);
+        }
+    }
+    variables.insert(variables.end(), extra.begin(), extra.end());
+    return variables;
+}
+
+// Reads /proc/PID/NAME whole; empty once the process is gone.
+std::string procFile(pid_t pid, const char* name) {
+    std::ifstream file("/proc/" + std::to_string(pid) + "/" + name);
+    std::ostringstream text;
+    text << file.rdbuf();
+    return text.str();
+}
+
+template <typename Condition>
+void waitUntil(Condition condition) {
+    while (!condition()) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
 }
 
 }  // namespace
@@ -59,6 +97,12 @@ ChildProcess::ChildProcess(const std::string& program, const std::vector<std::st
         argv.push_back(s.data());
     }
     argv.push_back(nullptr);
+    std::vector<std::string> variables = environmentWith(options.environment);
+    std::vector<char*> environment;
+    for (std::string& variable : variables) {
+        environment.push_back(variable.data());
+    }
+    environment.push_back(nullptr);
 
     int fds[2];
     int errorFds[2];
@@ -70,7 +114,7 @@ ChildProcess::ChildProcess(const std::string& program, const std::vector<std::st
         throwErrno("fork");
     }
     if (m_pid == 0) {
-        execChild(program, argv, options, fds[1], errorFds[1]);
+        execChild(program, argv, environment, options, fds[1], errorFds[1]);
     }
     ::close(fds[1]);
     ::close(errorFds[1]);
@@ -92,6 +136,24 @@ ChildProcess::~ChildProcess() {
 
 void ChildProcess::kill(int signal) {
     ::kill(m_pid, signal);
+}
+
+void ChildProcess::waitUntilCatching(int signal) {
+    waitUntil([this, signal] {
+        // "SigCgt:\t0000000000004002": the caught signals, bit (signal - 1) each.
+        const std::string status = procFile(m_pid, "status");
+        const auto line = status.find("SigCgt:");
+        if (line == std::string::npos) {
+            return false;
+        }
+        const unsigned long long caught = std::stoull(status.substr(line + 7), nullptr, 16);
+        return (caught >> (signal - 1) & 1) != 0;
+    });
+}
+
+void ChildProcess::waitUntilOpeningFifo() {
+    // The kernel's name for where an open of a FIFO waits.
+    waitUntil([this] { return procFile(m_pid, "wchan") == "wait_for_partner"; });
 }
 
 ChildResult ChildProcess::finish() {

@@ -18,6 +18,8 @@ struct ChildOptions {
     std::optional<long> fileSizeLimit;
     // The child's working folder.
     std::optional<std::string> workingDirectory;
+    // Variables ("NAME=value") set for the child on top of the test's own environment.
+    std::vector<std::string> environment;
 };
 
 struct ChildResult {
@@ -39,6 +41,11 @@ public:
     ChildProcess& operator=(const ChildProcess&) = delete;
 
     void kill(int signal);
+    // Returns once the child has a handler for `signal` (so that it no longer dies by it
+    // at once); ctest's timeout ends the test if it never gets one.
+    void waitUntilCatching(int signal);
+    // Returns once the child waits in the open of a FIFO for the other end.
+    void waitUntilOpeningFifo();
     // Reads the captured output to its end, then waits for the child.
     ChildResult finish();
 
