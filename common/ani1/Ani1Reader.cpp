@@ -79,11 +79,19 @@ Ani1Check lengthCheck(const Ani1Contents& contents) {
     }
     const std::uint64_t count = *contents.header.frameCount;
     const std::uint64_t expected = kHeaderSize + count * kFrameRecordSize;
-    check.expected = groupedNumber(expected) + " bytes (" + std::to_string(kHeaderSize) + " + " +
-                     groupedNumber(count) + " × " + groupedNumber(kFrameRecordSize) + ")";
-    check.passed = size == expected;
     check.found = groupedNumber(size) + " bytes: " + groupedNumber(contents.completeFrames) +
                   " whole" + frameWord(contents.completeFrames);
+    if (count == 0) {
+        // The header alone is the right length for it, but no animation is made of no frame.
+        check.expected = "a frame count of 1 or more (" + std::to_string(kHeaderSize) +
+                         " + count × " + groupedNumber(kFrameRecordSize) + " bytes)";
+        check.found = "a frame count of 0; " + check.found;
+    } else {
+        check.expected = groupedNumber(expected) + " bytes (" + std::to_string(kHeaderSize) +
+                         " + " + groupedNumber(count) + " × " + groupedNumber(kFrameRecordSize) +
+                         ")";
+    }
+    check.passed = count > 0 && size == expected;
     if (contents.cutRecordBytes > 0) {
         check.found += ", then " + groupedNumber(contents.cutRecordBytes) + " of the " +
                        groupedNumber(kFrameRecordSize) + " bytes of frame " +
@@ -100,11 +108,13 @@ Ani1Check lengthCheck(const Ani1Contents& contents) {
     return check;
 }
 
-// One field of every frame header: how many frames differ, and the first of them.
+// One field of every frame header: how many frames differ, the first of them, and how many
+// of the later ones hold the first one's value.
 struct FieldTally {
     std::uint64_t differing = 0;
     std::uint64_t firstFrame = 0;
     std::uint32_t firstValue = 0;
+    std::uint64_t laterWithFirstValue = 0;
 
     void note(std::uint64_t frame, std::uint32_t value, std::uint32_t expected) {
         if (value == expected) {
@@ -113,10 +123,28 @@ struct FieldTally {
         if (differing == 0) {
             firstFrame = frame;
             firstValue = value;
+        } else if (value == firstValue) {
+            ++laterWithFirstValue;
         }
         ++differing;
     }
 };
+
+// "7 in frame 2", then the later frames that differ: those with the same value ("and in 3
+// more frames") apart from those with others ("and other values in 2 more frames").
+std::string differingText(const FieldTally& tally) {
+    std::string text =
+        std::to_string(tally.firstValue) + " in frame " + groupedNumber(tally.firstFrame + 1);
+    const std::uint64_t same = tally.laterWithFirstValue;
+    const std::uint64_t others = tally.differing - 1 - same;
+    if (same > 0) {
+        text += " and in " + groupedNumber(same) + " more" + frameWord(same);
+    }
+    if (others > 0) {
+        text += ", and other values in " + groupedNumber(others) + " more" + frameWord(others);
+    }
+    return text;
+}
 
 Ani1Check frameFieldCheck(std::string name, std::uint32_t expected, const FieldTally& tally,
                           std::uint64_t frames) {
@@ -128,12 +156,7 @@ Ani1Check frameFieldCheck(std::string name, std::uint32_t expected, const FieldT
         check.found = std::to_string(expected) + " in " +
                       (frames == 1 ? "the one frame" : "all " + groupedNumber(frames) + " frames");
     } else {
-        check.found =
-            std::to_string(tally.firstValue) + " in frame " + groupedNumber(tally.firstFrame + 1);
-        if (tally.differing > 1) {
-            check.found += ", and other values in " + groupedNumber(tally.differing - 1) + " more" +
-                           frameWord(tally.differing - 1);
-        }
+        check.found = differingText(tally);
     }
     return check;
 }

@@ -105,6 +105,35 @@ TEST(Ani1ReaderTest, ChecksTellWhatIsWrongAndWhatIsMissing) {
          {"frame word 12"},
          "frame word 12",
          "999 in frame 2, and other values in 1 more frame"},
+        {"the same other word 12 in every frame",
+         [](Bytes& b) {
+             for (std::size_t frame = 0; frame < 3; ++frame) {
+                 putLe32(b, 32 + frame * 153'616 + 12, 7);
+             }
+         },
+         3,
+         {"frame word 12"},
+         "frame word 12",
+         "7 in frame 1 and in 2 more frames"},
+        {"one other word 8 twice and another once",
+         [](Bytes& b) {
+             putLe32(b, 32 + 8, 7);
+             putLe32(b, 32 + 153'616 + 8, 9);
+             putLe32(b, 32 + 2 * 153'616 + 8, 7);
+         },
+         3,
+         {"frame word 8"},
+         "frame word 8",
+         "7 in frame 1 and in 1 more frame, and other values in 1 more frame"},
+        {"a count of 0 and no frame",
+         [](Bytes& b) {
+             b.resize(32);
+             putLe32(b, 20, 0);
+         },
+         0,
+         {"length"},
+         "length",
+         "a frame count of 0; 32 bytes: 0 whole frames"},
         {"a byte too many",
          [](Bytes& b) { b.push_back(0); },
          3,
@@ -133,11 +162,17 @@ TEST(Ani1ReaderTest, ChecksTellWhatIsWrongAndWhatIsMissing) {
 }
 
 TEST(Ani1ReaderTest, LengthCheckStatesTheExpectedSize) {
-    const Bytes bytes = test::animationBytes({test::patternFrame(0)}, 12);
-    const Ani1Contents contents = inspectAni1(MemorySource(bytes));
-    const Ani1Check& length = checkNamed(contents, "length");
-    EXPECT_EQ(length.expected, "1,843,424 bytes (32 + 12 × 153,616)");
-    EXPECT_FALSE(length.passed);
+    const std::pair<Bytes, std::string> cases[] = {
+        {test::animationBytes({test::patternFrame(0)}, 12), "1,843,424 bytes (32 + 12 × 153,616)"},
+        {test::animationBytes({test::patternFrame(0)}, 0),
+         "a frame count of 1 or more (32 + count × 153,616 bytes)"},
+    };
+    for (const auto& [bytes, expected] : cases) {
+        const Ani1Contents contents = inspectAni1(MemorySource(bytes));
+        const Ani1Check& length = checkNamed(contents, "length");
+        EXPECT_EQ(length.expected, expected);
+        EXPECT_FALSE(length.passed);
+    }
 }
 
 TEST(Ani1ReaderTest, ReadsEachFrameAsWritten) {

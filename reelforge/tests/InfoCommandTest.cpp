@@ -46,7 +46,8 @@ TEST_F(InfoCommandTest, LinesShowTheHeaderAndEachCheck) {
 TEST_F(InfoCommandTest, ExitStatusIsZeroOnlyWhenEveryCheckPasses) {
     const std::pair<std::vector<std::uint8_t>, int> cases[] = {
         {test::animationBytes({test::patternFrame(0), test::patternFrame(1)}), 0},
-        {test::animationBytes({}), 0},
+        // The header alone is as long as its count of 0 says, but holds no animation.
+        {test::animationBytes({}), 1},
         {test::animationBytes({test::patternFrame(0)}, 3), 1},
         {{'B', 'M'}, 1},
     };
