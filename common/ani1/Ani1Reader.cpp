@@ -79,19 +79,11 @@ Ani1Check lengthCheck(const Ani1Contents& contents) {
     }
     const std::uint64_t count = *contents.header.frameCount;
     const std::uint64_t expected = kHeaderSize + count * kFrameRecordSize;
+    check.expected = groupedNumber(expected) + " bytes (" + std::to_string(kHeaderSize) + " + " +
+                     groupedNumber(count) + " × " + groupedNumber(kFrameRecordSize) + ")";
+    check.passed = size == expected;
     check.found = groupedNumber(size) + " bytes: " + groupedNumber(contents.completeFrames) +
                   " whole" + frameWord(contents.completeFrames);
-    if (count == 0) {
-        // The header alone is the right length for it, but no animation is made of no frame.
-        check.expected = "a frame count of 1 or more (" + std::to_string(kHeaderSize) +
-                         " + count × " + groupedNumber(kFrameRecordSize) + " bytes)";
-        check.found = "a frame count of 0; " + check.found;
-    } else {
-        check.expected = groupedNumber(expected) + " bytes (" + std::to_string(kHeaderSize) +
-                         " + " + groupedNumber(count) + " × " + groupedNumber(kFrameRecordSize) +
-                         ")";
-    }
-    check.passed = count > 0 && size == expected;
     if (contents.cutRecordBytes > 0) {
         check.found += ", then " + groupedNumber(contents.cutRecordBytes) + " of the " +
                        groupedNumber(kFrameRecordSize) + " bytes of frame " +

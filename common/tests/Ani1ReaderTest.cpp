@@ -125,15 +125,15 @@ TEST(Ani1ReaderTest, ChecksTellWhatIsWrongAndWhatIsMissing) {
          {"frame word 8"},
          "frame word 8",
          "7 in frame 1 and in 1 more frame, and other values in 1 more frame"},
-        {"a count of 0 and no frame",
+        {"a count of 0 and no frame, as a payload may be",
          [](Bytes& b) {
              b.resize(32);
              putLe32(b, 20, 0);
          },
          0,
-         {"length"},
+         {},
          "length",
-         "a frame count of 0; 32 bytes: 0 whole frames"},
+         "32 bytes: 0 whole frames"},
         {"a byte too many",
          [](Bytes& b) { b.push_back(0); },
          3,
@@ -162,17 +162,11 @@ TEST(Ani1ReaderTest, ChecksTellWhatIsWrongAndWhatIsMissing) {
 }
 
 TEST(Ani1ReaderTest, LengthCheckStatesTheExpectedSize) {
-    const std::pair<Bytes, std::string> cases[] = {
-        {test::animationBytes({test::patternFrame(0)}, 12), "1,843,424 bytes (32 + 12 × 153,616)"},
-        {test::animationBytes({test::patternFrame(0)}, 0),
-         "a frame count of 1 or more (32 + count × 153,616 bytes)"},
-    };
-    for (const auto& [bytes, expected] : cases) {
-        const Ani1Contents contents = inspectAni1(MemorySource(bytes));
-        const Ani1Check& length = checkNamed(contents, "length");
-        EXPECT_EQ(length.expected, expected);
-        EXPECT_FALSE(length.passed);
-    }
+    const Bytes bytes = test::animationBytes({test::patternFrame(0)}, 12);
+    const Ani1Contents contents = inspectAni1(MemorySource(bytes));
+    const Ani1Check& length = checkNamed(contents, "length");
+    EXPECT_EQ(length.expected, "1,843,424 bytes (32 + 12 × 153,616)");
+    EXPECT_FALSE(length.passed);
 }
 
 TEST(Ani1ReaderTest, ReadsEachFrameAsWritten) {

@@ -102,12 +102,29 @@ void writeJson(const std::string& path, const Ani1Contents& contents, std::ostre
     out << document.dump(2, ' ', false, nlohmann::ordered_json::error_handler_t::replace) << '\n';
 }
 
+// The reader takes a header alone with a frame count of 0 as whole, as a payload may be; but
+// an animation needs a frame, so here its length check fails and says why.
+void requireAFrame(Ani1Contents& contents) {
+    if (contents.header.frameCount != 0u) {
+        return;
+    }
+    for (Ani1Check& check : contents.checks) {
+        if (check.name == "length") {
+            check.expected = "a frame count of 1 or more (" + std::to_string(kHeaderSize) +
+                             " + count × " + groupedNumber(kFrameRecordSize) + " bytes)";
+            check.found = "a frame count of 0; " + check.found;
+            check.passed = false;
+        }
+    }
+}
+
 }  // namespace
 
 int showInfo(const std::string& path, bool json, std::ostream& out) {
     return withErrorLine(out, [&]() -> int {
         const FileSource source(path);
-        const Ani1Contents contents = inspectAni1(source);
+        Ani1Contents contents = inspectAni1(source);
+        requireAFrame(contents);
         std::ostringstream text;
         if (json) {
             writeJson(path, contents, text);

@@ -6,7 +6,8 @@
 
 namespace reelforge {
 
-// Returns 0 when every check passes, 1 when one fails or the file cannot be read.
+// Returns 0 when every check passes, 1 when one fails or the file cannot be read. A frame
+// count of 0 fails the length check: such a file holds no animation.
 int showInfo(const std::string& path, bool json, std::ostream& out);
 
 }  // namespace reelforge

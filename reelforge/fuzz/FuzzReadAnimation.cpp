@@ -44,7 +44,6 @@ void checkContents(const std::vector<std::uint8_t>& bytes) {
     }
     if (contents.passed() &&
         (!contents.framesReadable() || !contents.header.frameCount ||
-         *contents.header.frameCount == 0 ||
          size != kHeaderSize + *contents.header.frameCount * kFrameRecordSize)) {
         violated("a file passed that is not whole");
     }

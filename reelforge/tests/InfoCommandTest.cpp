@@ -58,6 +58,23 @@ TEST_F(InfoCommandTest, ExitStatusIsZeroOnlyWhenEveryCheckPasses) {
     }
 }
 
+TEST_F(InfoCommandTest, AFrameCountOfZeroFailsTheLengthCheck) {
+    const std::string failed =
+        "FAILED   length          expected a frame count of 1 or more (32 + count × 153,616 "
+        "bytes), found a frame count of 0; ";
+    const std::pair<std::vector<std::uint8_t>, std::string> cases[] = {
+        {test::animationBytes({}), "32 bytes: 0 whole frames\n"},
+        {test::animationBytes({test::patternFrame(0)}, 0),
+         "153,648 bytes: 1 whole frame; more than the count announces\n"},
+    };
+    for (const auto& [bytes, found] : cases) {
+        m_out.str("");
+        EXPECT_EQ(showInfo(animation("a.ani", bytes), false, m_out), 1);
+        EXPECT_NE(m_out.str().find(failed + found), std::string::npos) << m_out.str();
+        EXPECT_TRUE(m_out.str().ends_with("\n1 of 11 checks failed\n"));
+    }
+}
+
 TEST_F(InfoCommandTest, JsonHoldsTheFieldsAndTheChecks) {
     std::vector<std::uint8_t> bytes = test::animationBytes({test::patternFrame(0)});
     bytes.resize(40);
