@@ -30,7 +30,7 @@ ffmpeg -v error -f lavfi -i "testsrc2=size=640x480:rate=25" -frames:v "$frames" 
     "$work/png/%03d.png"
 pictures=("$work"/png/[0-9][0-9][0-9].png)
 
-fit_ours() { "$reelforge" --fit "$work/out.ani" "${pictures[@]}"; }
+fit_ours() { "$reelforge" --fit "$work/out.ani" "${pictures[@]}" >/dev/null; }
 fit_theirs() {
     ffmpeg -v error -y -i "$work/png/%03d.png" \
         -vf 'scale=320:240:force_original_aspect_ratio=decrease,pad=320:240:(ow-iw)/2:(oh-ih)/2' \

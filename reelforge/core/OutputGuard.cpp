@@ -8,21 +8,18 @@
 
 namespace reelforge {
 
-namespace {
-
-bool isPicture(const std::string& path) {
+std::string pictureFormatOf(const std::string& path) {
     try {
-        sys::File file = sys::File::openRead(path);
+        // A FIFO must not hang the open; only a regular file holds a picture to lose.
+        sys::File file = sys::File::openRead(path, sys::Input::RegularOnly);
         FileDevice device(file);
         // Every format the reader knows, told by the content alone, not by the name.
         QImageReader reader(&device);
-        return reader.canRead();
+        return reader.canRead() ? reader.format().toStdString() : std::string();
     } catch (const sys::Error&) {
-        return false;  // what cannot be read can hold no picture to lose
+        return {};  // what cannot be read can hold no picture to lose
     }
 }
-
-}  // namespace
 
 std::optional<Refusal> outputRefusal(const std::string& output,
                                      const std::vector<std::string>& inputs) {
@@ -37,7 +34,7 @@ std::optional<Refusal> outputRefusal(const std::string& output,
             return Refusal::Input;
         }
     }
-    if (isPicture(output)) {
+    if (!pictureFormatOf(output).empty()) {
         return Refusal::Picture;
     }
     return std::nullopt;

@@ -10,6 +10,11 @@
 
 namespace reelforge {
 
+// The format ("png", "jpeg", ...) that the file at `path` reads as by its content, in any
+// format this program's image library knows; empty when it reads as none, is not a regular
+// file or cannot be read.
+std::string pictureFormatOf(const std::string& path);
+
 // Why writing `output` would destroy what its user cares about: it is the same file as one of
 // `inputs` (same device and inode, however spelt), or an existing file that reads as a
 // picture in any format this program's image library knows. Anything else, an older

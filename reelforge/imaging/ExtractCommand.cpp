@@ -4,14 +4,18 @@
 #include <cerrno>
 #include <deque>
 #include <future>
+#include <optional>
+#include <string_view>
 #include <thread>
 #include <vector>
 
 #include "AnimationFile.h"
+#include "FitCommand.h"
 #include "FramePng.h"
 #include "Interruption.h"
 #include "Lines.h"
 #include "Messages.h"
+#include "sys/FileStatus.h"
 #include "sys/OutputFolder.h"
 #include "sys/StopSignals.h"
 
@@ -23,6 +27,50 @@ namespace {
 // named is the user's own choice.
 sys::OutputFolder openFolder(const std::string& folder) {
     return sys::OutputFolder::open(folder, {.followLink = true, .makeFailureWins = true});
+}
+
+// Whether `name` is the name of one of the `frames` frame files, which this extract replaces.
+bool isFrameFileName(const std::string& name, std::uint64_t frames) {
+    constexpr std::string_view head = "frame_";
+    constexpr std::string_view tail = ".png";
+    if (!name.starts_with(head) || !name.ends_with(tail)) {
+        return false;
+    }
+    const std::string digits = name.substr(head.size(), name.size() - head.size() - tail.size());
+    // Nineteen digits always fit in 64 bits; a frame count has at most ten.
+    if (digits.empty() || digits.size() > 19 ||
+        !std::all_of(digits.begin(), digits.end(), [](char c) { return c >= '0' && c <= '9'; })) {
+        return false;
+    }
+    const std::uint64_t number = std::stoull(digits);
+    return number >= 1 && number <= frames && frameFileName(number - 1, frames) == name;
+}
+
+// The pictures in DIR that --fit of DIR would take and that no frame file replaces: with them
+// left beside the frames, --fit would not give the animation back. A DIR that is not yet a
+// folder holds none.
+std::size_t otherPictures(const std::string& folder, std::uint64_t frames) {
+    const std::optional<sys::FileStatus> status = sys::statusOf(folder);
+    if (!status || status->kind != sys::FileKind::Folder) {
+        return 0;
+    }
+    std::size_t others = 0;
+    for (const std::string& path : expandInputs({folder})) {
+        if (!isFrameFileName(path.substr(path.rfind('/') + 1), frames)) {
+            ++others;
+        }
+    }
+    return others;
+}
+
+std::string otherPicturesLine(const std::string& folder, const std::string& animationPath,
+                              std::size_t others) {
+    const std::string name = escapedName(folder);
+    return "Not writing into " + name + ": it holds " + groupedNumber(others) +
+           (others == 1 ? " picture that is not a frame of "
+                        : " pictures that are not frames of ") +
+           escapedName(animationPath) + ", and reelforge --fit " + name +
+           " would take them too; name an empty folder, or move them away";
 }
 
 // The frame file is made anew in DIR, as unpack makes an entry's file: whatever has its name
@@ -58,8 +106,12 @@ int extractFrames(const std::string& animationPath, const std::string& folder, s
         if (!animation) {
             return 1;
         }
-        sys::OutputFolder output = openFolder(folder);
         const std::uint64_t frames = animation->contents.completeFrames;
+        if (const std::size_t others = otherPictures(folder, frames)) {
+            printLine(out, otherPicturesLine(folder, animationPath, others));
+            return 1;
+        }
+        sys::OutputFolder output = openFolder(folder);
         // Frames are encoded on worker threads, a few ahead of the files being written in
         // order here; so memory holds a fixed number of frames whatever the animation's length.
         const std::uint64_t ahead = 2 * std::max(1u, std::thread::hardware_concurrency());

@@ -4,15 +4,14 @@
 #include <cerrno>
 #include <deque>
 #include <future>
-#include <limits>
 #include <memory>
 #include <optional>
-#include <thread>
 
 #include "Ani1Writer.h"
 #include "AnimationFile.h"
 #include "Dither.h"
 #include "EInOutError.h"
+#include "FitSummary.h"
 #include "Interruption.h"
 #include "Lines.h"
 #include "Messages.h"
@@ -94,10 +93,7 @@ class FrameQueue {
 public:
     FrameQueue(const std::vector<std::string>& files, const std::vector<int>& counts,
                const FitOptions& options)
-        : m_files(files),
-          m_counts(counts),
-          m_options(options),
-          m_ahead(2 * std::max(1u, std::thread::hardware_concurrency())) {}
+        : m_files(files), m_counts(counts), m_options(options), m_ahead(kPicturesDecodedAhead) {}
 
     // The decoded frame of file `index` when it holds one picture, launched ahead of time.
     std::future<std::optional<FittedFrame>> take(std::size_t index) {
@@ -121,27 +117,32 @@ private:
     std::deque<std::future<std::optional<FittedFrame>>> m_pending;
 };
 
-int convertAll(const std::string& output, const std::vector<std::string>& files,
-               const FitOptions& options, std::ostream& out) {
+// The frames written, or nothing when a line has said why not.
+std::optional<FitSummary> convertAll(const std::string& output,
+                                     const std::vector<std::string>& files,
+                                     const FitOptions& options, std::ostream& out) {
     SaveFile save(output);
     // The frame count comes first in the file: count every picture before any is decoded.
-    std::uint64_t frames = 0;
+    FitSummary summary;
     std::vector<int> counts;
     for (const std::string& file : files) {
         throwIfStopped();
         counts.push_back(PictureFile(file).pictureCount());
         if (counts.back() == 0) {
             printLine(out, loadFailureLine(escapedName(file)));
-            return 1;
+            return std::nullopt;
         }
-        frames += static_cast<std::uint64_t>(counts.back());
+        summary.frames += static_cast<std::uint64_t>(counts.back());
+        summary.delaysDropped = summary.delaysDropped || counts.back() > 1;
     }
-    if (frames > std::numeric_limits<std::uint32_t>::max()) {
-        printLine(out, "Too many frames for one animation: " + std::to_string(frames));
-        return 1;
+    if (summary.frames > kMostFitFrames) {
+        printLine(out, "Too many frames for one animation: " + std::to_string(summary.frames) +
+                           "; an HXF image holds at most " + groupedNumber(kMostFitFrames) +
+                           " (32 + 153,616 bytes a frame, below 2 GiB)");
+        return std::nullopt;
     }
     Ani1Writer writer(save);
-    writer.writeHeader(static_cast<std::uint32_t>(frames));
+    writer.writeHeader(static_cast<std::uint32_t>(summary.frames));
     FrameQueue queue(files, counts, options);
     for (std::size_t i = 0; i < files.size(); ++i) {
         throwIfStopped();
@@ -150,7 +151,7 @@ int convertAll(const std::string& output, const std::vector<std::string>& files,
             const std::optional<FittedFrame> frame = single.get();
             if (!frame) {
                 printLine(out, loadFailureLine(escapedName(files[i])));
-                return 1;
+                return std::nullopt;
             }
             writeFitted(writer, *frame);
             continue;
@@ -160,13 +161,13 @@ int convertAll(const std::string& output, const std::vector<std::string>& files,
             const QImage image = picture.next();
             if (image.isNull()) {
                 printLine(out, loadFailureLine(escapedName(files[i])));
-                return 1;
+                return std::nullopt;
             }
             writeFitted(writer, fitted(image, options));
         }
     }
     save.commit();
-    return 0;
+    return summary;
 }
 
 }  // namespace
@@ -185,8 +186,9 @@ std::vector<std::string> expandInputs(const std::vector<std::string>& inputs) {
 }
 
 int fitPictures(const std::string& output, const std::vector<std::string>& inputs,
-                const FitOptions& options, std::ostream& out) {
-    return withErrorLine(out, [&] {
+                const FitOptions& options, std::ostream& out, std::ostream& err) {
+    std::optional<FitSummary> summary;
+    const int status = withErrorLine(out, [&] {
         const std::vector<std::string> files = expandInputs(inputs);
         if (const std::optional<Refusal> refusal = outputRefusal(output, files)) {
             printLine(out, refusalLine(output, *refusal));
@@ -197,8 +199,10 @@ int fitPictures(const std::string& output, const std::vector<std::string>& input
                 out, "No picture in the folders given: nothing to write to " + escapedName(output));
             return 1;
         }
-        return convertAll(output, files, options, out);
+        summary = convertAll(output, files, options, out);
+        return summary ? 0 : 1;
     });
+    return summary && status == 0 ? printSummary(output, *summary, out, err) : status;
 }
 
 }  // namespace reelforge

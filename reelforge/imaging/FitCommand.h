@@ -2,13 +2,25 @@
 // every frame of an animated GIF, and the pictures of a folder in natural order.
 #pragma once
 
-#include <ostream>
+#include <cstdint>
+#include <iostream>
 #include <string>
 #include <vector>
 
+#include "Ani1.h"
 #include "FitFrame.h"
 
 namespace reelforge {
+
+// The most frames --fit writes: with one more the file would reach 2 GiB, more than an HXF
+// image can hold.
+inline constexpr std::uint64_t kMostFitFrames = 13'979;
+static_assert(kHeaderSize + kMostFitFrames * kFrameRecordSize < std::uint64_t{1} << 31);
+static_assert(kHeaderSize + (kMostFitFrames + 1) * kFrameRecordSize >= std::uint64_t{1} << 31);
+
+// Pictures decoded ahead of the writer, whatever the number of processors: a photo of
+// 4000 × 3000 takes 48 MB while it is decoded.
+inline constexpr std::size_t kPicturesDecodedAhead = 2;
 
 struct FitOptions {
     FitMode mode = FitMode::Fit;
@@ -21,8 +33,8 @@ struct FitOptions {
 std::vector<std::string> expandInputs(const std::vector<std::string>& inputs);
 
 // Returns 0 when OUT.ani was written, 1 otherwise. The output is written whole or not at all,
-// never over an input or a picture.
+// never over an input or a picture; once it is in place, a line on `out` says what it holds.
 int fitPictures(const std::string& output, const std::vector<std::string>& inputs,
-                const FitOptions& options, std::ostream& out);
+                const FitOptions& options, std::ostream& out, std::ostream& err = std::cerr);
 
 }  // namespace reelforge

@@ -3,7 +3,10 @@
 #include <QFont>
 #include <QImage>
 #include <QPainter>
+#include <algorithm>
 #include <cmath>
+#include <optional>
+#include <string_view>
 #include <vector>
 
 #include "AnimationFile.h"
@@ -12,6 +15,7 @@
 #include "Lines.h"
 #include "Messages.h"
 #include "OffscreenApplication.h"
+#include "OutputGuard.h"
 
 namespace reelforge {
 
@@ -33,6 +37,38 @@ int columnsFor(std::uint64_t frames) {
     return std::clamp(side, 1, kMaxColumns);
 }
 
+char asciiLower(char c) {
+    return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
+}
+
+char asciiUpper(char c) {
+    return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c;
+}
+
+bool hasPngName(const std::string& path) {
+    constexpr std::string_view kExtension = ".png";
+    return path.size() >= kExtension.size() &&
+           std::equal(kExtension.begin(), kExtension.end(), path.end() - kExtension.size(),
+                      [](char wanted, char c) { return wanted == asciiLower(c); });
+}
+
+// A sheet is a PNG picture: OUT is named so, and never replaces a picture of another kind (a
+// photo given as OUT by mistake).
+std::optional<std::string> outputRefusalLine(const std::string& outPath) {
+    const std::string tail = ": reelforge --sheet FILE.ani OUT.png";
+    if (!hasPngName(outPath)) {
+        return "Not writing " + escapedName(outPath) +
+               ": a sheet is a PNG picture and its name must end in .png" + tail;
+    }
+    std::string format = pictureFormatOf(outPath);
+    if (format.empty() || format == "png") {
+        return std::nullopt;
+    }
+    std::transform(format.begin(), format.end(), format.begin(), asciiUpper);
+    return "Not writing " + escapedName(outPath) + ": it holds a picture in " + format +
+           " format and would be replaced; a sheet is a PNG picture" + tail;
+}
+
 }  // namespace
 
 int drawSheet(const std::string& animationPath, const std::string& outPath, std::ostream& out) {
@@ -48,6 +84,10 @@ int drawSheet(const std::string& animationPath, const std::string& outPath, std:
         }
         if (isSameFile(outPath, animation->source->file())) {
             printLine(out, escapedName(outPath) + " is the animation itself: not replaced");
+            return 1;
+        }
+        if (const std::optional<std::string> refusal = outputRefusalLine(outPath)) {
+            printLine(out, *refusal);
             return 1;
         }
         const int columns = columnsFor(frames);

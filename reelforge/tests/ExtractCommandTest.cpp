@@ -10,6 +10,7 @@
 #include <sstream>
 
 #include "AniFixture.h"
+#include "FitCommand.h"
 #include "PixelWord.h"
 #include "TestFiles.h"
 
@@ -17,6 +18,7 @@ namespace reelforge {
 namespace {
 
 namespace fs = std::filesystem;
+using Bytes = std::vector<std::uint8_t>;
 using Names = std::vector<std::string>;
 
 // The colour every pixel word must come back as: each field with its high bits repeated
@@ -156,6 +158,63 @@ TEST_F(ExtractCommandTest, TheFolderItselfMayBeALinkAndIsFollowed) {
     EXPECT_EQ(extractFrames(path, m_dir.file("frames"), m_out), 0);
     EXPECT_EQ(elsewhere.names(), Names{"frame_0001.png"});
     EXPECT_TRUE(fs::is_symlink(m_dir.path() / "frames"));
+}
+
+TEST_F(ExtractCommandTest, AFolderWithPicturesOfAnotherAnimationIsRefusedAndKept) {
+    const std::string folder = m_dir.file("frames");
+    const std::string three = animation(test::animationBytes(
+        {test::patternFrame(1), test::patternFrame(2), test::patternFrame(3)}));
+    ASSERT_EQ(extractFrames(three, folder, m_out), 0);
+    const Bytes first = test::readBytes(folder + "/frame_0001.png");
+    test::writeBytes(m_dir.file("one.ani"), test::animationBytes({test::patternFrame(4)}));
+    const std::string one = m_dir.file("one.ani");
+    const std::string tail = ", and reelforge --fit " + folder +
+                             " would take them too; name an empty folder, or move them away\n";
+    struct Case {
+        std::string add;
+        std::string animation;
+        std::string line;
+    };
+    const Case cases[] = {
+        // Frames 2 and 3 of the longer animation would stay beside the new frame 1.
+        {"", one,
+         "Not writing into " + folder + ": it holds 2 pictures that are not frames of " + one +
+             tail},
+        // A picture is told by its content, whatever its name.
+        {"holiday.dat", three,
+         "Not writing into " + folder + ": it holds 1 picture that is not a frame of " + three +
+             tail},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.line);
+        if (!c.add.empty()) {
+            fs::copy_file(folder + "/frame_0001.png", folder + "/" + c.add);
+        }
+        const Names before = test::namesIn(folder);
+        m_out.str("");
+        EXPECT_EQ(extractFrames(c.animation, folder, m_out), 1);
+        EXPECT_EQ(m_out.str(), c.line);
+        EXPECT_EQ(test::namesIn(folder), before);
+        EXPECT_EQ(test::readBytes(folder + "/frame_0001.png"), first);
+    }
+}
+
+TEST_F(ExtractCommandTest, FitOfTheFolderGivesTheAnimationBack) {
+    const std::string folder = m_dir.file("frames");
+    const Bytes two = test::animationBytes({test::patternFrame(5), test::patternFrame(6)});
+    // What --fit leaves out may stay: files that are no pictures, folders, and the frames of
+    // an earlier extract of as many frames, which are replaced.
+    ASSERT_EQ(extractFrames(
+                  animation(test::animationBytes({test::patternFrame(1), test::patternFrame(2)})),
+                  folder, m_out),
+              0);
+    test::writeBytes(folder + "/notes.txt", {'n', 'o', 't', 'e'});
+    fs::create_directory(folder + "/old.png");
+    m_out.str("");
+    ASSERT_EQ(extractFrames(animation(two), folder, m_out), 0) << m_out.str();
+    EXPECT_EQ(m_out.str(), "");
+    ASSERT_EQ(fitPictures(m_dir.file("back.ani"), {folder}, {}, m_out), 0) << m_out.str();
+    EXPECT_EQ(test::readBytes(m_dir.file("back.ani")), two);
 }
 
 TEST(FrameFileNameTest, HasAtLeastFourDigitsAndMoreWhenNeeded) {

@@ -13,6 +13,7 @@
 #include "Interruption.h"
 #include "Picture.h"
 #include "PixelWord.h"
+#include "SaveFile.h"
 #include "TestFiles.h"
 
 namespace reelforge {
@@ -96,7 +97,7 @@ TEST_F(FitCommandTest, FolderPicturesComeInNaturalOrderAndOtherFilesAreLeftOut) 
                 filled(320, 240, colours.back()), format);
     }
     ASSERT_EQ(fit({folder}), 0) << m_out.str();
-    EXPECT_EQ(m_out.str(), "");
+    EXPECT_EQ(m_out.str(), "Wrote 12 frames, 1,843,424 bytes, to " + out() + "\n");
     const Bytes file = test::readBytes(out());
     ASSERT_EQ(file.size(), 32 + 12 * kRecord);
     EXPECT_EQ(frameCountOf(file), 12u);
@@ -217,6 +218,9 @@ TEST_F(FitCommandTest, EveryFrameOfAnAnimatedGifBecomesAFrame) {
               0);
     const std::string still = picture("still.png", filled(320, 240, Qt::white), "PNG");
     ASSERT_EQ(fit({still, gif, still}), 0) << m_out.str();
+    EXPECT_EQ(m_out.str(), "Wrote 5 frames, 768,112 bytes, to " + out() +
+                               "; frame delays of animated pictures were dropped: an ANI1 file "
+                               "holds no timing\n");
     const Bytes file = test::readBytes(out());
     ASSERT_EQ(frameCountOf(file), 5u);
     ASSERT_EQ(file.size(), 32 + 5 * kRecord);
@@ -273,6 +277,48 @@ TEST_F(FitCommandTest, FailuresLeaveTheOldOutputAsItWas) {
         EXPECT_EQ(test::readBytes(out()), old);
     }
     EXPECT_EQ(m_dir.names(), (Names{"empty", "good.png", "out.ani", "text.png"}));
+}
+
+TEST_F(FitCommandTest, OneLineSaysWhatWasWrittenAndItsFailureLeavesTheOutputInPlace) {
+    const std::string still = picture("still.png", filled(320, 240, Qt::white), "PNG");
+    ASSERT_EQ(fit({still}), 0);
+    EXPECT_EQ(m_out.str(), "Wrote 1 frame, 153,648 bytes, to " + out() + "\n");
+
+    // A stream that cannot be written, as standard output on a full disk.
+    std::ostream broken(nullptr);
+    std::ostringstream err;
+    EXPECT_EQ(fitPictures(out(), {still, still}, {}, broken, err), 1);
+    EXPECT_EQ(err.str(), out() +
+                             " was written, but its summary could not be printed: EInOutError: "
+                             "standard output: Input/output error\n");
+    EXPECT_EQ(test::readBytes(out()).size(), 32 + 2 * kRecord);
+}
+
+TEST_F(FitCommandTest, FramesThatWouldMakeTwoGibibytesAreRefusedBeforeAnyIsWritten) {
+    const Bytes old{'o', 'l', 'd'};
+    const std::string tiny = picture("tiny.png", filled(1, 1, Qt::white), "PNG");
+    // A write past the header fails at once, so that a run the limit lets through ends on
+    // that failure instead of writing 2 GiB.
+    SaveFile::failWritesAfter(32);
+    struct Case {
+        std::uint64_t frames;
+        std::string line;
+    };
+    const Case cases[] = {
+        {kMostFitFrames + 1,
+         "Too many frames for one animation: 13980; an HXF image holds at most 13,979 (32 + "
+         "153,616 bytes a frame, below 2 GiB)"},
+        {kMostFitFrames, "EInOutError: " + out() + ": No space left on device"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.frames);
+        test::writeBytes(out(), old);
+        EXPECT_EQ(fit(std::vector<std::string>(c.frames, tiny)), 1);
+        EXPECT_EQ(m_out.str(), c.line + "\n");
+        EXPECT_EQ(test::readBytes(out()), old);
+        EXPECT_EQ(m_dir.names(), (Names{"out.ani", "tiny.png"}));
+    }
+    SaveFile::clearWriteFault();
 }
 
 TEST_F(FitCommandTest, ATerminationSignalStopsTheRunAndKeepsTheOldOutput) {

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <QImage>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -104,6 +105,28 @@ TEST_F(ModesProgramTest, PlayOnADisplayThatCannotBeOpenedSaysSoInOneLine) {
         EXPECT_EQ(play.output, "reelforge --play needs a display: " + reason + tail);
         EXPECT_EQ(play.errors, "");
     }
+}
+
+TEST_F(ModesProgramTest, FitSaysWhatItWroteAndAFailedLineStillLeavesTheOutput) {
+    QImage white(320, 240, QImage::Format_RGB32);
+    white.fill(Qt::white);
+    ASSERT_TRUE(white.save(QString::fromStdString(m_dir.file("white.png")), "PNG"));
+    const Strings arguments{"--fit", m_dir.file("boot.ani"), m_dir.file("white.png")};
+
+    const test::ChildResult told = test::runChild(kProgram, arguments);
+    EXPECT_EQ(told.exitStatus, 0);
+    EXPECT_EQ(told.output, "Wrote 1 frame, 153,648 bytes, to " + m_dir.file("boot.ani") + "\n");
+    EXPECT_EQ(told.errors, "");
+
+    std::filesystem::remove(m_dir.file("boot.ani"));
+    test::ChildOptions full;
+    full.stdoutPath = "/dev/full";
+    const test::ChildResult untold = test::runChild(kProgram, arguments, full);
+    EXPECT_EQ(untold.exitStatus, 1);
+    EXPECT_EQ(untold.errors, m_dir.file("boot.ani") +
+                                 " was written, but its summary could not be printed: "
+                                 "EInOutError: standard output: No space left on device\n");
+    EXPECT_EQ(test::readBytes(m_dir.file("boot.ani")).size(), 153'648u);
 }
 
 }  // namespace

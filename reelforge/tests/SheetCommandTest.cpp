@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <QImage>
+#include <filesystem>
 #include <sstream>
 
 #include "AniFixture.h"
@@ -11,6 +12,7 @@
 namespace reelforge {
 namespace {
 
+using Bytes = std::vector<std::uint8_t>;
 using Names = std::vector<std::string>;
 
 // Where a colour lies in the picture: the bounding box of its pixels.
@@ -113,6 +115,61 @@ TEST_F(SheetCommandTest, RefusesWhatItCannotShow) {
     EXPECT_EQ(m_out.str(), one + " is the animation itself: not replaced\n");
     EXPECT_EQ(test::readBytes(one), test::animationBytes({test::patternFrame(0)}));
     EXPECT_EQ(m_dir.names(), Names{"boot.ani"});
+}
+
+TEST_F(SheetCommandTest, WritesOnlyPngAndNeverReplacesAPictureOfAnotherKind) {
+    const std::string one = animation(test::animationBytes({test::patternFrame(0)}));
+    QImage photo(40, 30, QImage::Format_RGB32);
+    photo.fill(Qt::darkGreen);
+    const auto save = [&](const std::string& name, const char* format) {
+        EXPECT_TRUE(photo.save(QString::fromStdString(m_dir.file(name)), format)) << name;
+        return m_dir.file(name);
+    };
+    const std::string usage = ": reelforge --sheet FILE.ani OUT.png\n";
+    struct Case {
+        std::string out;
+        std::string line;
+    };
+    const Case refused[] = {
+        {save("holiday.jpg", "JPEG"), "Not writing " + m_dir.file("holiday.jpg") +
+                                          ": a sheet is a PNG picture and its name must end in "
+                                          ".png" +
+                                          usage},
+        {m_dir.file("new.gif"), "Not writing " + m_dir.file("new.gif") +
+                                    ": a sheet is a PNG picture and its name must end in .png" +
+                                    usage},
+        // The content tells, not the name.
+        {save("photo.png", "JPEG"),
+         "Not writing " + m_dir.file("photo.png") +
+             ": it holds a picture in JPEG format and would be replaced; a sheet is a PNG "
+             "picture" +
+             usage},
+        {save("scan.PNG", "BMP"), "Not writing " + m_dir.file("scan.PNG") +
+                                      ": it holds a picture in BMP format and would be replaced; "
+                                      "a sheet is a PNG picture" +
+                                      usage},
+    };
+    for (const Case& c : refused) {
+        SCOPED_TRACE(c.out);
+        const bool existed = std::filesystem::exists(c.out);
+        const std::vector<std::uint8_t> before = existed ? test::readBytes(c.out) : Bytes();
+        m_out.str("");
+        EXPECT_EQ(drawSheet(one, c.out, m_out), 1);
+        EXPECT_EQ(m_out.str(), c.line);
+        EXPECT_EQ(std::filesystem::exists(c.out), existed);
+        if (existed) {
+            EXPECT_EQ(test::readBytes(c.out), before);
+        }
+    }
+    // An older sheet, or a file that is no picture, is replaced; the extension's case is free.
+    test::writeBytes(m_dir.file("notes.png"), {'n', 'o', 't', 'e'});
+    for (const std::string& out : {save("old.Png", "PNG"), m_dir.file("notes.png")}) {
+        SCOPED_TRACE(out);
+        m_out.str("");
+        EXPECT_EQ(drawSheet(one, out, m_out), 0);
+        EXPECT_EQ(m_out.str(), "");
+        EXPECT_EQ(QImage(QString::fromStdString(out), "png").width(), 160 + 16);
+    }
 }
 
 }  // namespace
