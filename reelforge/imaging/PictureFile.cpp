@@ -27,7 +27,7 @@ std::string upper(std::string text) {
 // The system's reason, without the path the caller names anyway.
 std::string openReason(const sys::Error& error) {
     if (const auto* notRegular = dynamic_cast<const sys::NotRegularFile*>(&error)) {
-        return std::string(sys::kindName(notRegular->kind()));
+        return std::string(sys::kindName(notRegular->kind())) + ", not a regular file";
     }
     return sys::Error::plainReason(error.error());
 }
