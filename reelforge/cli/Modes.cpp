@@ -1,5 +1,6 @@
 #include "Modes.h"
 
+#include <iostream>
 #include <string>
 #include <vector>
 
@@ -21,7 +22,7 @@ std::vector<std::string> inputsOf(const Options& options) {
 }
 
 int convert(const Options& options, std::ostream& out) {
-    return convertBitmaps(options.operands.front(), inputsOf(options), out);
+    return convertBitmaps(options.operands.front(), inputsOf(options), out, namesOption);
 }
 
 int info(const Options& options, std::ostream& out) {
@@ -42,7 +43,7 @@ int play(const Options& options, std::ostream& out) {
 
 int fit(const Options& options, std::ostream& out) {
     const FitOptions fitOptions{options.fill ? FitMode::Fill : FitMode::Fit, options.dither};
-    return fitPictures(options.operands[0], inputsOf(options), fitOptions, out);
+    return fitPictures(options.operands[0], inputsOf(options), fitOptions, out, std::cerr);
 }
 
 // The plain conversion's usage line names the program file itself, so it has none here.

@@ -4,6 +4,7 @@
 #include <charconv>
 #include <optional>
 
+#include "InputLines.h"
 #include "Messages.h"
 #include "Modes.h"
 
@@ -116,6 +117,26 @@ std::string optionLine(const OptionSpec& spec, std::size_t column) {
     return line.append(spec.help).append("\n");
 }
 
+// `text` in lines of at most 88 characters, broken at spaces.
+std::string wrapped(const std::string& text) {
+    constexpr std::size_t kWidth = 88;
+    std::string lines;
+    std::size_t lineStart = 0;
+    std::size_t from = 0;
+    while (from < text.size()) {
+        std::size_t end = text.find(' ', from);
+        end = end == std::string::npos ? text.size() : end;
+        if (end - lineStart > kWidth && from > lineStart) {
+            lines.back() = '\n';
+            lineStart = from;
+        }
+        lines.append(text, from, end - from).append(" ");
+        from = end + 1;
+    }
+    lines.back() = '\n';
+    return lines;
+}
+
 }  // namespace
 
 std::vector<OptionSpec> optionTable() {
@@ -132,6 +153,12 @@ std::vector<OptionSpec> optionTable() {
         }
     }
     return table;
+}
+
+bool namesOption(std::string_view argument) {
+    const std::size_t equals =
+        argument.starts_with("--") ? argument.find('=') : std::string_view::npos;
+    return findOption(optionTable(), argument.substr(0, equals)).has_value();
 }
 
 Options parseOptions(const std::vector<std::string>& arguments) {
@@ -188,6 +215,7 @@ std::string helpText(std::string_view programPath) {
     for (const OptionSpec& spec : table) {
         text += optionLine(spec, column);
     }
+    text += wrapped("--fit reads the picture formats Qt has here: " + readableFormats() + ".");
     text +=
         "Exit status: 0 when the animation was written, 1 when a bitmap or a file operation\n"
         "failed, 2 for a usage error.\n"

@@ -60,6 +60,9 @@ public:
 // Every option, mode flags included, in the order --help lists them.
 std::vector<OptionSpec> optionTable();
 
+// Whether `argument` is one of the options ("--fit", "-h", "--fps=5").
+bool namesOption(std::string_view argument);
+
 // `arguments` are the command-line arguments after the program name. Throws UsageError.
 Options parseOptions(const std::vector<std::string>& arguments);
 

@@ -11,6 +11,7 @@
 #include "Messages.h"
 #include "OutputGuard.h"
 #include "SaveFile.h"
+#include "sys/FileStatus.h"
 
 namespace reelforge {
 
@@ -33,7 +34,7 @@ bool hasFrameSize(const Picture& picture) {
 }  // namespace
 
 int convertBitmaps(const std::string& output, const std::vector<std::string>& bitmaps,
-                   std::ostream& out) {
+                   std::ostream& out, const std::function<bool(std::string_view)>& isOption) {
     if (const std::optional<Refusal> refusal = outputRefusal(output, bitmaps)) {
         printLine(out, refusalLine(output, *refusal));
         return kExitFailure;
@@ -54,6 +55,9 @@ int convertBitmaps(const std::string& output, const std::vector<std::string>& bi
             throwIfStopped();
             if (!picture) {
                 printLine(out, loadFailureLine(bitmap));
+                if (isOption && isOption(bitmap) && !sys::statusOf(bitmap, sys::Links::NoFollow)) {
+                    printLine(out, optionsFirstLine());
+                }
                 return kExitFailure;
             }
             if (!hasFrameSize(*picture)) {

@@ -10,12 +10,24 @@
 
 namespace reelforge {
 
-void printText(std::ostream& out, const std::string& text) {
+namespace {
+
+void printTo(std::ostream& stream, const std::string& text, const char* streamName) {
     errno = 0;
-    out << text << std::flush;
-    if (!out) {
-        throw EInOutError(errno != 0 ? errno : EIO, "standard output");
+    stream << text << std::flush;
+    if (!stream) {
+        throw EInOutError(errno != 0 ? errno : EIO, streamName);
     }
+}
+
+}  // namespace
+
+void printText(std::ostream& out, const std::string& text) {
+    printTo(out, text, "standard output");
+}
+
+void printErrorLine(std::ostream& errors, const std::string& line) {
+    printTo(errors, line + '\n', "standard error");
 }
 
 void printLine(std::ostream& out, const std::string& line) {

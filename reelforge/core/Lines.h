@@ -13,6 +13,8 @@ namespace reelforge {
 void printText(std::ostream& out, const std::string& text);
 // printText of `line` and a line feed.
 void printLine(std::ostream& out, const std::string& line);
+// printLine for standard error: a failure throws EInOutError for "standard error".
+void printErrorLine(std::ostream& errors, const std::string& line);
 
 // Runs `body` and returns its exit status; an error that escapes it becomes the error line
 // ("EInOutError: PATH: REASON", …) and exit status 1, a stop by a termination signal a line

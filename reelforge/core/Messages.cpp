@@ -27,6 +27,10 @@ std::string sizeFailureLine(std::string_view argument) {
     return joined("Wrong image dimensions for ", argument, ", image must be 320x240");
 }
 
+std::string optionsFirstLine() {
+    return "Options come before OUT.ani: reelforge --fit OUT.ani INPUT...";
+}
+
 std::string errorLine(std::string_view className, std::string_view message) {
     return joined(className, ": ", message);
 }

@@ -12,6 +12,8 @@ std::string usageLine(std::string_view programPath);
 std::string loadFailureLine(std::string_view argument);
 // `size failure line`
 std::string sizeFailureLine(std::string_view argument);
+// Said after the load failure line of an argument that is one of the program's options.
+std::string optionsFirstLine();
 // `error line`: the error's class name and its message.
 std::string errorLine(std::string_view className, std::string_view message);
 

@@ -12,6 +12,7 @@
 #include "Dither.h"
 #include "EInOutError.h"
 #include "FitSummary.h"
+#include "InputLines.h"
 #include "Interruption.h"
 #include "Lines.h"
 #include "Messages.h"
@@ -31,16 +32,46 @@ bool isFolder(const std::string& path) {
     return status && status->kind == sys::FileKind::Folder;
 }
 
-std::vector<std::string> picturesIn(const std::string& folder) {
-    std::vector<std::string> names;
-    sys::listFolder(folder, sys::HiddenItems::Keep,
-                    [&names](sys::FolderItem&& item) { names.push_back(std::move(item.name)); });
-    std::sort(names.begin(), names.end(), naturalLess);
+// Whether --fit takes a file of a folder; one that is no picture is told to `onLeftOut`.
+bool takesFile(const std::string& path, const LeftOutHandler& onLeftOut) {
+    try {
+        PictureFile file(path);
+        // A format told by no signature is a picture only if it reads as one.
+        if (!file.hasSignature()) {
+            file.next();
+        }
+        return true;
+    } catch (const PictureError& error) {
+        // A file that cannot be read may be a picture: it fails the run, with its reason.
+        if (error.kind() == PictureError::Kind::Unreadable) {
+            return true;
+        }
+        if (onLeftOut) {
+            onLeftOut(path, error);
+        }
+        return false;
+    }
+}
+
+std::vector<std::string> picturesIn(const std::string& folder, const LeftOutHandler& onLeftOut) {
+    std::vector<sys::FolderItem> items;
+    sys::listFolder(folder, sys::HiddenItems::Skip,
+                    [&items](sys::FolderItem&& item) { items.push_back(std::move(item)); });
+    std::sort(items.begin(), items.end(), [](const sys::FolderItem& a, const sys::FolderItem& b) {
+        return naturalLess(a.name, b.name);
+    });
     const std::string prefix = folder.ends_with('/') ? folder : folder + "/";
     std::vector<std::string> pictures;
-    for (const std::string& name : names) {
-        if (PictureFile(prefix + name).readable()) {
-            pictures.push_back(prefix + name);
+    for (const sys::FolderItem& item : items) {
+        const std::string path = prefix + item.name;
+        if (!item.isRegular) {
+            if (onLeftOut) {
+                onLeftOut(path, PictureError(PictureError::Kind::NotAPicture,
+                                             item.isFolder ? "a folder, not a picture"
+                                                           : "not a regular file"));
+            }
+        } else if (takesFile(path, onLeftOut)) {
+            pictures.push_back(path);
         }
     }
     return pictures;
@@ -68,14 +99,10 @@ FittedFrame fitted(const QImage& picture, const FitOptions& options) {
     return frame;
 }
 
-// The one picture of a file, fitted; empty when it cannot be decoded.
-std::optional<FittedFrame> fitSingle(const std::string& path, const FitOptions& options) {
+// The one picture of a file, fitted. Throws PictureError.
+FittedFrame fitSingle(const std::string& path, const FitOptions& options) {
     PictureFile file(path);
-    const QImage picture = file.next();
-    if (picture.isNull()) {
-        return std::nullopt;
-    }
-    return fitted(picture, options);
+    return fitted(file.next(), options);
 }
 
 void writeFitted(Ani1Writer& writer, const FittedFrame& frame) {
@@ -96,12 +123,12 @@ public:
         : m_files(files), m_counts(counts), m_options(options), m_ahead(kPicturesDecodedAhead) {}
 
     // The decoded frame of file `index` when it holds one picture, launched ahead of time.
-    std::future<std::optional<FittedFrame>> take(std::size_t index) {
+    std::future<FittedFrame> take(std::size_t index) {
         while (m_launched < m_files.size() && m_launched < index + m_ahead) {
             const std::size_t i = m_launched++;
             m_pending.push_back(
                 m_counts[i] == 1 ? std::async(std::launch::async, fitSingle, m_files[i], m_options)
-                                 : std::future<std::optional<FittedFrame>>());
+                                 : std::future<FittedFrame>());
         }
         auto next = std::move(m_pending.front());
         m_pending.pop_front();
@@ -114,8 +141,22 @@ private:
     FitOptions m_options;
     std::size_t m_ahead;
     std::size_t m_launched = 0;
-    std::deque<std::future<std::optional<FittedFrame>>> m_pending;
+    std::deque<std::future<FittedFrame>> m_pending;
 };
+
+// The frames of file `path`: the one decoded ahead when `single` holds it, else every
+// picture of the file decoded here in turn. Throws PictureError.
+void writeFrames(Ani1Writer& writer, std::future<FittedFrame> single, const std::string& path,
+                 int count, const FitOptions& options) {
+    if (single.valid()) {
+        writeFitted(writer, single.get());
+        return;
+    }
+    PictureFile picture(path);
+    for (int k = 0; k < count; ++k) {
+        writeFitted(writer, fitted(picture.next(), options));
+    }
+}
 
 // The frames written, or nothing when a line has said why not.
 std::optional<FitSummary> convertAll(const std::string& output,
@@ -127,9 +168,10 @@ std::optional<FitSummary> convertAll(const std::string& output,
     std::vector<int> counts;
     for (const std::string& file : files) {
         throwIfStopped();
-        counts.push_back(PictureFile(file).pictureCount());
-        if (counts.back() == 0) {
-            printLine(out, loadFailureLine(escapedName(file)));
+        try {
+            counts.push_back(PictureFile(file).pictureCount());
+        } catch (const PictureError& error) {
+            printLine(out, unusableInputLine(file, error));
             return std::nullopt;
         }
         summary.frames += static_cast<std::uint64_t>(counts.back());
@@ -146,24 +188,11 @@ std::optional<FitSummary> convertAll(const std::string& output,
     FrameQueue queue(files, counts, options);
     for (std::size_t i = 0; i < files.size(); ++i) {
         throwIfStopped();
-        std::future<std::optional<FittedFrame>> single = queue.take(i);
-        if (single.valid()) {
-            const std::optional<FittedFrame> frame = single.get();
-            if (!frame) {
-                printLine(out, loadFailureLine(escapedName(files[i])));
-                return std::nullopt;
-            }
-            writeFitted(writer, *frame);
-            continue;
-        }
-        PictureFile picture(files[i]);
-        for (int k = 0; k < counts[i]; ++k) {
-            const QImage image = picture.next();
-            if (image.isNull()) {
-                printLine(out, loadFailureLine(escapedName(files[i])));
-                return std::nullopt;
-            }
-            writeFitted(writer, fitted(image, options));
+        try {
+            writeFrames(writer, queue.take(i), files[i], counts[i], options);
+        } catch (const PictureError& error) {
+            printLine(out, unusableInputLine(files[i], error));
+            return std::nullopt;
         }
     }
     save.commit();
@@ -172,11 +201,12 @@ std::optional<FitSummary> convertAll(const std::string& output,
 
 }  // namespace
 
-std::vector<std::string> expandInputs(const std::vector<std::string>& inputs) {
+std::vector<std::string> expandInputs(const std::vector<std::string>& inputs,
+                                      const LeftOutHandler& onLeftOut) {
     std::vector<std::string> files;
     for (const std::string& input : inputs) {
         if (isFolder(input)) {
-            const std::vector<std::string> pictures = picturesIn(input);
+            const std::vector<std::string> pictures = picturesIn(input, onLeftOut);
             files.insert(files.end(), pictures.begin(), pictures.end());
         } else {
             files.push_back(input);
@@ -189,7 +219,10 @@ int fitPictures(const std::string& output, const std::vector<std::string>& input
                 const FitOptions& options, std::ostream& out, std::ostream& err) {
     std::optional<FitSummary> summary;
     const int status = withErrorLine(out, [&] {
-        const std::vector<std::string> files = expandInputs(inputs);
+        const std::vector<std::string> files =
+            expandInputs(inputs, [&err](const std::string& path, const PictureError& error) {
+                printErrorLine(err, leftOutLine(path, error));
+            });
         if (const std::optional<Refusal> refusal = outputRefusal(output, files)) {
             printLine(out, refusalLine(output, *refusal));
             return 1;

@@ -3,12 +3,15 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <iostream>
+#include <ostream>
 #include <string>
 #include <vector>
 
 #include "Ani1.h"
 #include "FitFrame.h"
+#include "PictureFile.h"
 
 namespace reelforge {
 
@@ -27,13 +30,20 @@ struct FitOptions {
     bool dither = false;
 };
 
+// Told of a file of a folder that is left out, and why.
+using LeftOutHandler = std::function<void(const std::string& path, const PictureError& why)>;
+
 // The files the inputs stand for: a folder becomes the files in it that read as pictures by
-// their content, in natural order of their names; anything else stands for itself.
-// Throws EInOutError when a folder cannot be listed.
-std::vector<std::string> expandInputs(const std::vector<std::string>& inputs);
+// their content (and those that cannot be read at all, which fail later with their reason),
+// in natural order of their names; names beginning with '.' are skipped, anything else is
+// told to `onLeftOut`. An input that is no folder stands for itself. Throws EInOutError when
+// a folder cannot be listed.
+std::vector<std::string> expandInputs(const std::vector<std::string>& inputs,
+                                      const LeftOutHandler& onLeftOut = {});
 
 // Returns 0 when OUT.ani was written, 1 otherwise. The output is written whole or not at all,
 // never over an input or a picture; once it is in place, a line on `out` says what it holds.
+// The files of a folder that are left out get a line each on `err`.
 int fitPictures(const std::string& output, const std::vector<std::string>& inputs,
                 const FitOptions& options, std::ostream& out, std::ostream& err = std::cerr);
 

@@ -1,41 +1,155 @@
 #include "PictureFile.h"
 
+#include <algorithm>
+#include <array>
+#include <span>
+
+#include "GifBlocks.h"
+#include "PngPicture.h"
+#include "QtMessages.h"
+#include "VideoSignature.h"
+
 namespace reelforge {
+
+namespace {
+
+std::span<const std::uint8_t> spanOf(const QByteArray& bytes) {
+    return {reinterpret_cast<const std::uint8_t*>(bytes.constData()),
+            static_cast<std::size_t>(bytes.size())};
+}
+
+std::string upper(std::string text) {
+    std::transform(text.begin(), text.end(), text.begin(),
+                   [](unsigned char c) { return static_cast<char>(std::toupper(c)); });
+    return text;
+}
+
+// The system's reason, without the path the caller names anyway.
+std::string openReason(const sys::Error& error) {
+    if (const auto* notRegular = dynamic_cast<const sys::NotRegularFile*>(&error)) {
+        return std::string(sys::kindName(notRegular->kind())) + ", not a regular file";
+    }
+    return sys::Error::plainReason(error.error());
+}
+
+}  // namespace
+
+PictureError::PictureError(Kind kind, const std::string& reason)
+    : std::runtime_error(reason), m_kind(kind) {}
 
 PictureFile::PictureFile(const std::string& path) {
     try {
         // A FIFO must not hang the open; it is refused with every other kind but a file.
         m_file = sys::File::openRead(path, sys::Input::RegularOnly);
         m_device = std::make_unique<FileDevice>(m_file);
-    } catch (const sys::Error&) {
-        return;
+    } catch (const sys::Error& error) {
+        m_openError = openReason(error);
     }
-    m_reader = std::make_unique<QImageReader>(m_device.get());
-    m_reader->setAutoTransform(true);
 }
 
 PictureFile::~PictureFile() = default;
 
-bool PictureFile::readable() {
-    return m_reader && m_reader->canRead();
+QImageReader& PictureFile::reader() {
+    if (!m_reader) {
+        if (!m_openError.empty()) {
+            throw PictureError(PictureError::Kind::Unreadable, m_openError);
+        }
+        m_reader = std::make_unique<QImageReader>(m_device.get());
+        m_reader->setAutoTransform(true);
+    }
+    return *m_reader;
+}
+
+const QByteArray& PictureFile::bytes() {
+    if (m_buffer) {
+        return m_bytes;
+    }
+    try {
+        m_bytes.resize(static_cast<qsizetype>(m_file.size()));
+        const std::size_t read =
+            m_file.readAt(m_bytes.data(), static_cast<std::size_t>(m_bytes.size()), 0);
+        m_bytes.truncate(static_cast<qsizetype>(read));
+    } catch (const sys::Error& error) {
+        throw PictureError(PictureError::Kind::Unreadable, openReason(error));
+    }
+    // Qt reads the same bytes from here on.
+    m_buffer = std::make_unique<QBuffer>(&m_bytes);
+    m_buffer->open(QIODevice::ReadOnly);
+    m_reader = std::make_unique<QImageReader>(m_buffer.get(), QByteArray::fromStdString(m_format));
+    m_reader->setAutoTransform(true);
+    return m_bytes;
+}
+
+const std::string& PictureFile::format() {
+    if (!m_format.empty()) {
+        return m_format;
+    }
+    m_format = reader().format().toLower().toStdString();
+    if (m_format.empty()) {
+        std::array<std::uint8_t, kVideoSignatureSize> head{};
+        std::size_t size = 0;
+        try {
+            size = m_file.readAt(head.data(), head.size(), 0);
+        } catch (const sys::Error& error) {
+            throw PictureError(PictureError::Kind::Unreadable, openReason(error));
+        }
+        if (size == 0) {
+            throw PictureError(PictureError::Kind::NotAPicture, "an empty file, not a picture");
+        }
+        if (looksLikeVideo(std::span(head).first(size))) {
+            throw PictureError(PictureError::Kind::Video, "a video, not a picture");
+        }
+        throw PictureError(PictureError::Kind::NotAPicture, "not a picture");
+    }
+    return m_format;
+}
+
+bool PictureFile::hasSignature() {
+    return format() != "tga" && format() != "wbmp";
 }
 
 int PictureFile::pictureCount() {
-    if (!readable()) {
-        return 0;
+    if (format() == "gif") {
+        const GifWalk walk = walkGif(spanOf(bytes()));
+        if (!walk.whole) {
+            damaged("the GIF data " + walk.fault);
+        }
     }
-    if (!m_reader->supportsAnimation()) {
+    if (format() == "png" || !reader().supportsAnimation()) {
         return 1;
     }
-    return std::max(m_reader->imageCount(), 1);
+    return std::max(reader().imageCount(), 1);
 }
 
 QImage PictureFile::next() {
+    if (format() == "png") {
+        try {
+            return decodePng(spanOf(bytes()));
+        } catch (const PngDamage& damage) {
+            damaged(std::string("the PNG data is damaged or cut short (libpng: ") + damage.what() +
+                    ")");
+        }
+    }
+    QtMessageCatch messages;
     QImage image;
-    if (m_reader && !m_reader->read(&image)) {
-        return QImage();
+    const bool read = reader().read(&image);
+    // libjpeg's warning for data that ends early: "Premature end of JPEG file", or "Corrupt
+    // JPEG data: premature end of data segment" through Qt's reader, which feeds the decoder
+    // an end marker of its own when the file ends.
+    if (const std::string cut = messages.caught("remature end of");
+        format() == "jpeg" && !cut.empty()) {
+        damaged("the JPEG data ends early (" + cut + ")");
+    }
+    if (!read) {
+        const std::string why = messages.messages().empty() ? reader().errorString().toStdString()
+                                                            : messages.messages().back();
+        damaged("the " + upper(format()) + " data is damaged or cut short (" + why + ")");
     }
     return image;
+}
+
+void PictureFile::damaged(const std::string& what) const {
+    throw PictureError(PictureError::Kind::Damaged, what);
 }
 
 }  // namespace reelforge

@@ -1,9 +1,13 @@
 // A picture file opened for Qt's readers: a regular file only, its format told by its
-// content, JPEG orientation applied. Qt reads it through the system layer's file.
+// content, JPEG orientation applied, and read whole or not at all. Qt takes a JPEG cut short
+// with a grey end and a GIF cut short as fewer frames, silently; here they are damaged.
 #pragma once
 
+#include <QBuffer>
+#include <QByteArray>
 #include <QImageReader>
 #include <memory>
+#include <stdexcept>
 #include <string>
 
 #include "FileDevice.h"
@@ -11,25 +15,59 @@
 
 namespace reelforge {
 
+// Why a file gives no picture; what() is the reason, e.g. "not a picture".
+class PictureError : public std::runtime_error {
+public:
+    enum class Kind {
+        // The file cannot be opened or read: missing, a folder, no permission.
+        Unreadable,
+        // Its content is in no format read here.
+        NotAPicture,
+        // As NotAPicture, and its first bytes are a video's.
+        Video,
+        // A picture cut short or damaged.
+        Damaged,
+    };
+    PictureError(Kind kind, const std::string& reason);
+    Kind kind() const { return m_kind; }
+
+private:
+    Kind m_kind;
+};
+
 class PictureFile {
 public:
-    // Never throws: a file that cannot be opened is simply not readable().
+    // Never throws: a file that cannot be opened fails at the first call below.
     explicit PictureFile(const std::string& path);
     ~PictureFile();
     PictureFile(const PictureFile&) = delete;
     PictureFile& operator=(const PictureFile&) = delete;
 
-    // True when a reader knows the content as a picture.
-    bool readable();
-    // The pictures it holds: 1, or the frames of an animated GIF; 0 when unreadable.
+    // The format its content is in, as Qt names it ("png", "jpeg", "gif", ...). Throws
+    // PictureError when it cannot be read or is no picture.
+    const std::string& format();
+    // False for a format without a signature (TGA, WBMP): Qt guesses those from the values of
+    // a header, so a file that does not read whole as one may be no picture at all.
+    bool hasSignature();
+    // The pictures it holds: 1, or the frames of an animation. A GIF is walked to its
+    // trailer first. Throws PictureError.
     int pictureCount();
-    // The next picture, or a null image when there is none or it is damaged.
+    // The next picture, read whole. Throws PictureError.
     QImage next();
 
 private:
+    // Qt's reader over the file, or over its bytes once they are read whole.
+    QImageReader& reader();
+    const QByteArray& bytes();
+    [[noreturn]] void damaged(const std::string& what) const;
+
+    std::string m_openError;
     sys::File m_file;
     std::unique_ptr<FileDevice> m_device;
+    QByteArray m_bytes;
+    std::unique_ptr<QBuffer> m_buffer;
     std::unique_ptr<QImageReader> m_reader;
+    std::string m_format;
 };
 
 }  // namespace reelforge

@@ -10,6 +10,7 @@
 #include <sstream>
 
 #include "ChildProcess.h"
+#include "InputLines.h"
 #include "Interruption.h"
 #include "Picture.h"
 #include "PixelWord.h"
@@ -64,6 +65,26 @@ std::string findOnPath(const std::string& name) {
     return {};
 }
 
+// The smallest GIF: one 1 × 1 picture of the first of two colours, then the trailer byte.
+const Bytes kGif{'G', 'I',  'F', '8', '9', 'a', 1, 0, 1, 0, 0x80, 0, 0, 0xFF, 0xFF, 0xFF, 0,   0,
+                 0,   0x2C, 0,   0,   0,   0,   1, 0, 1, 0, 0,    2, 2, 0x44, 1,    0,    0x3B};
+
+// The first bytes of an MP4 file.
+const Bytes kMp4{0, 0, 0, 0x18, 'f', 't', 'y', 'p', 'm', 'p', '4', '2', 0, 0, 0, 0};
+
+Bytes firstBytes(const Bytes& bytes, std::size_t count) {
+    return Bytes(bytes.begin(), bytes.begin() + static_cast<std::ptrdiff_t>(count));
+}
+
+Bytes followedBy(Bytes bytes, const Bytes& more) {
+    bytes.insert(bytes.end(), more.begin(), more.end());
+    return bytes;
+}
+
+std::string formatsAdvice() {
+    return "; --fit reads " + readableFormats() + " pictures and folders of them";
+}
+
 class FitCommandTest : public testing::Test {
 protected:
     std::string picture(const std::string& name, const QImage& image, const char* format) {
@@ -74,13 +95,20 @@ protected:
 
     int fit(const std::vector<std::string>& inputs, FitOptions options = {}) {
         m_out.str("");
-        return fitPictures(out(), inputs, options, m_out);
+        m_errors.str("");
+        return fitPictures(out(), inputs, options, m_out, m_errors);
     }
 
     std::string out() const { return m_dir.file("out.ani"); }
 
+    // The bytes of a picture saved by Qt in `format`.
+    Bytes encoded(const QImage& image, const char* format) {
+        return test::readBytes(picture("encoded", image, format));
+    }
+
     test::TempDir m_dir;
     std::ostringstream m_out;
+    std::ostringstream m_errors;
 };
 
 TEST_F(FitCommandTest, FolderPicturesComeInNaturalOrderAndOtherFilesAreLeftOut) {
@@ -250,6 +278,8 @@ TEST_F(FitCommandTest, DitheringKeepsTheAverageColourThatTruncationLoses) {
 }
 
 TEST_F(FitCommandTest, FailuresLeaveTheOldOutputAsItWas) {
+    const std::string kFormats =
+        "; --fit reads " + readableFormats() + " pictures and folders of them";
     const Bytes old{'o', 'l', 'd'};
     const std::string good = picture("good.png", filled(320, 240, Qt::white), "PNG");
     test::writeBytes(m_dir.file("text.png"), {'h', 'i'});
@@ -260,9 +290,11 @@ TEST_F(FitCommandTest, FailuresLeaveTheOldOutputAsItWas) {
     };
     const Case cases[] = {
         {{good, m_dir.file("none.png")},
-         "Error Loading Image " + m_dir.file("none.png") + ", Image must be a bitmap !"},
+         "Cannot use " + m_dir.file("none.png") + ": No such file or directory" + kFormats},
         {{good, m_dir.file("text.png")},
-         "Error Loading Image " + m_dir.file("text.png") + ", Image must be a bitmap !"},
+         "Cannot use " + m_dir.file("text.png") + ": not a picture" + kFormats},
+        {{good, m_dir.file("none")},
+         "Cannot use " + m_dir.file("none") + ": No such file or directory" + kFormats},
         {{m_dir.file("empty")}, "No picture in the folders given: nothing to write to " + out()},
         {{good, out()},
          "Not writing " + out() +
@@ -333,6 +365,137 @@ TEST_F(FitCommandTest, ATerminationSignalStopsTheRunAndKeepsTheOldOutput) {
               "Stopped by SIGTERM; files already complete are kept, nothing unfinished is left\n");
     EXPECT_EQ(test::readBytes(out()), old);
     EXPECT_EQ(m_dir.names(), (Names{"good.png", "out.ani"}));
+}
+
+TEST_F(FitCommandTest, ANamedInputThatIsNotReadWholeFailsAndSaysWhy) {
+    const QImage photo = halves(640, 480, QColor(200, 30, 30), QColor(20, 40, 220));
+    const Bytes jpeg = encoded(photo, "JPEG");
+    const Bytes png = encoded(photo, "PNG");
+    const std::string videoAdvice = "; for frames of a video: mkdir frames && ffmpeg -i " +
+                                    m_dir.file("clip.mp4") + " -vf fps=10 frames/%04d.png";
+    struct Case {
+        std::string name;
+        Bytes bytes;
+        std::string reason;
+    };
+    const Case cases[] = {
+        {"cut.jpg", firstBytes(jpeg, jpeg.size() / 2),
+         "the JPEG data ends early (Corrupt JPEG data: premature end of data segment)"},
+        {"cut.png", firstBytes(png, png.size() / 2),
+         "the PNG data is damaged or cut short (libpng: Read Error)"},
+        {"no-end.png", firstBytes(png, png.size() - 12),
+         "the PNG data is damaged or cut short (libpng: Read Error)"},
+        {"cut.gif", firstBytes(kGif, kGif.size() - 4), "the GIF data ends before its trailer"},
+        // Qt's reader takes a GIF without its trailer byte as whole.
+        {"no-trailer.gif", firstBytes(kGif, kGif.size() - 1),
+         "the GIF data ends before its trailer"},
+        {"clip.mp4", kMp4, "a video, not a picture"},
+        {"empty.png", {}, "an empty file, not a picture"},
+    };
+    const Bytes old{'o', 'l', 'd'};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        test::writeBytes(m_dir.file(c.name), c.bytes);
+        test::writeBytes(out(), old);
+        EXPECT_EQ(fit({m_dir.file(c.name)}), 1);
+        EXPECT_EQ(m_out.str(), "Cannot use " + m_dir.file(c.name) + ": " + c.reason +
+                                   formatsAdvice() + (c.name == "clip.mp4" ? videoAdvice : "") +
+                                   "\n");
+        EXPECT_EQ(m_errors.str(), "");
+        EXPECT_EQ(test::readBytes(out()), old);
+    }
+}
+
+TEST_F(FitCommandTest, BytesAfterTheEndOfAPictureAreAccepted) {
+    const QColor colour(40, 160, 90);
+    const Bytes tail{'t', 'r', 'a', 'i', 'l', 'i', 'n', 'g', 0, 0, 0xFF};
+    const std::pair<std::string, Bytes> cases[] = {
+        {"photo.jpg", followedBy(encoded(filled(320, 240, colour), "JPEG"), tail)},
+        {"picture.png", followedBy(encoded(filled(320, 240, colour), "PNG"), tail)},
+        {"one.gif", followedBy(kGif, tail)},
+    };
+    for (const auto& [name, bytes] : cases) {
+        SCOPED_TRACE(name);
+        test::writeBytes(m_dir.file(name), bytes);
+        ASSERT_EQ(fit({m_dir.file(name)}), 0) << m_out.str();
+        EXPECT_EQ(m_out.str() + m_errors.str(), "");
+        EXPECT_EQ(test::readBytes(out()).size(), 32 + kRecord);
+    }
+}
+
+TEST_F(FitCommandTest, PngPicturesOfEveryKindGiveTheirColours) {
+    const QColor colour(200, 100, 50);
+    QImage indexed = filled(320, 240, colour).convertToFormat(QImage::Format_Indexed8);
+    const QImage grey =
+        filled(320, 240, QColor(90, 90, 90)).convertToFormat(QImage::Format_Grayscale8);
+    struct Case {
+        const char* what;
+        QImage image;
+        QRgb expected;
+    };
+    const Case cases[] = {
+        {"palette", indexed, colour.rgb()},
+        {"grey", grey, qRgb(90, 90, 90)},
+        {"grey, 16 bits", grey.convertToFormat(QImage::Format_Grayscale16), qRgb(90, 90, 90)},
+        {"RGBA, 16 bits", filled(320, 240, colour).convertToFormat(QImage::Format_RGBA64),
+         colour.rgb()},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        ASSERT_EQ(fit({picture("kind.png", c.image, "PNG")}), 0) << m_out.str();
+        EXPECT_EQ(wordAt(test::readBytes(out()), 0, 160, 120), wordOf(c.expected));
+    }
+}
+
+TEST_F(FitCommandTest, FilesOfAFolderThatAreNoPictureAreNamedOnStandardErrorAndLeftOut) {
+    const std::string folder = m_dir.file("frames");
+    fs::create_directory(folder);
+    fs::create_directory(folder + "/sub");
+    picture("frames/1.png", filled(320, 240, Qt::white), "PNG");
+    test::writeBytes(folder + "/2.txt", {'n', 'o', 't', 'e'});
+    test::writeBytes(folder + "/3.mp4", kMp4);
+    // Hidden files are passed over without a word, whatever they hold.
+    test::writeBytes(folder + "/.notes", {'n', 'o', 't', 'e'});
+    picture("frames/.hidden.png", filled(320, 240, Qt::black), "PNG");
+    ASSERT_EQ(fit({folder}), 0) << m_out.str();
+    EXPECT_EQ(m_out.str(), "");
+    EXPECT_EQ(m_errors.str(), "Leaving out " + folder + "/2.txt: not a picture" + formatsAdvice() +
+                                  "\n" + "Leaving out " + folder +
+                                  "/3.mp4: a video, not a picture" + formatsAdvice() +
+                                  "; for frames of a video: mkdir frames && ffmpeg -i " + folder +
+                                  "/3.mp4 -vf fps=10 frames/%04d.png\n" + "Leaving out " + folder +
+                                  "/sub: a folder, not a picture" + formatsAdvice() + "\n");
+    const Bytes file = test::readBytes(out());
+    ASSERT_EQ(frameCountOf(file), 1u);
+    EXPECT_EQ(wordAt(file, 0, 10, 10), 0xFFFF);
+}
+
+TEST_F(FitCommandTest, APictureOfAFolderThatIsNotReadWholeFailsTheRun) {
+    const std::string folder = m_dir.file("frames");
+    fs::create_directory(folder);
+    picture("frames/1.png", filled(320, 240, Qt::white), "PNG");
+    const Bytes jpeg = encoded(halves(640, 480, Qt::red, Qt::blue), "JPEG");
+    test::writeBytes(folder + "/2.jpg", firstBytes(jpeg, jpeg.size() / 2));
+    const Bytes old{'o', 'l', 'd'};
+    test::writeBytes(out(), old);
+    EXPECT_EQ(fit({folder}), 1);
+    EXPECT_EQ(m_out.str(), "Cannot use " + folder +
+                               "/2.jpg: the JPEG data ends early (Corrupt JPEG data: premature "
+                               "end of data segment)" +
+                               formatsAdvice() + "\n");
+    EXPECT_EQ(test::readBytes(out()), old);
+}
+
+TEST_F(FitCommandTest, TheFormatsReadAreQtsOwnByTheirUsualNames) {
+    const std::string formats = readableFormats();
+    for (const char* name : {"BMP", "GIF", "JPEG", "PNG"}) {
+        EXPECT_NE(formats.find(name), std::string::npos) << formats;
+    }
+    // Qt's other names for the same formats are left out.
+    for (const char* alias : {"JPG", "JFIF", "TIF,"}) {
+        EXPECT_EQ(formats.find(alias), std::string::npos) << formats;
+    }
+    EXPECT_TRUE(formats.find(" and ") != std::string::npos) << formats;
 }
 
 }  // namespace

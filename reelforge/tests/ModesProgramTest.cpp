@@ -1,7 +1,9 @@
 // The reading and building modes of the reelforge program, run as a user runs them.
 #include <gtest/gtest.h>
 
+#include <QDir>
 #include <QImage>
+#include <algorithm>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -85,6 +87,48 @@ TEST_F(ModesProgramTest, ReadingModesWorkWithoutADisplayAndSayNothingOnSuccess) 
     EXPECT_EQ(play.signal, 0);
     EXPECT_EQ(play.output,
               "reelforge --play needs a display: DISPLAY and WAYLAND_DISPLAY are unset\n");
+}
+
+TEST_F(ModesProgramTest, FitTellsEveryInputThatGivesNoFrameAndLibpngPrintsNothing) {
+    QImage image(320, 240, QImage::Format_RGB32);
+    image.fill(Qt::white);
+    const std::string folder = m_dir.file("photos");
+    ASSERT_TRUE(QDir().mkpath(QString::fromStdString(folder)));
+    ASSERT_TRUE(image.save(QString::fromStdString(folder + "/1.png"), "PNG"));
+    test::writeBytes(folder + "/2.txt", {'n', 'o', 't', 'e'});
+    const test::ChildResult skipped =
+        test::runChild(kProgram, {"--fit", m_dir.file("a.ani"), folder});
+    EXPECT_EQ(skipped.exitStatus, 0);
+    EXPECT_EQ(skipped.output, "");
+    EXPECT_TRUE(
+        skipped.errors.starts_with("Leaving out " + folder + "/2.txt: not a picture; --fit reads "))
+        << skipped.errors;
+    EXPECT_EQ(std::count(skipped.errors.begin(), skipped.errors.end(), '\n'), 1);
+
+    // libpng would print "libpng error: Read Error" on standard error for this one.
+    std::vector<std::uint8_t> png = test::readBytes(folder + "/1.png");
+    png.resize(png.size() / 2);
+    test::writeBytes(m_dir.file("cut.png"), png);
+    const test::ChildResult cut =
+        test::runChild(kProgram, {"--fit", m_dir.file("b.ani"), m_dir.file("cut.png")});
+    EXPECT_EQ(cut.exitStatus, 1);
+    EXPECT_TRUE(cut.output.starts_with("Cannot use " + m_dir.file("cut.png") +
+                                       ": the PNG data is damaged or cut short (libpng: Read "
+                                       "Error); --fit reads "))
+        << cut.output;
+    EXPECT_EQ(cut.errors, "");
+    EXPECT_FALSE(std::filesystem::exists(m_dir.file("b.ani")));
+}
+
+TEST_F(ModesProgramTest, HelpListsThePictureFormatsThatFitReads) {
+    const test::ChildResult help = test::runChild(kProgram, {"--help"});
+    EXPECT_EQ(help.exitStatus, 0);
+    const std::size_t at = help.output.find("\n--fit reads the picture formats Qt has here: BMP, ");
+    ASSERT_NE(at, std::string::npos) << help.output;
+    const std::string formats = help.output.substr(at, help.output.find("Exit status:") - at);
+    for (const char* name : {"GIF", "JPEG", "PNG"}) {
+        EXPECT_NE(formats.find(name), std::string::npos) << formats;
+    }
 }
 
 TEST_F(ModesProgramTest, PlayOnADisplayThatCannotBeOpenedSaysSoInOneLine) {

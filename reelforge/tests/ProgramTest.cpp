@@ -157,6 +157,36 @@ TEST_F(ProgramTest, ABadBitmapGivesOneLineAndNothingOnStandardError) {
     }
 }
 
+TEST_F(ProgramTest, AnOptionAfterTheOutputGetsOneMoreLineWhenNoFileHasItsName) {
+    const std::string good = bitmap("good.bmp");
+    const std::string optionsFirst =
+        "Options come before OUT.ani: reelforge --fit OUT.ani INPUT...\n";
+    struct Case {
+        std::string argument;
+        bool told;
+    };
+    const Case cases[] = {
+        {"--fit", true},   {"--fps=5", true}, {"-h", true},
+        {"--fits", false}, {"-x.bmp", false}, {"none.bmp", false},
+    };
+    test::ChildOptions inFolder;
+    inFolder.workingDirectory = m_dir.path().string();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.argument);
+        const test::ChildResult result =
+            test::runChild(kProgram, {"out.ani", good, c.argument, "photos"}, inFolder);
+        EXPECT_EQ(result.exitStatus, 1);
+        EXPECT_EQ(result.output, "Error Loading Image " + c.argument +
+                                     ", Image must be a bitmap !\n" + (c.told ? optionsFirst : ""));
+        EXPECT_EQ(result.errors, "");
+    }
+    // A file of that name is a bitmap that failed, not a misplaced option.
+    test::writeBytes(m_dir.file("--fit"), {'n', 'o'});
+    const test::ChildResult named =
+        test::runChild(kProgram, {"out.ani", "--fit", "photos"}, inFolder);
+    EXPECT_EQ(named.output, "Error Loading Image --fit, Image must be a bitmap !\n");
+}
+
 TEST_F(ProgramTest, AFailedWriteKeepsTheOldOutput) {
     const std::string good = bitmap("good.bmp");
     test::writeBytes(out(), kOldContent);

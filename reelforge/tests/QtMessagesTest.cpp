@@ -4,6 +4,8 @@
 
 #include <QtGlobal>
 #include <string>
+#include <thread>
+#include <vector>
 
 namespace reelforge {
 namespace {
@@ -16,6 +18,24 @@ TEST(QtMessages, QtsOwnMessagesNeverReachStandardError) {
         EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
         EXPECT_EQ(lastQtMessage(), message);
     }
+}
+
+TEST(QtMessages, ACatchHoldsTheMessagesOfItsOwnThreadOnly) {
+    QtMessageCatch outer;
+    qWarning("before");
+    {
+        QtMessageCatch inner;
+        qWarning("Corrupt JPEG data: premature end of data segment");
+        std::thread([] { qWarning("from another thread"); }).join();
+        EXPECT_EQ(inner.messages(),
+                  std::vector<std::string>{"Corrupt JPEG data: premature end of data segment"});
+        EXPECT_EQ(inner.caught("premature end of"),
+                  "Corrupt JPEG data: premature end of data segment");
+        EXPECT_EQ(inner.caught("Premature end of JPEG file"), "");
+    }
+    qWarning("after");
+    EXPECT_EQ(outer.messages(), (std::vector<std::string>{"before", "after"}));
+    EXPECT_EQ(lastQtMessage(), "after");
 }
 
 }  // namespace

@@ -1,0 +1,78 @@
+#include "InputLines.h"
+
+#include <QImageReader>
+#include <algorithm>
+#include <map>
+#include <set>
+
+#include "Messages.h"
+
+namespace reelforge {
+
+namespace {
+
+// Qt lists some formats under several names.
+std::string usualName(std::string name) {
+    static const std::map<std::string, std::string> kAliases{
+        {"jpg", "jpeg"}, {"jfif", "jpeg"}, {"tif", "tiff"}, {"svgz", "svg"}};
+    if (const auto alias = kAliases.find(name); alias != kAliases.end()) {
+        name = alias->second;
+    }
+    std::transform(name.begin(), name.end(), name.begin(),
+                   [](unsigned char c) { return static_cast<char>(std::toupper(c)); });
+    return name;
+}
+
+// A path as the shell takes it back: quoted when it holds anything but plain characters.
+std::string shellWord(const std::string& path) {
+    const bool plain = !path.empty() && std::all_of(path.begin(), path.end(), [](char c) {
+        return std::isalnum(static_cast<unsigned char>(c)) != 0 ||
+               std::string_view("_./+,:@%-").find(c) != std::string_view::npos;
+    });
+    if (plain) {
+        return path;
+    }
+    std::string quoted = "'";
+    for (const char c : path) {
+        quoted += c == '\'' ? std::string("'\\''") : std::string(1, c);
+    }
+    return quoted + "'";
+}
+
+std::string advice(const std::string& path, const PictureError& error) {
+    std::string text = "; --fit reads " + readableFormats() + " pictures and folders of them";
+    if (error.kind() == PictureError::Kind::Video) {
+        text += "; for frames of a video: mkdir frames && ffmpeg -i " + shellWord(path) +
+                " -vf fps=10 frames/%04d.png";
+    }
+    return text;
+}
+
+}  // namespace
+
+std::string readableFormats() {
+    std::set<std::string> names;
+    for (const QByteArray& format : QImageReader::supportedImageFormats()) {
+        names.insert(usualName(format.toStdString()));
+    }
+    std::string text;
+    std::size_t left = names.size();
+    for (const std::string& name : names) {
+        text += name;
+        --left;
+        text += left > 1 ? ", " : left == 1 ? " and " : "";
+    }
+    return text;
+}
+
+std::string unusableInputLine(const std::string& path, const PictureError& error) {
+    return "Cannot use " + escapedName(path) + ": " + escapedName(error.what()) +
+           advice(escapedName(path), error);
+}
+
+std::string leftOutLine(const std::string& path, const PictureError& error) {
+    return "Leaving out " + escapedName(path) + ": " + escapedName(error.what()) +
+           advice(escapedName(path), error);
+}
+
+}  // namespace reelforge
