@@ -417,8 +417,10 @@ TEST_F(FitCommandTest, BytesAfterTheEndOfAPictureAreAccepted) {
     for (const auto& [name, bytes] : cases) {
         SCOPED_TRACE(name);
         test::writeBytes(m_dir.file(name), bytes);
+        m_out.str("");
         ASSERT_EQ(fit({m_dir.file(name)}), 0) << m_out.str();
-        EXPECT_EQ(m_out.str() + m_errors.str(), "");
+        EXPECT_EQ(m_out.str(), "Wrote 1 frame, 153,648 bytes, to " + out() + "\n");
+        EXPECT_EQ(m_errors.str(), "");
         EXPECT_EQ(test::readBytes(out()).size(), 32 + kRecord);
     }
 }
@@ -458,7 +460,7 @@ TEST_F(FitCommandTest, FilesOfAFolderThatAreNoPictureAreNamedOnStandardErrorAndL
     test::writeBytes(folder + "/.notes", {'n', 'o', 't', 'e'});
     picture("frames/.hidden.png", filled(320, 240, Qt::black), "PNG");
     ASSERT_EQ(fit({folder}), 0) << m_out.str();
-    EXPECT_EQ(m_out.str(), "");
+    EXPECT_EQ(m_out.str(), "Wrote 1 frame, 153,648 bytes, to " + out() + "\n");
     EXPECT_EQ(m_errors.str(), "Leaving out " + folder + "/2.txt: not a picture" + formatsAdvice() +
                                   "\n" + "Leaving out " + folder +
                                   "/3.mp4: a video, not a picture" + formatsAdvice() +

@@ -99,7 +99,7 @@ TEST_F(ModesProgramTest, FitTellsEveryInputThatGivesNoFrameAndLibpngPrintsNothin
     const test::ChildResult skipped =
         test::runChild(kProgram, {"--fit", m_dir.file("a.ani"), folder});
     EXPECT_EQ(skipped.exitStatus, 0);
-    EXPECT_EQ(skipped.output, "");
+    EXPECT_EQ(skipped.output, "Wrote 1 frame, 153,648 bytes, to " + m_dir.file("a.ani") + "\n");
     EXPECT_TRUE(
         skipped.errors.starts_with("Leaving out " + folder + "/2.txt: not a picture; --fit reads "))
         << skipped.errors;
