@@ -18,15 +18,6 @@ namespace {
 
 class PlayerWindowTest : public testing::Test {
 protected:
-    static void SetUpTestSuite() {
-        static int argc = 1;
-        static char program[] = "reelforge_player_tests";
-        static char* argv[] = {program, nullptr};
-        // Never destroyed: at exit, Qt's own globals may already be gone.
-        static QApplication* application = new QApplication(argc, argv);
-        static_cast<void>(application);
-    }
-
     PlayerWindowTest()
         : m_bytes(test::animationBytes(
               {test::filledFrame(0xF800), test::filledFrame(0x07E0), test::filledFrame(0x001F)})),
@@ -155,3 +146,15 @@ TEST(PlayCommandTest, WithoutADisplayItSaysSoAndFails) {
 
 }  // namespace
 }  // namespace reelforge
+
+// One QApplication for every test, ended before the program exits so that Qt releases what
+// it holds of the font system (the leak checker would report it otherwise).
+int main(int argc, char** argv) {
+    ::testing::InitGoogleTest(&argc, argv);
+    // Also when the build lists the tests, where no display is to be had.
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) {
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    }
+    QApplication application(argc, argv);
+    return RUN_ALL_TESTS();
+}
