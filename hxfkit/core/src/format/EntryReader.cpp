@@ -61,7 +61,7 @@ const Entry* EntryReader::next(std::size_t headSize) {
     entry.complete =
         static_cast<std::int64_t>(entry.dataLength) <= m_reader.end() - m_reader.position();
     if (headSize > 0) {
-        m_head.resize(std::min<std::uint64_t>(headSize, m_dataLeft));
+        m_head.resize(static_cast<std::size_t>(std::min<std::uint64_t>(headSize, m_dataLeft)));
         const std::size_t read = m_reader.read(m_head.data(), m_head.size());
         // Where the input ended, nothing more of the data will come.
         m_dataLeft = read < m_head.size() ? 0 : m_dataLeft - read;

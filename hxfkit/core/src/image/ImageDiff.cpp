@@ -100,7 +100,7 @@ struct Side {
 // Two passes: the first counts the file entries, so that the slots are allocated once, at
 // their size (a growing array would briefly need half as much again).
 void readEntries(Side& side) {
-    std::uint64_t files = 0;
+    std::size_t files = 0;
     std::int64_t cutAfterEndMarker = -1;
     const ImageScan scan = scanImage(
         side.file, ScanOptions{.checksum = false, .bufferSize = kBufferSize},

@@ -11,7 +11,8 @@ namespace hxf {
 namespace {
 
 std::vector<std::uint8_t> headOf(const sys::File& data, std::uint64_t length) {
-    std::vector<std::uint8_t> head(std::min<std::uint64_t>(length, kPayloadHeadSize));
+    std::vector<std::uint8_t> head(
+        static_cast<std::size_t>(std::min<std::uint64_t>(length, kPayloadHeadSize)));
     head.resize(data.readAt(head.data(), head.size(), 0));
     return head;
 }

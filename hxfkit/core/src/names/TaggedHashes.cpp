@@ -14,7 +14,7 @@ std::uint64_t keyOf(std::uint64_t hash) {
 
 std::size_t TaggedHashes::slotOf(std::uint64_t key) const {
     const std::size_t mask = m_slots.size() - 1;
-    std::size_t i = (key >> 2) & mask;
+    std::size_t i = static_cast<std::size_t>(key >> 2) & mask;
     while (m_slots[i] != 0 && (m_slots[i] & ~kTagBits) != key) {
         i = (i + 1) & mask;
     }
