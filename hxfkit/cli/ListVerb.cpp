@@ -135,7 +135,9 @@ std::string entryLine(const Entry& entry) {
                 line += "  (incomplete: the image ends inside it)";
             }
             if (entry.refused) {
-                line += "  (refused: it would leave out_hxf)";
+                line += liesInKeptFolder(entry.parts)
+                            ? "  (refused: it would lie in out_hxf/.kept, where edits are kept)"
+                            : "  (refused: it would leave out_hxf)";
             }
             break;
         case EntryKind::EndMarker:

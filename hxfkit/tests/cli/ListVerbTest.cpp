@@ -144,6 +144,17 @@ TEST_F(ListVerbTest, EveryEntryUnpackingProcesses) {
     EXPECT_EQ(json["trailingBytes"], 28);
 }
 
+TEST_F(ListVerbTest, RefusedNamesSayWhy) {
+    write(test::imageWithHeader(test::imageBody({{"..\\up.txt", "1"}, {".kept\\a.txt", "2"}})));
+    const test::CliRun run = runCli({"list", m_image});
+    EXPECT_EQ(run.out,
+              "         1  ../up.txt  (refused: it would leave out_hxf)\n"
+              "         1  .kept/a.txt  (refused: it would lie in out_hxf/.kept, where edits are "
+              "kept)\n"
+              "         -  (end marker)\n"
+              "2 entries, 2 bytes\n");
+}
+
 TEST_F(ListVerbTest, JsonNamesKeepQuotesBackslashesAndControlBytes) {
     const std::string name = "say \"hi\"\\tab\there\x01";
     write(test::imageWithHeader(test::imageBody({{name, ""}})));
