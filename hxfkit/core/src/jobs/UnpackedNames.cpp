@@ -1,13 +1,12 @@
 #include "UnpackedNames.h"
 
+#include "hxf/names/NameHashes.h"
+
 namespace hxf {
 
 std::uint64_t UnpackedNames::hashOf(std::string_view path) {
-    // FNV-1a; its upper bits spread better than its lowest ones, which the tag replaces.
-    std::uint64_t hash = 14695981039346656037ull;
-    for (const char c : path) {
-        hash = (hash ^ static_cast<unsigned char>(c)) * 1099511628211ull;
-    }
+    // FNV-1a's upper bits spread better than its lowest ones, which the tag replaces.
+    const std::uint64_t hash = NameHashes::hashOf(path);
     return hash ^ hash >> 29;
 }
 
