@@ -18,14 +18,8 @@ constexpr std::size_t kScanBufferSize = 64 * 1024;
 std::vector<std::string> splitAtSlashes(const std::vector<std::string>& parts) {
     std::vector<std::string> split;
     for (const std::string& part : parts) {
-        std::size_t start = 0;
-        while (true) {
-            const std::size_t slash = part.find('/', start);
-            split.push_back(part.substr(start, slash == std::string::npos ? slash : slash - start));
-            if (slash == std::string::npos) {
-                break;
-            }
-            start = slash + 1;
+        for (const std::string_view step : slashSteps(part)) {
+            split.emplace_back(step);
         }
     }
     return split;

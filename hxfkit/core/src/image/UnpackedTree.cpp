@@ -2,26 +2,14 @@
 
 #include <string_view>
 
+#include "hxf/names/EntryName.h"
+
 namespace hxf {
 
 namespace {
 
 // The longest name of one folder or file that Linux file systems take.
 constexpr std::size_t kLongestPart = 255;
-
-std::vector<std::string_view> stepsOf(std::string_view part) {
-    std::vector<std::string_view> steps;
-    std::size_t start = 0;
-    while (true) {
-        const std::size_t slash = part.find('/', start);
-        steps.push_back(
-            part.substr(start, slash == std::string_view::npos ? slash : slash - start));
-        if (slash == std::string_view::npos) {
-            return steps;
-        }
-        start = slash + 1;
-    }
-}
 
 // FNV-1a over the path below out_hxf, with '/' between its folders.
 std::uint64_t hashOf(const std::vector<std::string_view>& path) {
@@ -58,7 +46,7 @@ UnpackedTree::Result UnpackedTree::add(const std::vector<std::string>& parts) {
     }
     for (std::size_t i = 0; i < parts.size(); ++i) {
         const bool filePart = i + 1 == parts.size();
-        const std::vector<std::string_view> steps = stepsOf(parts[i]);
+        const std::vector<std::string_view> steps = slashSteps(parts[i]);
         for (std::size_t j = 0; j < steps.size(); ++j) {
             const std::string_view step = steps[j];
             const bool lastStep = j + 1 == steps.size();

@@ -201,4 +201,18 @@ std::vector<std::string> givenNameParts(std::string_view name) {
     return parts;
 }
 
+std::vector<std::string_view> slashSteps(std::string_view part) {
+    std::vector<std::string_view> steps;
+    std::size_t start = 0;
+    while (true) {
+        const std::size_t slash = part.find('/', start);
+        steps.push_back(
+            part.substr(start, slash == std::string_view::npos ? slash : slash - start));
+        if (slash == std::string_view::npos) {
+            return steps;
+        }
+        start = slash + 1;
+    }
+}
+
 }  // namespace hxf

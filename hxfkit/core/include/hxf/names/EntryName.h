@@ -46,6 +46,9 @@ std::string joinPath(const std::string& folder, std::string_view name);
 // A name as a person gives it (as list shows it): its folder names and file name, split
 // at every '/' and '\\'. These are compared with the parts decodeEntryName gives.
 std::vector<std::string> givenNameParts(std::string_view name);
+// The pieces of one decoded part between its '/' bytes (the part itself when it has none):
+// the steps the system would take through such a name.
+std::vector<std::string_view> slashSteps(std::string_view part);
 
 // The order of a folder listing: byte by byte on the stored (GBK) form, with A-Z folded to
 // a-z and every other byte compared as an unsigned value; a prefix orders first.
