@@ -1,7 +1,5 @@
 #include "Error.h"
 
-#include <cstring>
-
 namespace sys {
 
 Error::Error(int error, std::string verb, std::string path)
@@ -9,17 +7,15 @@ Error::Error(int error, std::string verb, std::string path)
             "cannot " + verb + " " + path + ": " + std::generic_category().message(error)) {}
 
 Error::Error(int error, std::string verb, std::string path, const std::string& message)
+    : Error(error, std::move(verb), std::move(path), message,
+            std::generic_category().message(error)) {}
+
+Error::Error(int error, std::string verb, std::string path, const std::string& message,
+             std::string reason)
     : std::runtime_error(message),
       m_error(error),
       m_verb(std::move(verb)),
-      m_path(std::move(path)) {}
-
-std::string Error::plainReason(int error) {
-    // strerrordesc_np, unlike strerror, is never translated and says nothing for unknown numbers.
-    if (const char* text = ::strerrordesc_np(error)) {
-        return text;
-    }
-    return "I/O error " + std::to_string(error);
-}
+      m_path(std::move(path)),
+      m_reason(std::move(reason)) {}
 
 }  // namespace sys

@@ -18,19 +18,22 @@ public:
     const std::string& verb() const { return m_verb; }
     const std::string& path() const { return m_path; }
     // The system's reason in the user's language, e.g. "No space left on device".
-    std::string reason() const { return code().message(); }
+    const std::string& reason() const { return m_reason; }
 
     // The system's wording for `error`, never translated; "I/O error N" where it has none.
     static std::string plainReason(int error);
 
 protected:
-    // For a subclass that says it in its own words.
+    // For a subclass that says it in its own words, or gives the system's reason itself.
+    Error(int error, std::string verb, std::string path, const std::string& message,
+          std::string reason);
     Error(int error, std::string verb, std::string path, const std::string& message);
 
 private:
     int m_error;
     std::string m_verb;
     std::string m_path;
+    std::string m_reason;
 };
 
 }  // namespace sys

@@ -185,7 +185,7 @@ TEST(Ani1ReaderTest, ReadsEachFrameAsWritten) {
 
 TEST(Ani1ReaderTest, OnlyRegularFilesAreOpened) {
     test::TempDir dir;
-    const std::string cases[] = {dir.file("none.ani"), dir.path().string(), "/dev/null"};
+    const std::string cases[] = {dir.file("none.ani"), test::utf8Of(dir.path()), "/dev/null"};
     for (const std::string& path : cases) {
         SCOPED_TRACE(path);
         EXPECT_THROW(FileSource{path}, sys::Error);

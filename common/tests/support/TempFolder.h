@@ -17,7 +17,7 @@ public:
     TempDir& operator=(const TempDir&) = delete;
 
     const std::filesystem::path& path() const { return m_path; }
-    // The path of `name` inside the folder, as a string for command lines.
+    // The path of `name` (UTF-8) inside the folder, as a string for command lines.
     std::string file(const std::string& name) const;
     // The names of everything in the folder, sorted.
     std::vector<std::string> names() const;
@@ -25,6 +25,11 @@ public:
 private:
     std::filesystem::path m_path;
 };
+
+// A path from UTF-8 text and back, the same on every system (a path's plain string() is in
+// the ANSI code page on Windows).
+std::filesystem::path pathOf(const std::string& utf8);
+std::string utf8Of(const std::filesystem::path& path);
 
 // The names of everything in `folder`, sorted.
 std::vector<std::string> namesIn(const std::filesystem::path& folder);
