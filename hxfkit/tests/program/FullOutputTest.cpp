@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "ProgramRun.h"
+#include "ProgramStart.h"
 #include "TestSupport.h"
 
 namespace hxf {

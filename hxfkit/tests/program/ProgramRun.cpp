@@ -6,6 +6,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include "ProgramStart.h"
 #include "TestSupport.h"
 
 extern char** environ;
@@ -46,10 +47,11 @@ ProgramRun runProgram(const std::vector<std::string>& argv) {
     const int out = ::open(outPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
     const int errors = ::open(errorsPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
     ProgramRun run;
-    run.pid = startProgram(argv, out, errors);
+    const pid_t pid = startProgram(argv, out, errors);
+    run.pid = pid;
     ::close(out);
     ::close(errors);
-    run.exitStatus = waitForProgram(run.pid, &run.signal);
+    run.exitStatus = waitForProgram(pid, &run.signal);
     run.output = readFile(outPath);
     run.errors = readFile(errorsPath);
     return run;

@@ -1,36 +1,24 @@
-// The real programs, run as child processes by the tests.
+// The real programs, run as child processes by the tests: the same interface on Linux
+// (posix_spawn) and on Windows (CreateProcessW).
 #pragma once
-
-#include <sys/types.h>
 
 #include <string>
 #include <vector>
 
 namespace hxf::test {
 
-// Starts `argv` (argv[0] is the program's path) with the test's environment, its standard
-// output on `out` and its standard error on `errors` (descriptors of the test's).
-pid_t startProgram(const std::vector<std::string>& argv, int out, int errors);
-
 struct ProgramRun {
-    pid_t pid = -1;
-    // The exit status, or -1 when a signal ended the program.
+    long pid = -1;
+    // The exit status (on Windows the process's exit code), or -1 when a signal ended it.
     int exitStatus = -1;
-    // The signal that ended it, or 0.
+    // The signal that ended it, or 0 (always 0 on Windows).
     int signal = 0;
     std::string output;
     std::string errors;
 };
 
-// Runs `argv` to its end with its standard output and error captured.
+// Runs `argv` (argv[0] is the program's path, UTF-8) to its end with the test's environment
+// and its standard output and error captured in files.
 ProgramRun runProgram(const std::vector<std::string>& argv);
-
-// Waits for `pid`; its exit status, or -1 when a signal ended it (then `*signal` holds it).
-int waitForProgram(pid_t pid, int* signal = nullptr);
-
-// `argv` run by env(1) without a display: DISPLAY, WAYLAND_DISPLAY and QT_QPA_PLATFORM
-// unset, then `settings` (NAME=VALUE) set.
-std::vector<std::string> withoutDisplay(const std::vector<std::string>& argv,
-                                        const std::vector<std::string>& settings = {});
 
 }  // namespace hxf::test

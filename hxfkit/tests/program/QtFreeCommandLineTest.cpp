@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "ProgramRun.h"
+#include "ProgramStart.h"
 #include "TestSupport.h"
 
 namespace hxf {

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "ProgramRun.h"
+#include "ProgramStart.h"
 #include "TestSupport.h"
 #include "WindowHandOff.h"
 

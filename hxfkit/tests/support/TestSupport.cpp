@@ -14,18 +14,18 @@
 
 namespace hxf::test {
 
-void writeFile(const std::filesystem::path& path, const std::string& bytes) {
-    std::ofstream out(path, std::ios::binary | std::ios::trunc);
+void writeFile(const FilePath& path, const std::string& bytes) {
+    std::ofstream out(path.path(), std::ios::binary | std::ios::trunc);
     out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
     if (!out) {
-        throw std::runtime_error("cannot write " + path.string());
+        throw std::runtime_error("cannot write " + utf8Of(path.path()));
     }
 }
 
-std::string readFile(const std::filesystem::path& path) {
-    std::ifstream in(path, std::ios::binary);
+std::string readFile(const FilePath& path) {
+    std::ifstream in(path.path(), std::ios::binary);
     if (!in) {
-        throw std::runtime_error("cannot read " + path.string());
+        throw std::runtime_error("cannot read " + utf8Of(path.path()));
     }
     return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
 }
@@ -36,7 +36,10 @@ std::vector<std::string> listFiles(const std::filesystem::path& root) {
     for (auto it = std::filesystem::recursive_directory_iterator(root, ignored);
          it != std::filesystem::recursive_directory_iterator(); it.increment(ignored)) {
         if (it->is_regular_file()) {
-            files.push_back(std::filesystem::relative(it->path(), root).string());
+            // '/' between folders and UTF-8 on every system.
+            const std::u8string name =
+                std::filesystem::relative(it->path(), root).generic_u8string();
+            files.emplace_back(name.begin(), name.end());
         }
     }
     std::sort(files.begin(), files.end());

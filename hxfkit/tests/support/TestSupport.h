@@ -26,8 +26,24 @@ public:
     std::string operator/(const std::string& name) const { return file(name); }
 };
 
-void writeFile(const std::filesystem::path& path, const std::string& bytes);
-std::string readFile(const std::filesystem::path& path);
+using common::test::pathOf;
+using common::test::utf8Of;
+
+// A file's path given as a path or as UTF-8 text (what TempDir's `/` gives), so that a name
+// outside the ANSI code page means the same file on Windows as on Linux.
+class FilePath {
+public:
+    FilePath(const std::filesystem::path& path) : m_path(path) {}
+    FilePath(const std::string& utf8) : m_path(pathOf(utf8)) {}
+    FilePath(const char* utf8) : m_path(pathOf(utf8)) {}
+    const std::filesystem::path& path() const { return m_path; }
+
+private:
+    std::filesystem::path m_path;
+};
+
+void writeFile(const FilePath& path, const std::string& bytes);
+std::string readFile(const FilePath& path);
 // Every regular file below `root`, as relative paths with '/', sorted.
 std::vector<std::string> listFiles(const std::filesystem::path& root);
 
