@@ -1,7 +1,7 @@
 # The two commands of the README, and the benchmarks.
 JOBS ?= $(shell nproc)
 
-.PHONY: deps run test bench fuzz format package clean
+.PHONY: deps run test bench fuzz format package windows test-windows package-windows clean
 
 deps:
 	@tools/install-deps
@@ -34,6 +34,21 @@ package: deps
 	cmake --preset release
 	cmake --build --preset release -j $(JOBS)
 	cd build/release && cpack -G DEB
+
+# The Windows build (mingw-w64, 32-bit): hxfkit.exe, reelforge.exe and their zip in
+# build/windows. Only these targets install the Windows packages (wine among them).
+windows:
+	tools/install-deps windows
+	cmake --preset windows
+	cmake --build --preset windows -j $(JOBS)
+
+# Every Windows test under wine, in a fresh wine prefix.
+test-windows: windows
+	tools/run-windows-tests
+
+# build/windows/hxfkit-reelforge-VERSION-win32.zip: both programs and a README.txt.
+package-windows: windows
+	@ls build/windows/hxfkit-reelforge-*-win32.zip
 
 clean:
 	rm -rf build

@@ -32,3 +32,61 @@ endforeach()
 set(PROJECT_WINDOW OFF)
 add_subdirectory(common)
 add_subdirectory(hxfkit)
+
+# A console gets WriteConsoleW, a pipe the UTF-8 bytes: the probe shows that wine's console
+# (on the terminal `script` gives it) shows Chinese text written so, which the programs' own
+# tests, whose output is always a file or a pipe, cannot.
+add_executable(console-probe cmake/WindowsConsoleProbe.cpp)
+target_link_libraries(console-probe PRIVATE project_warnings)
+if(PROJECT_TESTS AND CMAKE_CROSSCOMPILING_EMULATOR)
+    add_test(NAME console_probe_to_pipe COMMAND console-probe)
+    add_test(NAME console_probe_to_console
+             COMMAND script -qec "${CMAKE_CROSSCOMPILING_EMULATOR} $<TARGET_FILE:console-probe>"
+                     /dev/null)
+    set_tests_properties(console_probe_to_pipe console_probe_to_console PROPERTIES
+        PASS_REGULAR_EXPRESSION "Windows console probe: 固件 动画 ✓")
+endif()
+
+# The zip of both programs and a short README.txt (CR LF), build/windows/
+# hxfkit-reelforge-VERSION-win32.zip, made with every build (make package-windows).
+set(package_folder ${CMAKE_BINARY_DIR}/package)
+configure_file(cmake/WindowsReadme.txt.in ${package_folder}/README.txt @ONLY NEWLINE_STYLE CRLF)
+set(package_zip ${CMAKE_BINARY_DIR}/hxfkit-reelforge-${PROJECT_VERSION}-win32.zip)
+set(packaged_programs hxfkit)
+if(TARGET reelforge)
+    list(APPEND packaged_programs reelforge)
+endif()
+set(package_copies)
+foreach(program ${packaged_programs})
+    list(APPEND package_copies COMMAND ${CMAKE_STRIP} -o ${package_folder}/${program}.exe
+         $<TARGET_FILE:${program}>)
+endforeach()
+list(TRANSFORM packaged_programs APPEND .exe OUTPUT_VARIABLE packaged_files)
+add_custom_command(OUTPUT ${package_zip}
+    ${package_copies}
+    COMMAND ${CMAKE_COMMAND} -E rm -f ${package_zip}
+    COMMAND ${CMAKE_COMMAND} -E chdir ${package_folder}
+            ${CMAKE_COMMAND} -E tar cf ${package_zip} --format=zip ${packaged_files} README.txt
+    DEPENDS ${packaged_programs} ${package_folder}/README.txt
+    COMMENT "The Windows zip ${package_zip}"
+    VERBATIM)
+add_custom_target(package-windows ALL DEPENDS ${package_zip})
+if(PROJECT_TESTS AND CMAKE_CROSSCOMPILING_EMULATOR)
+    # The zip unpacked into a fresh folder: each program in it starts and tells its version.
+    add_test(NAME windows_package
+             COMMAND ${PROJECT_SOURCE_DIR}/tools/check-windows-package ${CMAKE_COMMAND}
+                     ${CMAKE_CROSSCOMPILING_EMULATOR} ${package_zip} ${PROJECT_VERSION}
+                     ${packaged_programs})
+endif()
+
+# The Linux and the Windows hxfkit on the same generated images (tools/differential-windows);
+# skipped when the Linux build is not there.
+set(LINUX_BUILD_DIR ${PROJECT_SOURCE_DIR}/build/ci CACHE PATH
+    "The Linux build whose hxfkit the differential test compares with hxfkit.exe")
+if(PROJECT_TESTS AND CMAKE_CROSSCOMPILING_EMULATOR)
+    add_test(NAME hxfkit_differential
+             COMMAND ${PROJECT_SOURCE_DIR}/tools/differential-windows
+                     ${LINUX_BUILD_DIR}/hxfkit/hxfkit ${CMAKE_CROSSCOMPILING_EMULATOR}
+                     $<TARGET_FILE:hxfkit>)
+    set_tests_properties(hxfkit_differential PROPERTIES SKIP_RETURN_CODE 77 TIMEOUT 600)
+endif()
