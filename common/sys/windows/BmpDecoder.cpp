@@ -30,6 +30,7 @@ struct BmpDecoder::Codec {
     ComRef<IWICStream> stream;
     ComRef<IWICBitmapDecoder> decoder;
     ComRef<IWICBitmapFrameDecode> frame;
+    ComRef<IWICFormatConverter> converter;
 };
 
 BmpDecoder::BmpDecoder(std::span<const std::uint8_t> bytes) : m_codec(std::make_unique<Codec>()) {
@@ -61,25 +62,28 @@ BmpDecoder::BmpDecoder(std::span<const std::uint8_t> bytes) : m_codec(std::make_
     }
     m_width = static_cast<int>(width);
     m_height = static_cast<int>(height);
+    // The converter is set up from the header alone: a pixel layout the codec cannot turn
+    // into words (a bit count or compression it does not know) is refused here, before any
+    // pixel is decoded. 32bppBGR in memory is B, G, R, unused: the word 0x??RRGGBB on a
+    // little-endian machine.
+    check(codec.factory->CreateFormatConverter(codec.converter.out()), "reading the pixel layout");
+    check(codec.converter->Initialize(codec.frame.get(), GUID_WICPixelFormat32bppBGR,
+                                      WICBitmapDitherTypeNone, nullptr, 0.0,
+                                      WICBitmapPaletteTypeCustom),
+          "reading the pixel layout");
 }
 
 BmpDecoder::~BmpDecoder() = default;
 
 void BmpDecoder::decode(std::uint32_t* pixels, std::ptrdiff_t stride) {
-    Codec& codec = *m_codec;
-    ComRef<IWICFormatConverter> converter;
-    check(codec.factory->CreateFormatConverter(converter.out()), "converting the pixels");
-    // 32bppBGR in memory is B, G, R, unused: the word 0x??RRGGBB on a little-endian machine.
-    check(converter->Initialize(codec.frame.get(), GUID_WICPixelFormat32bppBGR,
-                                WICBitmapDitherTypeNone, nullptr, 0.0, WICBitmapPaletteTypeCustom),
-          "converting the pixels");
     const auto strideBytes = static_cast<std::uint64_t>(stride) * 4;
     const std::uint64_t bufferBytes = strideBytes * static_cast<std::uint64_t>(m_height);
     if (bufferBytes > UINT_MAX) {
         throw BmpDecodeError("picture too large for the image codec");
     }
-    check(converter->CopyPixels(nullptr, static_cast<UINT>(strideBytes),
-                                static_cast<UINT>(bufferBytes), reinterpret_cast<BYTE*>(pixels)),
+    check(m_codec->converter->CopyPixels(nullptr, static_cast<UINT>(strideBytes),
+                                         static_cast<UINT>(bufferBytes),
+                                         reinterpret_cast<BYTE*>(pixels)),
           "decoding the pixels");
     // The fourth byte is left as the codec found it; alpha is not kept.
     for (int y = 0; y < m_height; ++y) {
