@@ -10,8 +10,8 @@ add_project_test(reelforge_wic_tests
     LIBS common reelforge_test_fixtures)
 
 add_project_test(reelforge_windows_program_tests
-    SOURCES ${tests}/PictureModesWindowsTest.cpp
-    LIBS reelforge_program)
+    SOURCES ${tests}/BmpLoaderWindowsTest.cpp ${tests}/PictureModesWindowsTest.cpp
+    LIBS reelforge_program reelforge_test_fixtures)
 
 # The Linux program's verdicts are the reference: it comes from the Linux build of the same
 # sources.
