@@ -8,3 +8,4 @@ endif()
 add_subdirectory(common)
 # What compiles unchanged but is not linked into a program yet (docs/windows-port.md).
 include(WindowsProbe)
+add_subdirectory(reelforge)
