@@ -1,7 +1,6 @@
 #include "hxf/jobs/TExtract.h"
 
 #include <cerrno>
-#include <filesystem>
 
 #include "KeptFiles.h"
 #include "UnpackedNames.h"
@@ -14,6 +13,7 @@
 #include "hxf/names/StatusText.h"
 #include "sys/Clock.h"
 #include "sys/File.h"
+#include "sys/PathSyntax.h"
 #include "sys/StopSignals.h"
 
 namespace hxf {
@@ -65,7 +65,7 @@ void TExtract::Execute() {
     sys::File image;
     Outcome opened = Outcome::refused("no image was named");
     if (!FileName.empty()) {
-        m_imagePath = std::filesystem::absolute(FileName).string();
+        m_imagePath = sys::absolutePath(FileName);
         opened = openImage(image);
     }
     if (!opened.isDone()) {
@@ -114,9 +114,9 @@ void TExtract::Execute() {
 
 std::string TExtract::outputFolderPath() const {
     if (!m_chosenFolder.empty()) {
-        return std::filesystem::absolute(m_chosenFolder).string();
+        return sys::absolutePath(m_chosenFolder);
     }
-    return joinPath(folderOf(m_imagePath), "out_hxf");
+    return sys::joinPath(sys::folderOf(m_imagePath), "out_hxf");
 }
 
 void TExtract::setOnly(std::vector<std::vector<std::string>> names) {
@@ -374,7 +374,7 @@ void TExtract::putBack(const Entry& entry, const std::string& fullPath) {
 std::string TExtract::keptPath(const std::string& fullPath) const {
     // The shown path, resolved as the file's own path was.
     const std::string shown = fullPath.substr(m_outputFolder.size() + 1);
-    return joinPath(m_outputFolder, kKeptFolder) + '/' + m_kept->stampName() + '/' +
+    return sys::joinPath(m_outputFolder, kKeptFolder) + '/' + m_kept->stampName() + '/' +
            joinedPath(sys::OutputFolder::resolve(splitAtSlashes(shown)));
 }
 
