@@ -11,6 +11,7 @@
 #include "hxf/names/EntryName.h"
 #include "hxf/names/ImageText.h"
 #include "hxf/names/StatusText.h"
+#include "hxf/names/WindowsHazard.h"
 #include "sys/Clock.h"
 #include "sys/File.h"
 #include "sys/PathSyntax.h"
@@ -97,7 +98,7 @@ void TExtract::Execute() {
         return;
     }
     m_outputFolder = outputFolder;
-    m_names = std::make_unique<UnpackedNames>();
+    m_names = std::make_unique<UnpackedNames>(m_windowsNames);
     m_kept = std::make_unique<KeptFiles>(m_output, stamp);
     try {
         unpackInto(image, outputFolder);
@@ -266,6 +267,15 @@ void TExtract::ExtractEntry(EntryReader& image, const Entry& entry,
     if (entry.refused) {
         skipEntry(text::nameRefused(shownName(entry.name, '\\')));
         return;  // its data are passed over with the next entry
+    }
+    if (m_windowsNames) {
+        // Never written into a device, an alternate stream or a name Windows would change.
+        if (const auto hazard = windowsHazard(entry.name, entry.parts)) {
+            const std::string name = shownName(entry.name, '\\');
+            skipEntry(hazard->notGbk ? text::notGbkOnWindows(name)
+                                     : text::windowsNameRefused(name));
+            return;
+        }
     }
 
     const std::string fullPath = outputFolder + '/' + shownName(entry.name);
