@@ -13,6 +13,7 @@ endforeach()
 
 add_library(windows_portable STATIC
     common/ani1/Ani1Reader.cpp
+    common/names/WindowsNames.cpp
     common/sys/WriteFault.cpp
     hxfkit/core/src/format/EntryReader.cpp
     hxfkit/core/src/format/EntryWriter.cpp
@@ -23,6 +24,7 @@ add_library(windows_portable STATIC
     hxfkit/core/src/names/NameHashes.cpp
     hxfkit/core/src/names/TaggedHashes.cpp
     hxfkit/core/src/names/ImageText.cpp
+    hxfkit/core/src/names/WindowsHazard.cpp
     hxfkit/core/src/image/CaseClashes.cpp
     hxfkit/core/src/image/ImageDiff.cpp
     hxfkit/core/src/image/EntryLookup.cpp

@@ -17,6 +17,7 @@
 #include "sys/File.h"
 #include "sys/FileStatus.h"
 #include "sys/OutputFolder.h"
+#include "sys/PathSyntax.h"
 #include "sys/StopSignals.h"
 
 namespace hxf {
@@ -77,7 +78,7 @@ void TPackage::Execute() {
         setOutcome(Outcome::failed(sys::Error(ENOENT, "create", "")));
         return;
     }
-    m_target = std::filesystem::absolute(FileName).string();
+    m_target = sys::absolutePath(FileName);
 
     std::unique_ptr<ImageWriter> image;
     try {
@@ -134,9 +135,10 @@ Outcome TPackage::pack(ImageWriter& image) {
 
 std::string TPackage::sourceFolder() const {
     if (m_chosenSource.empty()) {
-        return joinPath(folderOf(m_target), "in_hxf");
+        return sys::joinPath(sys::folderOf(m_target), "in_hxf");
     }
-    std::string folder = std::filesystem::absolute(m_chosenSource).lexically_normal().string();
+    std::string folder =
+        std::filesystem::path(sys::absolutePath(m_chosenSource)).lexically_normal().string();
     while (folder.size() > 1 && folder.back() == '/') {
         folder.pop_back();  // entry names start below it, whichever way it was written
     }
@@ -173,7 +175,7 @@ Outcome TPackage::finish(ImageWriter& image, const std::string& root) {
 
 void TPackage::publishNothingToPack(const std::string& root, bool oldImageKept) {
     // A folder just unpacked is the likeliest thing the user meant to pack.
-    const std::string unpacked = joinPath(folderOf(m_target), "out_hxf");
+    const std::string unpacked = sys::joinPath(sys::folderOf(m_target), "out_hxf");
     const auto status = sys::statusOf(unpacked);
     if (m_chosenSource.empty() && status && status->kind == sys::FileKind::Folder) {
         publish(text::unpackedFolderBeside(
