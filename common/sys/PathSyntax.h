@@ -12,6 +12,8 @@ namespace sys {
 // Windows "C:\x" gives "C:\", "\\server\share\x" gives "\\server\share\"). A path
 // without a separator gives ".".
 std::string folderOf(const std::string& path);
+// What separates folders in a path: '/' on POSIX, '\\' on Windows.
+char pathSeparator();
 // `folder` and `name` joined by one separator.
 std::string joinPath(const std::string& folder, std::string_view name);
 // `path` made absolute against the current folder (not resolved: links and ".." stay).

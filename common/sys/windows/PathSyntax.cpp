@@ -11,6 +11,10 @@ std::string folderOf(const std::string& path) {
     return names::windowsFolderOf(names::windowsSlashes(path));
 }
 
+char pathSeparator() {
+    return '\\';
+}
+
 std::string joinPath(const std::string& folder, std::string_view name) {
     return names::windowsJoinPath(names::windowsSlashes(folder), name);
 }

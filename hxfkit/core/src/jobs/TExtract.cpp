@@ -32,21 +32,24 @@ struct CannotKeep {
     std::string reason;
 };
 
-// Path parts joined by '/'.
-std::string joinedPath(const std::vector<std::string>& parts) {
+// Path parts joined by `separator`: '/' as the output folder's walk names a file, the
+// system's separator as a path is shown.
+std::string joinedPath(const std::vector<std::string>& parts, char separator) {
     std::string path;
     for (const std::string& part : parts) {
-        path += path.empty() ? "" : "/";
+        if (!path.empty()) {
+            path += separator;
+        }
         path += part;
     }
     return path;
 }
 
-std::vector<std::string> splitAtSlashes(const std::string& path) {
+std::vector<std::string> splitAtSeparators(const std::string& path) {
     std::vector<std::string> parts;
     std::size_t start = 0;
     while (true) {
-        const std::size_t slash = path.find('/', start);
+        const std::size_t slash = path.find(sys::pathSeparator(), start);
         parts.push_back(path.substr(start, slash == std::string::npos ? slash : slash - start));
         if (slash == std::string::npos) {
             return parts;
@@ -278,8 +281,9 @@ void TExtract::ExtractEntry(EntryReader& image, const Entry& entry,
         }
     }
 
-    const std::string fullPath = outputFolder + '/' + shownName(entry.name);
-    const std::string place = joinedPath(sys::OutputFolder::resolve(entry.parts));
+    const std::string fullPath =
+        outputFolder + sys::pathSeparator() + shownName(entry.name, sys::pathSeparator());
+    const std::string place = joinedPath(sys::OutputFolder::resolve(entry.parts), '/');
     m_names->record(place, UnpackedNames::kInImage);
     bool setAside = false;
     // What the new file replaces: never the image; a file of this job's own goes; any
@@ -384,8 +388,10 @@ void TExtract::putBack(const Entry& entry, const std::string& fullPath) {
 std::string TExtract::keptPath(const std::string& fullPath) const {
     // The shown path, resolved as the file's own path was.
     const std::string shown = fullPath.substr(m_outputFolder.size() + 1);
-    return sys::joinPath(m_outputFolder, kKeptFolder) + '/' + m_kept->stampName() + '/' +
-           joinedPath(sys::OutputFolder::resolve(splitAtSlashes(shown)));
+    const std::string stamped =
+        sys::joinPath(sys::joinPath(m_outputFolder, kKeptFolder), m_kept->stampName());
+    return sys::joinPath(stamped, joinedPath(sys::OutputFolder::resolve(splitAtSeparators(shown)),
+                                             sys::pathSeparator()));
 }
 
 bool TExtract::stopRequested() const {

@@ -126,9 +126,10 @@ Outcome TPackage::pack(ImageWriter& image) {
     }
     m_rootLength = root.size() + 1;
     if (frontEnd().progress) {
-        m_dataTotal = bytesBelow(root + "/");  // so that progress can show the share done
+        m_dataTotal =
+            bytesBelow(root + sys::pathSeparator());  // so that progress can show the share done
     }
-    AddFolder(image, root + "/");
+    AddFolder(image, root + sys::pathSeparator());
     image.appendLe32(kEndMarker);
     return finish(image, root);
 }
@@ -137,9 +138,15 @@ std::string TPackage::sourceFolder() const {
     if (m_chosenSource.empty()) {
         return sys::joinPath(sys::folderOf(m_target), "in_hxf");
     }
-    std::string folder =
-        std::filesystem::path(sys::absolutePath(m_chosenSource)).lexically_normal().string();
-    while (folder.size() > 1 && folder.back() == '/') {
+    // "." and ".." resolved by name; through UTF-8 both ways, as a path's plain string is in
+    // the ANSI code page on Windows.
+    const std::string absolute = sys::absolutePath(m_chosenSource);
+    const std::u8string normal =
+        std::filesystem::path(std::u8string(absolute.begin(), absolute.end()))
+            .lexically_normal()
+            .u8string();
+    std::string folder(normal.begin(), normal.end());
+    while (folder.size() > 1 && folder.back() == sys::pathSeparator()) {
         folder.pop_back();  // entry names start below it, whichever way it was written
     }
     return folder;
@@ -206,7 +213,7 @@ void TPackage::AddFolder(ImageWriter& image, const std::string& folder) {
     for (const ListedItem& item : items) {
         checkTerminated();
         if (item.isFolder) {
-            AddFolder(image, folder + item.name + "/");
+            AddFolder(image, folder + item.name + sys::pathSeparator());
         } else {
             addFile(image, folder + item.name, item.isRegular);
         }
