@@ -32,6 +32,7 @@ endforeach()
 set(PROJECT_WINDOW OFF)
 add_subdirectory(common)
 add_subdirectory(hxfkit)
+add_subdirectory(reelforge)
 
 # A console gets WriteConsoleW, a pipe the UTF-8 bytes: the probe shows that wine's console
 # (on the terminal `script` gives it) shows Chinese text written so, which the programs' own

@@ -1,7 +1,5 @@
 #include <cstdio>
 
-#include <filesystem>
-
 #include "CliOutput.h"
 #include "CommandLine.h"
 #include "OpenImage.h"
@@ -10,6 +8,7 @@
 #include "hxf/image/ImageVerification.h"
 #include "hxf/names/EntryName.h"
 #include "sys/File.h"
+#include "sys/PathSyntax.h"
 
 namespace hxf {
 
@@ -72,7 +71,7 @@ int verify(const std::string& path, VerbContext& context) {
         progress = [&bar](std::int64_t done, std::int64_t total) { bar->update(done, total); };
     }
     const std::string outputFolder =
-        joinPath(folderOf(std::filesystem::absolute(path).string()), "out_hxf");
+        sys::joinPath(sys::folderOf(sys::absolutePath(path)), "out_hxf");
     const Verification verification = verifyImage(image, progress, outputFolder);
     if (bar) {
         bar->clear();

@@ -1,16 +1,12 @@
 #include "Modes.h"
 
-#include <iostream>
 #include <string>
 #include <vector>
 
 #include "Convert.h"
-#include "ExtractCommand.h"
-#include "FitCommand.h"
 #include "InfoCommand.h"
 #include "Messages.h"
-#include "PlayCommand.h"
-#include "SheetCommand.h"
+#include "PictureModes.h"
 #include "sys/RunningProgram.h"
 
 namespace reelforge {
@@ -29,36 +25,19 @@ int info(const Options& options, std::ostream& out) {
     return showInfo(options.operands[0], options.json, out);
 }
 
-int extract(const Options& options, std::ostream& out) {
-    return extractFrames(options.operands[0], options.operands[1], out);
-}
-
-int sheet(const Options& options, std::ostream& out) {
-    return drawSheet(options.operands[0], options.operands[1], out);
-}
-
-int play(const Options& options, std::ostream& out) {
-    return playAnimation(options.operands[0], options.fps, options.zoom, out);
-}
-
-int fit(const Options& options, std::ostream& out) {
-    const FitOptions fitOptions{options.fill ? FitMode::Fill : FitMode::Fit, options.dither};
-    return fitPictures(options.operands[0], inputsOf(options), fitOptions, out, std::cerr);
-}
-
 // The plain conversion's usage line names the program file itself, so it has none here.
 constexpr ModeSpec kModes[] = {
     {Mode::Convert, "", "", "", 2, true, convert},
     {Mode::Info, "--info", "FILE.ani: show its header and check it",
      "Usage: reelforge --info [--json] FILE.ani", 1, false, info},
     {Mode::Extract, "--extract", "FILE.ani DIR: every frame as DIR/frame_0001.png, ...",
-     "Usage: reelforge --extract FILE.ani DIR", 2, false, extract},
+     "Usage: reelforge --extract FILE.ani DIR", 2, false, runExtract},
     {Mode::Sheet, "--sheet", "FILE.ani OUT.png: all frames, numbered, in one picture",
-     "Usage: reelforge --sheet FILE.ani OUT.png", 2, false, sheet},
+     "Usage: reelforge --sheet FILE.ani OUT.png", 2, false, runSheet},
     {Mode::Play, "--play", "FILE.ani: show the animation in a window",
-     "Usage: reelforge --play [--fps N] [--zoom 2] FILE.ani", 1, false, play},
+     "Usage: reelforge --play [--fps N] [--zoom 2] FILE.ani", 1, false, runPlay},
     {Mode::Fit, "--fit", "OUT.ani INPUT...: frames from any picture, GIF or folder of them",
-     "Usage: reelforge --fit [--fill] [--dither] OUT.ani INPUT...", 2, true, fit},
+     "Usage: reelforge --fit [--fill] [--dither] OUT.ani INPUT...", 2, true, runFit},
 };
 
 }  // namespace

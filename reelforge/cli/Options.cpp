@@ -4,9 +4,9 @@
 #include <charconv>
 #include <optional>
 
-#include "InputLines.h"
 #include "Messages.h"
 #include "Modes.h"
+#include "PictureModes.h"
 
 namespace reelforge {
 
@@ -215,7 +215,7 @@ std::string helpText(std::string_view programPath) {
     for (const OptionSpec& spec : table) {
         text += optionLine(spec, column);
     }
-    text += wrapped("--fit reads the picture formats Qt has here: " + readableFormats() + ".");
+    text += wrapped(pictureModesNote());
     text +=
         "Exit status: 0 when the animation was written, 1 when a bitmap or a file operation\n"
         "failed, 2 for a usage error.\n"

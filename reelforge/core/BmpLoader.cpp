@@ -5,12 +5,15 @@
 #include <QImage>
 #include <QImageIOHandler>
 #include <QImageReader>
+#include <algorithm>
 #include <cerrno>
 #include <cstdint>
 #include <cstdlib>
 #include <limits>
 #include <optional>
+#include <span>
 
+#include "BmpHeader.h"
 #include "EInOutError.h"
 #include "FileDevice.h"
 #include "sys/File.h"
@@ -18,8 +21,7 @@
 namespace reelforge {
 
 namespace {
-// Every header field that is checked lies in the first bytes.
-constexpr qsizetype kHeadSize = 64;
+constexpr auto kHeadSize = static_cast<qsizetype>(kBmpHeadSize);
 }  // namespace
 
 struct BmpLoader::Buffers {
@@ -52,59 +54,10 @@ void readWhole(sys::File& file, std::size_t size, QByteArray& buffer, const std:
     }
 }
 
-std::uint32_t le16(const QByteArray& bytes, qsizetype at) {
-    return std::uint32_t{static_cast<std::uint8_t>(bytes[at])} |
-           std::uint32_t{static_cast<std::uint8_t>(bytes[at + 1])} << 8;
-}
-
-std::uint32_t le32(const QByteArray& bytes, qsizetype at) {
-    return le16(bytes, at) | le16(bytes, at + 2) << 16;
-}
-
-// Where the pixel data of an uncompressed bitmap end, as its header says.
-struct PixelEnd {
-    // The last row's padding may be missing: many writers leave it out.
-    std::uint64_t withoutPadding;
-    std::uint64_t withPadding;
-};
-
-// Nothing for a file that is not an uncompressed bitmap.
-std::optional<PixelEnd> promisedPixelEnd(const QByteArray& head) {
-    constexpr std::uint32_t kCoreHeaderSize = 12;
-    constexpr std::uint32_t kUncompressed = 0;
-    constexpr std::uint32_t kBitFields = 3;
-    constexpr std::uint32_t kAlphaBitFields = 6;
-    if (head.size() < 26 || !head.startsWith("BM")) {
-        return std::nullopt;
-    }
-    const std::uint32_t pixelOffset = le32(head, 10);
-    const std::uint32_t headerSize = le32(head, 14);
-    std::int64_t width = 0;
-    std::int64_t height = 0;
-    std::uint32_t bitsPerPixel = 0;
-    std::uint32_t compression = kUncompressed;
-    if (headerSize == kCoreHeaderSize) {
-        width = static_cast<std::int16_t>(le16(head, 18));
-        height = static_cast<std::int16_t>(le16(head, 20));
-        bitsPerPixel = le16(head, 24);
-    } else if (headerSize >= 16 && head.size() >= 34) {
-        width = static_cast<std::int32_t>(le32(head, 18));
-        height = static_cast<std::int32_t>(le32(head, 22));
-        bitsPerPixel = le16(head, 28);
-        compression = headerSize >= 20 ? le32(head, 30) : kUncompressed;
-    } else {
-        return std::nullopt;
-    }
-    const bool uncompressed =
-        compression == kUncompressed || compression == kBitFields || compression == kAlphaBitFields;
-    const std::uint64_t rows = static_cast<std::uint64_t>(std::abs(height));
-    if (!uncompressed || width <= 0 || rows == 0 || bitsPerPixel == 0 || bitsPerPixel > 32) {
-        return std::nullopt;
-    }
-    const std::uint64_t rowBits = static_cast<std::uint64_t>(width) * bitsPerPixel;
-    const std::uint64_t stride = (rowBits + 31) / 32 * 4;
-    const std::uint64_t rowsEnd = std::uint64_t{pixelOffset} + stride * (rows - 1);
-    return PixelEnd{rowsEnd + (rowBits + 7) / 8, rowsEnd + stride};
+// The first bytes of `bytes`, as many as the header checks look at.
+std::span<const std::uint8_t> headOf(const QByteArray& bytes) {
+    return {reinterpret_cast<const std::uint8_t*>(bytes.constData()),
+            std::min(static_cast<std::size_t>(bytes.size()), kBmpHeadSize)};
 }
 
 // The start of the file (enough for every header field that is checked) and its length, when
@@ -138,7 +91,7 @@ std::optional<QSize> decode(QIODevice& device, const FileFacts& facts,
         BmpLoader::kPictureByteLimit) {
         throw BitmapLoadError(path, "picture beyond the size limit");
     }
-    if (const auto end = promisedPixelEnd(facts.head);
+    if (const auto end = promisedPixelEnd(headOf(facts.head));
         end && facts.size && end->withoutPadding > *facts.size) {
         throw BitmapLoadError(path, "the pixel data end before the header says they do");
     }
@@ -207,8 +160,7 @@ Picture BmpLoader::load(const std::string& path) {
         readWhole(file, size, m_buffers->file, path);
         const auto fileSize = static_cast<std::uint64_t>(m_buffers->file.size());
         // The reader would drop a last row whose padding is missing: it gets zeros instead.
-        if (const auto end = promisedPixelEnd(
-                m_buffers->file.first(std::min<qsizetype>(m_buffers->file.size(), kHeadSize)));
+        if (const auto end = promisedPixelEnd(headOf(m_buffers->file));
             end && fileSize >= end->withoutPadding && fileSize < end->withPadding) {
             m_buffers->file.append(static_cast<qsizetype>(end->withPadding - fileSize), '\0');
         }

@@ -12,6 +12,7 @@
 #include "hxf/format/HxfLayout.h"
 #include "hxf/names/EntryName.h"
 #include "hxf/names/ImageText.h"
+#include "hxf/names/WindowsHazard.h"
 #include "hxf/payload/Payload.h"
 #include "sys/OutputFolder.h"
 
@@ -105,6 +106,7 @@ struct EntryChecks {
     Findings replaced;
     Findings afterEndMarker;
     Findings cased;
+    Findings onWindows;  // names a Windows machine cannot unpack
     UnpackedTree tree;
     CaseClashes cases;
 
@@ -121,6 +123,10 @@ struct EntryChecks {
         if (entry.refused) {
             refused.add(at(entry) + shownName(entry.name));
             return;
+        }
+        if (const auto hazard = windowsHazard(entry.name, entry.parts)) {
+            onWindows.add(at(entry) + "cannot be unpacked on Windows: " + shownName(entry.name) +
+                          " (" + hazard->reason + ")");
         }
         const UnpackedTree::Result result = tree.add(entry.parts);
         if (result.outcome == UnpackedTree::Outcome::CannotCreate) {
@@ -251,12 +257,23 @@ ImageCheck namesCheck(const EntryChecks& checks, const DiskCheck& disk) {
     return check;
 }
 
-ImageCheck filesCheck(const EntryChecks& checks) {
-    return {"files", resultOf(checks.uncreatable.count == 0), "every file can be created",
-            checks.uncreatable.count == 0
-                ? "all " + std::to_string(checks.files - checks.refused.count) + " can"
-                : ofFiles(checks.uncreatable, checks.files, "") + " cannot be created",
-            checks.uncreatable.details()};
+// A name Windows cannot take fails where its rules hold (unpack skips the entry there) and
+// is a warning elsewhere: images travel between the two.
+ImageCheck filesCheck(const EntryChecks& checks, bool windowsNames) {
+    std::string found = checks.uncreatable.count == 0
+                            ? "all " + std::to_string(checks.files - checks.refused.count) + " can"
+                            : ofFiles(checks.uncreatable, checks.files, "") + " cannot be created";
+    CheckResult result = resultOf(checks.uncreatable.count == 0);
+    if (checks.onWindows.count > 0) {
+        found += "; " + std::to_string(checks.onWindows.count) + " cannot be unpacked on Windows";
+        if (result == CheckResult::Passed) {
+            result = windowsNames ? CheckResult::Failed : CheckResult::Warned;
+        }
+    }
+    std::vector<std::string> details = checks.uncreatable.details();
+    const std::vector<std::string> onWindows = checks.onWindows.details();
+    details.insert(details.end(), onWindows.begin(), onWindows.end());
+    return {"files", result, "every file can be created", found, details};
 }
 
 // Names that differ only in case are one file on a player's FAT file system: a warning too.
@@ -287,7 +304,7 @@ bool Verification::passed() const {
 }
 
 Verification verifyImage(const sys::File& image, const ScanProgress& progress,
-                         const std::string& outputFolder) {
+                         const std::string& outputFolder, bool windowsNames) {
     EntryChecks entryChecks(image);
     DiskCheck disk = diskCheckFor(outputFolder);
     PayloadChecks payloads(image);
@@ -309,7 +326,7 @@ Verification verifyImage(const sys::File& image, const ScanProgress& progress,
         entriesCheck(scan),
         trailingCheck(scan, entryChecks),
         namesCheck(entryChecks, disk),
-        filesCheck(entryChecks),
+        filesCheck(entryChecks, windowsNames),
         duplicatesCheck(entryChecks),
         payloads.animations(),
         payloads.namedData(),

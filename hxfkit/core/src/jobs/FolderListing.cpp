@@ -4,6 +4,7 @@
 
 #include "hxf/names/EntryName.h"
 #include "sys/FileStatus.h"
+#include "sys/PathSyntax.h"
 
 namespace hxf {
 
@@ -22,7 +23,7 @@ void addBytesBelow(const std::string& folder, sys::VisitedFolders& visited, std:
     for (const ListedItem& item : items) {
         const std::string path = folder + item.name;
         if (item.isFolder) {
-            addBytesBelow(path + "/", visited, total);
+            addBytesBelow(path + sys::pathSeparator(), visited, total);
         } else if (const auto status = item.isRegular ? sys::statusOf(path) : std::nullopt) {
             total += status->size;
         }

@@ -1,7 +1,6 @@
 #include "hxf/jobs/TExtract.h"
 
 #include <cerrno>
-#include <filesystem>
 
 #include "KeptFiles.h"
 #include "UnpackedNames.h"
@@ -12,8 +11,10 @@
 #include "hxf/names/EntryName.h"
 #include "hxf/names/ImageText.h"
 #include "hxf/names/StatusText.h"
+#include "hxf/names/WindowsHazard.h"
 #include "sys/Clock.h"
 #include "sys/File.h"
+#include "sys/PathSyntax.h"
 #include "sys/StopSignals.h"
 
 namespace hxf {
@@ -31,21 +32,24 @@ struct CannotKeep {
     std::string reason;
 };
 
-// Path parts joined by '/'.
-std::string joinedPath(const std::vector<std::string>& parts) {
+// Path parts joined by `separator`: '/' as the output folder's walk names a file, the
+// system's separator as a path is shown.
+std::string joinedPath(const std::vector<std::string>& parts, char separator) {
     std::string path;
     for (const std::string& part : parts) {
-        path += path.empty() ? "" : "/";
+        if (!path.empty()) {
+            path += separator;
+        }
         path += part;
     }
     return path;
 }
 
-std::vector<std::string> splitAtSlashes(const std::string& path) {
+std::vector<std::string> splitAtSeparators(const std::string& path) {
     std::vector<std::string> parts;
     std::size_t start = 0;
     while (true) {
-        const std::size_t slash = path.find('/', start);
+        const std::size_t slash = path.find(sys::pathSeparator(), start);
         parts.push_back(path.substr(start, slash == std::string::npos ? slash : slash - start));
         if (slash == std::string::npos) {
             return parts;
@@ -65,7 +69,7 @@ void TExtract::Execute() {
     sys::File image;
     Outcome opened = Outcome::refused("no image was named");
     if (!FileName.empty()) {
-        m_imagePath = std::filesystem::absolute(FileName).string();
+        m_imagePath = sys::absolutePath(FileName);
         opened = openImage(image);
     }
     if (!opened.isDone()) {
@@ -97,7 +101,7 @@ void TExtract::Execute() {
         return;
     }
     m_outputFolder = outputFolder;
-    m_names = std::make_unique<UnpackedNames>();
+    m_names = std::make_unique<UnpackedNames>(m_windowsNames);
     m_kept = std::make_unique<KeptFiles>(m_output, stamp);
     try {
         unpackInto(image, outputFolder);
@@ -114,9 +118,9 @@ void TExtract::Execute() {
 
 std::string TExtract::outputFolderPath() const {
     if (!m_chosenFolder.empty()) {
-        return std::filesystem::absolute(m_chosenFolder).string();
+        return sys::absolutePath(m_chosenFolder);
     }
-    return joinPath(folderOf(m_imagePath), "out_hxf");
+    return sys::joinPath(sys::folderOf(m_imagePath), "out_hxf");
 }
 
 void TExtract::setOnly(std::vector<std::vector<std::string>> names) {
@@ -267,9 +271,19 @@ void TExtract::ExtractEntry(EntryReader& image, const Entry& entry,
         skipEntry(text::nameRefused(shownName(entry.name, '\\')));
         return;  // its data are passed over with the next entry
     }
+    if (m_windowsNames) {
+        // Never written into a device, an alternate stream or a name Windows would change.
+        if (const auto hazard = windowsHazard(entry.name, entry.parts)) {
+            const std::string name = shownName(entry.name, '\\');
+            skipEntry(hazard->notGbk ? text::notGbkOnWindows(name)
+                                     : text::windowsNameRefused(name));
+            return;
+        }
+    }
 
-    const std::string fullPath = outputFolder + '/' + shownName(entry.name);
-    const std::string place = joinedPath(sys::OutputFolder::resolve(entry.parts));
+    const std::string fullPath =
+        outputFolder + sys::pathSeparator() + shownName(entry.name, sys::pathSeparator());
+    const std::string place = joinedPath(sys::OutputFolder::resolve(entry.parts), '/');
     m_names->record(place, UnpackedNames::kInImage);
     bool setAside = false;
     // What the new file replaces: never the image; a file of this job's own goes; any
@@ -374,8 +388,10 @@ void TExtract::putBack(const Entry& entry, const std::string& fullPath) {
 std::string TExtract::keptPath(const std::string& fullPath) const {
     // The shown path, resolved as the file's own path was.
     const std::string shown = fullPath.substr(m_outputFolder.size() + 1);
-    return joinPath(m_outputFolder, kKeptFolder) + '/' + m_kept->stampName() + '/' +
-           joinedPath(sys::OutputFolder::resolve(splitAtSlashes(shown)));
+    const std::string stamped =
+        sys::joinPath(sys::joinPath(m_outputFolder, kKeptFolder), m_kept->stampName());
+    return sys::joinPath(stamped, joinedPath(sys::OutputFolder::resolve(splitAtSeparators(shown)),
+                                             sys::pathSeparator()));
 }
 
 bool TExtract::stopRequested() const {

@@ -17,6 +17,7 @@
 #include "sys/File.h"
 #include "sys/FileStatus.h"
 #include "sys/OutputFolder.h"
+#include "sys/PathSyntax.h"
 #include "sys/StopSignals.h"
 
 namespace hxf {
@@ -77,7 +78,7 @@ void TPackage::Execute() {
         setOutcome(Outcome::failed(sys::Error(ENOENT, "create", "")));
         return;
     }
-    m_target = std::filesystem::absolute(FileName).string();
+    m_target = sys::absolutePath(FileName);
 
     std::unique_ptr<ImageWriter> image;
     try {
@@ -125,19 +126,27 @@ Outcome TPackage::pack(ImageWriter& image) {
     }
     m_rootLength = root.size() + 1;
     if (frontEnd().progress) {
-        m_dataTotal = bytesBelow(root + "/");  // so that progress can show the share done
+        m_dataTotal =
+            bytesBelow(root + sys::pathSeparator());  // so that progress can show the share done
     }
-    AddFolder(image, root + "/");
+    AddFolder(image, root + sys::pathSeparator());
     image.appendLe32(kEndMarker);
     return finish(image, root);
 }
 
 std::string TPackage::sourceFolder() const {
     if (m_chosenSource.empty()) {
-        return joinPath(folderOf(m_target), "in_hxf");
+        return sys::joinPath(sys::folderOf(m_target), "in_hxf");
     }
-    std::string folder = std::filesystem::absolute(m_chosenSource).lexically_normal().string();
-    while (folder.size() > 1 && folder.back() == '/') {
+    // "." and ".." resolved by name; through UTF-8 both ways, as a path's plain string is in
+    // the ANSI code page on Windows.
+    const std::string absolute = sys::absolutePath(m_chosenSource);
+    const std::u8string normal =
+        std::filesystem::path(std::u8string(absolute.begin(), absolute.end()))
+            .lexically_normal()
+            .u8string();
+    std::string folder(normal.begin(), normal.end());
+    while (folder.size() > 1 && folder.back() == sys::pathSeparator()) {
         folder.pop_back();  // entry names start below it, whichever way it was written
     }
     return folder;
@@ -173,7 +182,7 @@ Outcome TPackage::finish(ImageWriter& image, const std::string& root) {
 
 void TPackage::publishNothingToPack(const std::string& root, bool oldImageKept) {
     // A folder just unpacked is the likeliest thing the user meant to pack.
-    const std::string unpacked = joinPath(folderOf(m_target), "out_hxf");
+    const std::string unpacked = sys::joinPath(sys::folderOf(m_target), "out_hxf");
     const auto status = sys::statusOf(unpacked);
     if (m_chosenSource.empty() && status && status->kind == sys::FileKind::Folder) {
         publish(text::unpackedFolderBeside(
@@ -204,7 +213,7 @@ void TPackage::AddFolder(ImageWriter& image, const std::string& folder) {
     for (const ListedItem& item : items) {
         checkTerminated();
         if (item.isFolder) {
-            AddFolder(image, folder + item.name + "/");
+            AddFolder(image, folder + item.name + sys::pathSeparator());
         } else {
             addFile(image, folder + item.name, item.isRegular);
         }

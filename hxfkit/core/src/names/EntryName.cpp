@@ -1,6 +1,7 @@
 #include "hxf/names/EntryName.h"
 
 #include "sys/CodePage.h"
+#include "sys/PathSyntax.h"
 
 namespace hxf {
 
@@ -156,20 +157,11 @@ bool liesInKeptFolder(const std::vector<std::string>& parts) {
 }
 
 std::string folderOf(const std::string& path) {
-    const std::size_t slash = path.rfind('/');
-    if (slash == std::string::npos) {
-        return ".";
-    }
-    return slash == 0 ? "/" : path.substr(0, slash);
+    return sys::folderOf(path);
 }
 
 std::string joinPath(const std::string& folder, std::string_view name) {
-    std::string path = folder;
-    if (path.empty() || path.back() != '/') {
-        path += '/';
-    }
-    path += name;
-    return path;
+    return sys::joinPath(folder, name);
 }
 
 bool NameLess(std::string_view a, std::string_view b) {

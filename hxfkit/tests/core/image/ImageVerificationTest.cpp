@@ -298,6 +298,47 @@ TEST(ImageVerification, NamesThatDifferOnlyInCaseAreNamedBoth) {
     EXPECT_TRUE(verification.passed());
 }
 
+// Users carry images between Linux and Windows: a name a Windows machine cannot unpack is
+// a warning here, and fails where file names follow the Windows rules, since unpack skips
+// it there.
+TEST(ImageVerification, NamesWindowsCannotTakeAreWarnedOfAndFailUnderItsRules) {
+    const struct {
+        std::string stored;
+        std::string detail;  // the entry is at offset 64
+    } cases[] = {
+        {"nul.txt", "nul.txt (a device name)"},
+        {"sys\\COM1.hxf", "sys/COM1.hxf (a device name)"},
+        {"conout$", "conout$ (a device name)"},
+        {"bell\x07", "bell\\x07 (holds a control byte)"},
+        {"trail.", "trail. (ends in a dot)"},
+        {"dir \\a", "dir /a (ends in a space)"},
+        {"a:b", "a:b (holds ':')"},
+        {"what?", "what? (holds '?')"},
+        {"say\"hi\"", "say\"hi\" (holds '\"')"},
+        {"\xFF\xFE", "\\xff\\xfe (not valid GBK)"},
+    };
+    test::TempDir dir;
+    for (const auto& c : cases) {
+        for (const bool windows : {false, true}) {
+            SCOPED_TRACE(c.stored + (windows ? " under the Windows rules" : ""));
+            test::writeFile(dir / "fw.hxf", files({{c.stored, "1"}}));
+            const Verification verification =
+                verifyImage(sys::File::openRead(dir / "fw.hxf"), {}, {}, windows);
+            ASSERT_EQ(verification.checks.size(), 11u);
+            const ImageCheck& check = verification.checks[7];
+            EXPECT_EQ(check.result, windows ? CheckResult::Failed : CheckResult::Warned);
+            EXPECT_TRUE(check.found.ends_with("; 1 cannot be unpacked on Windows")) << check.found;
+            EXPECT_EQ(check.details, std::vector<std::string>{
+                                         "offset 64: cannot be unpacked on Windows: " + c.detail});
+            EXPECT_EQ(verification.passed(), !windows);
+        }
+    }
+    test::writeFile(dir / "fw.hxf", files({{"boot.ani", "1"}, {"\xD6\xD0.txt", "2"}}));
+    const Verification fine = verifyImage(sys::File::openRead(dir / "fw.hxf"), {}, {}, true);
+    EXPECT_EQ(fine.checks[7].result, CheckResult::Passed);
+    EXPECT_EQ(fine.checks[7].found, "all 2 can");
+}
+
 // An ANI1 animation whose header announces `announced` frames and that holds `frames`, with
 // `width` in its header.
 std::string animation(std::uint32_t announced, std::uint32_t frames,

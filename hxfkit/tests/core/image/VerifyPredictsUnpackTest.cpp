@@ -31,6 +31,10 @@ const std::vector<std::string> kNames = {
     std::string(256, 'n'),
     "\xD6\xD0\xCE\xC4\\\xB2\xE2.bin",
     "\xFF\xFE",
+    // Names a Windows machine cannot take.
+    "nul.txt",
+    "sub\\trail.",
+    "a:b",
 };
 
 // A random image: a few entries, now and then an end marker, a bad name length or bytes
@@ -59,8 +63,11 @@ std::string randomImage(std::mt19937& random) {
 }
 
 // Whatever the image, verify that passes means unpack into an empty out_hxf exits 0, and
-// unpack that fails means verify fails.
-TEST(VerifyPredictsUnpack, OverGeneratedImages) {
+// unpack that fails means verify fails; under the POSIX rules and under the Windows rules.
+class VerifyPredictsUnpack : public ::testing::TestWithParam<bool> {};
+
+TEST_P(VerifyPredictsUnpack, OverGeneratedImages) {
+    const bool windows = GetParam();
     std::mt19937 random(20240601);
     int passed = 0;
     int failed = 0;
@@ -68,7 +75,8 @@ TEST(VerifyPredictsUnpack, OverGeneratedImages) {
         test::TempDir dir;
         const std::string image = randomImage(random);
         test::writeFile(dir / "fw.hxf", image);
-        const bool verified = verifyImage(sys::File::openRead(dir / "fw.hxf")).passed();
+        const bool verified =
+            verifyImage(sys::File::openRead(dir / "fw.hxf"), {}, {}, windows).passed();
         bool unpacked;
         std::string lines;
         {
@@ -76,6 +84,7 @@ TEST(VerifyPredictsUnpack, OverGeneratedImages) {
             TExtract worker;
             log.attach(worker);
             worker.FileName = dir / "fw.hxf";
+            worker.setWindowsNames(windows);
             worker.Resume();
             worker.WaitFor();
             unpacked = worker.succeeded();
@@ -96,6 +105,11 @@ TEST(VerifyPredictsUnpack, OverGeneratedImages) {
     EXPECT_GT(passed, 10);
     EXPECT_GT(failed, 10);
 }
+
+INSTANTIATE_TEST_SUITE_P(NameRules, VerifyPredictsUnpack, ::testing::Values(false, true),
+                         [](const ::testing::TestParamInfo<bool>& rules) {
+                             return rules.param ? "Windows" : "Posix";
+                         });
 
 }  // namespace
 }  // namespace hxf

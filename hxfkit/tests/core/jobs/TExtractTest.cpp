@@ -198,6 +198,81 @@ TEST_F(TExtractTest, NamesThatWouldLeaveTheOutputFolderAreRefused) {
     EXPECT_EQ(lines[escaping.size() + 2], counts(1, 0, escaping.size()));
 }
 
+// Where file names follow the Windows rules, a name Windows would take for a device, change
+// or refuse is skipped as a name that leaves the folder is, and so is a name that is not
+// GBK; under the POSIX rules all of them are written.
+TEST_F(TExtractTest, NamesWindowsCannotTakeAreSkippedUnderItsRules) {
+    struct Case {
+        std::string stored;
+        std::string line;  // under the Windows rules
+    };
+    const Case cases[] = {
+        {"nul.txt", text::windowsNameRefused("nul.txt")},
+        {"sub\\CON", text::windowsNameRefused("sub\\CON")},
+        {"dir\\COM1.hxf", text::windowsNameRefused("dir\\COM1.hxf")},
+        {"trail.", text::windowsNameRefused("trail.")},
+        {"space ", text::windowsNameRefused("space ")},
+        {"a:b", text::windowsNameRefused("a:b")},
+        {"x/nul", text::windowsNameRefused("x/nul")},
+        {"tab\there", text::windowsNameRefused("tab\\x09here")},
+        {"\xFF\xFE", text::notGbkOnWindows("\\xff\\xfe")},
+    };
+    std::vector<std::pair<std::string, std::string>> entries;
+    for (const Case& c : cases) {
+        entries.emplace_back(c.stored, "hazard");
+    }
+    entries.emplace_back("\xD6\xD0.bin", "written");  // 中.bin
+    writeFile(image(), imageWithHeader(imageBody(entries)));
+
+    for (const bool windows : {true, false}) {
+        fs::remove_all(out());
+        test::RecordingFrontEnd rulesLog;
+        TExtract worker;
+        rulesLog.attach(worker);
+        worker.FileName = image();
+        worker.setWindowsNames(windows);
+        worker.Resume();
+        worker.WaitFor();
+        EXPECT_EQ(readFile(outPath("中.bin")), "written");
+        if (!windows) {
+            for (const std::string& line : rulesLog.lines()) {
+                EXPECT_FALSE(line.starts_with("文件名在Windows上") ||
+                             line.starts_with("文件名不是"))
+                    << line;
+            }
+            EXPECT_EQ(readFile(outPath("a:b")), "hazard");
+            EXPECT_EQ(readFile(outPath("nul.txt")), "hazard");
+            continue;
+        }
+        EXPECT_FALSE(worker.succeeded());  // exit status 1
+        EXPECT_EQ(test::listFiles(out()), std::vector<std::string>{"中.bin"});
+        std::vector<std::string> expected;
+        for (const Case& c : cases) {
+            expected.push_back(c.line);
+        }
+        expected.insert(expected.end(),
+                        {outPath("中.bin"), kBad, counts(1, 0, std::size(cases)), kDone});
+        EXPECT_EQ(rulesLog.lines(), expected);
+    }
+}
+
+// extract follows the same rules for the names it is given.
+TEST_F(TExtractTest, AnExtractSkipsANameWindowsCannotTake) {
+    writeFile(image(), imageWithHeader(imageBody({{"aux.c", "1"}, {"b", "2"}, {"prn", "3"}})));
+    TExtract worker;
+    log.attach(worker);
+    worker.FileName = image();
+    worker.setWindowsNames(true);
+    worker.setOnly({{"aux.c"}, {"b"}});
+    worker.Resume();
+    worker.WaitFor();
+    EXPECT_FALSE(worker.succeeded());
+    EXPECT_EQ(worker.found(), (std::vector<bool>{true, true}));
+    EXPECT_EQ(log.lines(), (std::vector<std::string>{text::windowsNameRefused("aux.c"),
+                                                     outPath("b"), kBad, counts(1, 0, 1), kDone}));
+    EXPECT_EQ(test::listFiles(out()), std::vector<std::string>{"b"});
+}
+
 TEST_F(TExtractTest, DataLargerThanTheCopyBufferArriveWhole) {
     const std::string big = randomBytes(2'500'000, 1);
     EXPECT_TRUE(unpackBytes(imageWithHeader(imageBody({{"big", big}, {"small", "s"}}))));

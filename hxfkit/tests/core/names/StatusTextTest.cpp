@@ -22,6 +22,8 @@ TEST(StatusText, FailureAndRefusalLinesAreToldFromTheOthers) {
         text::fileIncomplete(path),
         text::imageEndsInEntry(path),
         text::nameRefused("..\\x"),
+        text::windowsNameRefused("nul.txt"),
+        text::notGbkOnWindows("\\xff"),
         text::imageReadFailed(path, "Input/output error"),
         text::fileError(path, "不是普通文件"),
         text::fileError(path, text::sameStoredName(path)),

@@ -4,8 +4,11 @@
 // would refuse no name and could create every file, and what the entries hold is what
 // their signature and name say (PayloadChecks.h). A name stored twice (the later file
 // replaces the earlier), and two paths that differ only in case (one file on a FAT file
-// system), are only warnings. All of it from one pass over the image, with a look at the
-// frame headers of the few entries that begin as an ANI1 animation.
+// system), are only warnings, and so are names that a Windows machine could not unpack
+// (a device name, a trailing dot, a name that is not GBK...), unless `windowsNames`: where
+// file names follow the Windows rules, unpack skips such entries and the files check fails. All of
+// it from one pass over the image, with a look at the frame headers of the few entries that begin
+// as an ANI1 animation.
 #pragma once
 
 #include <string>
@@ -13,6 +16,7 @@
 
 #include "hxf/image/ImageScan.h"
 #include "sys/File.h"
+#include "sys/PathSyntax.h"
 
 namespace hxf {
 
@@ -37,7 +41,8 @@ struct Verification {
 // says which entries a link already on disk would stop, and whether out_hxf itself is
 // usable. Without it, or when out_hxf cannot be read, the check says it saw the names only.
 Verification verifyImage(const sys::File& image, const ScanProgress& progress = {},
-                         const std::string& outputFolder = {});
+                         const std::string& outputFolder = {},
+                         bool windowsNames = sys::fileNamesAreWindows());
 
 // How the entries of a scanned image end, e.g. "the end marker at offset 77 after 1 entry".
 std::string describeEnd(const ImageScan& scan);

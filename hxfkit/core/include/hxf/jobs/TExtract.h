@@ -10,6 +10,7 @@
 #include "hxf/jobs/Outcome.h"
 #include "hxf/jobs/TThread.h"
 #include "sys/OutputFolder.h"
+#include "sys/PathSyntax.h"
 
 namespace hxf {
 
@@ -45,6 +46,10 @@ public:
     void setOnly(std::vector<std::vector<std::string>> names);
     // For each name given to setOnly: whether the image holds an entry of that name.
     const std::vector<bool>& found() const { return m_found; }
+    // Whether file names follow the Windows rules (sys::fileNamesAreWindows() unless set):
+    // then an entry whose name Windows cannot take as a file name is skipped with a line of
+    // its own, and paths that differ only in ASCII case are one file.
+    void setWindowsNames(bool windows) { m_windowsNames = windows; }
 
 protected:
     void Execute() override;
@@ -86,6 +91,7 @@ private:
     std::string m_imagePath;
     std::string m_chosenFolder;
     bool m_filtered = false;
+    bool m_windowsNames = sys::fileNamesAreWindows();
     std::vector<std::vector<std::string>> m_only;
     std::vector<bool> m_found;
     std::int64_t m_imageEnd = 0;

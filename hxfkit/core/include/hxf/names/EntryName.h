@@ -38,9 +38,9 @@ inline constexpr std::string_view kKeptFolder = ".kept";
 // below it: no entry may write there.
 bool liesInKeptFolder(const std::vector<std::string>& parts);
 
-// Everything before the last '/'; the root keeps its '/'. A path without '/' gives ".".
+// sys::folderOf and sys::joinPath: the folder of a path and a path in a folder, as this
+// system writes paths ('/' on POSIX, '\' on Windows).
 std::string folderOf(const std::string& path);
-// `folder` and `name` joined by one '/'.
 std::string joinPath(const std::string& folder, std::string_view name);
 
 // A name as a person gives it (as list shows it): its folder names and file name, split

@@ -42,6 +42,14 @@ inline std::string imageEndsInEntry(std::string_view image) {
 inline std::string nameRefused(std::string_view name) {
     return joined({"文件名不安全,已跳过:", name});
 }
+// "file name not usable on Windows, skipped: <name>"
+inline std::string windowsNameRefused(std::string_view name) {
+    return joined({"文件名在Windows上不可用,已跳过:", name});
+}
+// "file name is not valid GBK, cannot be unpacked on Windows, skipped: <name>"
+inline std::string notGbkOnWindows(std::string_view name) {
+    return joined({"文件名不是有效的GBK,在Windows上无法解包,已跳过:", name});
+}
 // "the output folder is a symbolic link, nothing written: <folder>-><target>"
 inline std::string outputFolderIsLink(std::string_view folder, std::string_view target) {
     return joined({"输出文件夹是符号链接,未写入任何文件:", folder, "->", target});
@@ -219,6 +227,8 @@ inline constexpr std::string_view kFailurePrefixes[] = {
     "文件不完整,",
     "映像在文件条目中结束:",
     "文件名不安全,",
+    "文件名在Windows上不可用,",
+    "文件名不是有效的GBK,",
     "映像读取失败:",
     "文件错误:",
     "文件在读取时变短,",

@@ -1,0 +1,39 @@
+// The Windows build reads BMPs and animations only: the modes that need Qt's pictures or a
+// window say so and end as a usage error would.
+#include "PictureModes.h"
+
+#include "ExitStatus.h"
+#include "Lines.h"
+
+namespace reelforge {
+
+namespace {
+
+int missing(std::string_view flag, std::ostream& out) {
+    printLine(out, "reelforge: " + std::string(flag) + " is not in this Windows build yet");
+    return kExitUsage;
+}
+
+}  // namespace
+
+int runExtract(const Options&, std::ostream& out) {
+    return missing("--extract", out);
+}
+
+int runSheet(const Options&, std::ostream& out) {
+    return missing("--sheet", out);
+}
+
+int runPlay(const Options&, std::ostream& out) {
+    return missing("--play", out);
+}
+
+int runFit(const Options&, std::ostream& out) {
+    return missing("--fit", out);
+}
+
+std::string pictureModesNote() {
+    return "--extract, --sheet, --play and --fit are not in this Windows build yet.";
+}
+
+}  // namespace reelforge

@@ -1,0 +1,178 @@
+// The BMP loader of the Windows build: the file is read through the system layer into memory
+// and decoded there by Windows Imaging Component, with the same guards as the Qt form (the
+// size from the header before any pixel is decoded, a cut file refused, the picture cap).
+#include "BmpLoader.h"
+
+#include <algorithm>
+#include <cstdint>
+#include <optional>
+#include <span>
+#include <vector>
+
+#include "BmpHeader.h"
+#include "EInOutError.h"
+#include "sys/BmpDecoder.h"
+#include "sys/File.h"
+
+namespace reelforge {
+
+namespace {
+
+// A file larger than kWholeFileLimit is asked for its size from this much of its start
+// before the rest is read: a wrong or huge size costs no more than these bytes.
+constexpr std::size_t kHeaderPeek = std::size_t{64} << 10;
+// A stream (a pipe) is read to its end, as far as the largest picture could reach.
+constexpr std::uint64_t kMostStreamBytes =
+    BmpLoader::kPictureByteLimit + BmpLoader::kWholeFileLimit;
+constexpr std::size_t kStreamChunk = std::size_t{64} << 10;
+
+}  // namespace
+
+struct BmpLoader::Buffers {
+    std::vector<std::uint8_t> file;
+    std::vector<std::uint32_t> pixels;
+};
+
+namespace {
+
+[[noreturn]] void fail(const std::string& path, int error) {
+    throw BitmapLoadError(path, EInOutError::reason(error));
+}
+
+sys::File openBitmap(const std::string& path) {
+    try {
+        // A bitmap may come from a pipe: its writer is waited for.
+        return sys::File::openRead(path, sys::Input::WaitForWriter);
+    } catch (const sys::Error& error) {
+        fail(path, error.error());
+    }
+}
+
+// Up to `size` bytes from the start of a regular file.
+void readStart(const sys::File& file, std::size_t size, std::vector<std::uint8_t>& bytes,
+               const std::string& path) {
+    bytes.resize(size);
+    try {
+        bytes.resize(file.readAt(bytes.data(), size, 0));
+    } catch (const sys::Error& error) {
+        fail(path, error.error());
+    }
+}
+
+// A stream to its end.
+void readStream(sys::File& file, std::vector<std::uint8_t>& bytes, const std::string& path) {
+    bytes.clear();
+    try {
+        for (;;) {
+            const std::size_t had = bytes.size();
+            if (had > kMostStreamBytes) {
+                throw BitmapLoadError(path, "picture beyond the size limit");
+            }
+            bytes.resize(had + kStreamChunk);
+            const std::size_t got = file.read(bytes.data() + had, kStreamChunk);
+            bytes.resize(had + got);
+            if (got == 0) {
+                return;
+            }
+        }
+    } catch (const sys::Error& error) {
+        fail(path, error.error());
+    }
+}
+
+struct Size {
+    int width;
+    int height;
+    bool operator==(const Size&) const = default;
+};
+
+void checkCap(const Size& size, const std::string& path) {
+    if (static_cast<std::uint64_t>(size.width) * static_cast<std::uint64_t>(size.height) * 4 >
+        BmpLoader::kPictureByteLimit) {
+        throw BitmapLoadError(path, "picture beyond the size limit");
+    }
+}
+
+// The size the header of `bytes` gives, or nothing when the codec cannot tell from them.
+std::optional<Size> headerSize(std::span<const std::uint8_t> bytes) {
+    try {
+        const sys::BmpDecoder decoder(bytes);
+        return Size{decoder.width(), decoder.height()};
+    } catch (const sys::BmpDecodeError&) {
+        return std::nullopt;
+    }
+}
+
+}  // namespace
+
+BitmapLoadError::BitmapLoadError(const std::string& path, const std::string& reason)
+    : std::runtime_error(path + ": " + reason), m_path(path), m_reason(reason) {}
+
+BmpLoader::BmpLoader() : m_buffers(std::make_unique<Buffers>()) {}
+
+void BmpLoader::requireSize(int width, int height) {
+    m_required = RequiredSize{width, height};
+}
+
+BmpLoader::~BmpLoader() = default;
+
+Picture BmpLoader::load(const std::string& path) {
+    sys::File file = openBitmap(path);
+    bool regular = false;
+    std::size_t size = 0;
+    try {
+        regular = file.kind() == sys::FileKind::Regular;
+        size = regular ? static_cast<std::size_t>(file.size()) : 0;
+    } catch (const sys::Error& error) {
+        fail(path, error.error());
+    }
+    if (regular && size == 0) {
+        return Picture{};
+    }
+    std::optional<Size> required;
+    if (m_required) {
+        required = Size{m_required->width, m_required->height};
+    }
+    std::vector<std::uint8_t>& bytes = m_buffers->file;
+    if (regular && size > kWholeFileLimit) {
+        readStart(file, kHeaderPeek, bytes, path);
+        if (const std::optional<Size> peeked = headerSize(bytes)) {
+            if (required && *peeked != *required) {
+                return Picture{peeked->width, peeked->height, nullptr, 0};
+            }
+            checkCap(*peeked, path);
+        }
+    }
+    if (regular) {
+        readStart(file, size, bytes, path);
+    } else {
+        readStream(file, bytes, path);
+    }
+    const std::uint64_t fileSize = bytes.size();
+    const std::optional<PixelEnd> end =
+        promisedPixelEnd(std::span(bytes).first(std::min(bytes.size(), kBmpHeadSize)));
+    // A last row whose padding is missing gets zeros, so that no decoder drops it.
+    if (end && fileSize >= end->withoutPadding && fileSize < end->withPadding) {
+        bytes.resize(static_cast<std::size_t>(end->withPadding), 0);
+    }
+    try {
+        sys::BmpDecoder decoder(bytes);
+        const Size found{decoder.width(), decoder.height()};
+        if (required && found != *required) {
+            return Picture{found.width, found.height, nullptr, 0};
+        }
+        checkCap(found, path);
+        if (end && end->withoutPadding > fileSize) {
+            throw BitmapLoadError(path, "the pixel data end before the header says they do");
+        }
+        std::vector<std::uint32_t>& pixels = m_buffers->pixels;
+        pixels.assign(
+            static_cast<std::size_t>(found.width) * static_cast<std::size_t>(found.height), 0);
+        decoder.decode(pixels.data(), found.width);
+        return Picture{found.width, found.height, pixels.data(), found.width};
+    } catch (const sys::BmpDecodeError& error) {
+        throw BitmapLoadError(path, error.what());
+    }
+}
+
+}  // namespace reelforge

@@ -1,0 +1,28 @@
+# reelforge's tests in the Windows build, run under wine: the system's BMP decoder, the modes
+# this build leaves out, and both builds side by side on BMP Suite. Included from reelforge/, so paths name this folder.
+set(tests ${CMAKE_CURRENT_LIST_DIR})
+add_library(reelforge_test_fixtures STATIC ${tests}/support/BmpFixture.cpp)
+target_include_directories(reelforge_test_fixtures PUBLIC ${tests}/support)
+target_link_libraries(reelforge_test_fixtures PRIVATE project_warnings)
+
+add_project_test(reelforge_wic_tests
+    SOURCES ${tests}/BmpDecoderWindowsTest.cpp
+    LIBS common reelforge_test_fixtures)
+
+add_project_test(reelforge_windows_program_tests
+    SOURCES ${tests}/BmpLoaderWindowsTest.cpp ${tests}/PictureModesWindowsTest.cpp
+    LIBS reelforge_program reelforge_test_fixtures)
+
+# The Linux program's verdicts are the reference: it comes from the Linux build of the same
+# sources.
+set(LINUX_BUILD_DIR "${PROJECT_SOURCE_DIR}/build/ci"
+    CACHE PATH "The Linux build whose reelforge the Windows one is compared with")
+set(REELFORGE_BMPSUITE_DIR "${PROJECT_SOURCE_DIR}/../shared/testdata/bmpsuite"
+    CACHE PATH "BMP Suite images, used in place by the loader's tests")
+add_test(NAME reelforge_bmp_suite_windows
+         COMMAND ${tests}/bmp-suite-windows.sh
+                 ${LINUX_BUILD_DIR}/reelforge/reelforge $<TARGET_FILE:reelforge>
+                 ${tests}/bmp-suite-windows.tsv)
+set_tests_properties(reelforge_bmp_suite_windows PROPERTIES
+    SKIP_RETURN_CODE 77 TIMEOUT 600 FIXTURES_REQUIRED wine
+    ENVIRONMENT "BMPSUITE=${REELFORGE_BMPSUITE_DIR};WINE=${CMAKE_CROSSCOMPILING_EMULATOR}")
