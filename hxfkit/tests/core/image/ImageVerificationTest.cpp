@@ -1,59 +1,7 @@
-#include <gtest/gtest.h>
-
-#include <algorithm>
-#include <array>
-#include <filesystem>
-#include <functional>
-#include <string>
-
-#include "TestSupport.h"
-#include "ani1/Ani1Layout.h"
-#include "hxf/format/HxfLayout.h"
-#include "hxf/image/ImageVerification.h"
+#include "ImageVerificationFixture.h"
 
 namespace hxf {
 namespace {
-
-constexpr auto P = CheckResult::Passed;
-constexpr auto F = CheckResult::Failed;
-constexpr auto N = CheckResult::NotRun;
-constexpr auto W = CheckResult::Warned;
-using Results = std::array<CheckResult, 11>;
-
-const char* const kCheckNames[] = {"header magic", "header title", "image size",  "image checksum",
-                                   "entries",      "end of image", "entry names", "files",
-                                   "duplicates",   "animations",   "named data"};
-
-Verification verifyBytes(const test::TempDir& dir, const std::string& bytes) {
-    test::writeFile(dir / "fw.hxf", bytes);
-    return verifyImage(sys::File::openRead(dir / "fw.hxf"), {}, dir / "out_hxf");
-}
-
-Results resultsOf(const Verification& verification) {
-    Results results{};
-    EXPECT_EQ(verification.checks.size(), results.size());
-    for (std::size_t i = 0; i < verification.checks.size() && i < results.size(); ++i) {
-        EXPECT_EQ(verification.checks[i].name, kCheckNames[i]);
-        results[i] = verification.checks[i].result;
-    }
-    return results;
-}
-
-std::string withNumberAt(std::string image, std::size_t offset, std::uint32_t value) {
-    image.replace(offset, 4, test::le32(value));
-    return image;
-}
-
-const std::string kBody = test::imageBody({{"a", "xyz"}, {"sub\\b", "hello"}});
-const std::string kGood = test::imageWithHeader(kBody);
-
-std::string image(const std::string& body) {
-    return test::imageWithHeader(body);
-}
-
-std::string files(const std::vector<std::pair<std::string, std::string>>& entries) {
-    return test::imageWithHeader(test::imageBody(entries));
-}
 
 TEST(ImageVerification, EachCheckPassesAndFails) {
     std::string wrongMagic = kGood;
@@ -219,62 +167,6 @@ TEST(ImageVerification, EscapingNamesAreListedUpToTenThenCounted) {
     EXPECT_EQ(names.details.front(), "offset 77: ../up0");  // "fine" takes 64 to 76
     EXPECT_EQ(names.details[9], "offset " + std::to_string(77 + 9 * 15) + ": ../up9");
     EXPECT_EQ(names.details.back(), "and 2 more");
-}
-
-TEST(ImageVerification, TheNameCheckLooksAtTheDiskAsUnpackingWould) {
-    namespace fs = std::filesystem;
-    const std::string image =
-        test::imageWithHeader(test::imageBody({{"a", "1"}, {"sub\\deep\\b", "2"}}));
-    const struct {
-        std::string what;
-        std::function<void(const fs::path& out)> prepare;
-        CheckResult result;
-        std::string found;
-        std::vector<std::string> details;
-    } cases[] = {
-        {"no out_hxf yet", [](const fs::path&) {}, CheckResult::Passed, "all 2 inside", {}},
-        {"a link at an entry's own name",
-         [](const fs::path& out) {
-             fs::create_directories(out);
-             fs::create_symlink("/etc/passwd", out / "a");
-         },
-         CheckResult::Passed,
-         "all 2 inside",
-         {}},
-        {"a link on an entry's way",
-         [](const fs::path& out) {
-             fs::create_directories(out);
-             fs::create_directory_symlink("/tmp", out / "sub");
-         },
-         CheckResult::Failed,
-         "0 of 2 outside, 1 past a link on disk",
-         {"offset 75: sub/deep/b: passes the link sub -> /tmp"}},
-        {"out_hxf is a link",
-         [](const fs::path& out) { fs::create_directory_symlink("/tmp", out); },
-         CheckResult::Failed,
-         "out_hxf is a link to /tmp: unpacking would write nothing",
-         {}},
-        {"out_hxf is a file",
-         [](const fs::path& out) { test::writeFile(out, "x"); },
-         CheckResult::Failed,
-         "out_hxf is not a folder: unpacking would write nothing",
-         {}},
-    };
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.what);
-        test::TempDir dir;
-        c.prepare(dir.path() / "out_hxf");
-        const ImageCheck names = verifyBytes(dir, image).checks.at(6);
-        EXPECT_EQ(names.result, c.result);
-        EXPECT_EQ(names.found, c.found);
-        EXPECT_EQ(names.details, c.details);
-    }
-    // Without out_hxf to look at, it says so.
-    test::TempDir dir;
-    test::writeFile(dir / "fw.hxf", image);
-    const ImageCheck namesOnly = verifyImage(sys::File::openRead(dir / "fw.hxf")).checks.at(6);
-    EXPECT_EQ(namesOnly.result, CheckResult::Passed);
-    EXPECT_EQ(namesOnly.details, std::vector<std::string>{"checked the names only"});
 }
 
 TEST(ImageVerification, NamesThatDifferOnlyInCaseAreNamedBoth) {

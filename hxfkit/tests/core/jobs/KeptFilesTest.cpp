@@ -1,65 +1,10 @@
 // What an unpack does with the files already in its output folder: an edited file is kept
 // under .kept/STAMP before it is replaced, the image itself is never written over, and the
 // files the image does not hold are counted.
-#include <gtest/gtest.h>
-
-#include <cstring>
-#include <ctime>
-#include <filesystem>
-#include <functional>
-#include <regex>
-
-#include "TestSupport.h"
-#include "hxf/jobs/TExtract.h"
-#include "hxf/names/StatusText.h"
-#include "sys/File.h"
+#include "KeptFilesFixture.h"
 
 namespace hxf {
 namespace {
-
-namespace fs = std::filesystem;
-using test::imageBody;
-using test::imageWithHeader;
-using test::listFiles;
-using test::readFile;
-using test::writeFile;
-
-const std::string kBad(text::kBadNameLength);
-const std::string kDone(text::kUnpackDone);
-
-class KeptFilesTest : public ::testing::Test {
-protected:
-    void TearDown() override { sys::File::clearWriteFault(); }
-
-    std::string image() const { return dir / "fw.hxf"; }
-    fs::path out() const { return dir.path() / "out_hxf"; }
-    std::string outPath(const std::string& relative) const { return (out() / relative).string(); }
-
-    // Unpacks `bytes` as the image (into `folder` when one is given); true when it succeeded.
-    bool unpack(const std::string& bytes, test::RecordingFrontEnd& log,
-                const std::function<void(TExtract&)>& setUp = {}) {
-        writeFile(image(), bytes);
-        TExtract worker;
-        log.attach(worker);
-        worker.FileName = image();
-        if (setUp) {
-            setUp(worker);
-        }
-        worker.Resume();
-        worker.WaitFor();
-        EXPECT_EQ(worker.FatalException(), nullptr);
-        return worker.succeeded();
-    }
-
-    // The one stamp folder below out_hxf/.kept.
-    std::string stampFolder() const {
-        const std::vector<std::string> stamps = common::test::namesIn(out() / ".kept");
-        EXPECT_EQ(stamps.size(), 1u);
-        return stamps.empty() ? std::string() : stamps.front();
-    }
-
-    test::TempDir dir;
-};
 
 TEST_F(KeptFilesTest, AnEditedFileIsKeptBeforeItIsReplacedAndOnlyThat) {
     fs::create_directories(out() / "系统");
@@ -195,41 +140,6 @@ TEST_F(KeptFilesTest, AJobThatKeepsNothingLeavesNoFolder) {
     EXPECT_EQ(common::test::namesIn(out() / ".kept"), std::vector<std::string>{"mine"});
 }
 
-TEST_F(KeptFilesTest, WhenTheOldBytesCannotBeKeptTheFileStaysAsItWas) {
-    const fs::path outside = dir.path() / "outside";
-    fs::create_directories(outside);
-    const struct {
-        std::string what;
-        std::function<void()> make;
-        std::string reason;  // in the line, after the path
-    } cases[] = {
-        {"a file", [&] { writeFile(out() / ".kept", "the user's"); },
-         "cannot use " + outPath(".kept") + ": " + std::strerror(ENOTDIR)},
-        {"a link", [&] { fs::create_directory_symlink(outside, out() / ".kept"); },
-         "a symbolic link is in the way: " + outPath(".kept") + " -> " + outside.string()},
-    };
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.what);
-        fs::remove_all(out());
-        fs::create_directories(out());
-        writeFile(outPath("edited.txt"), "the user's edit");
-        c.make();
-        test::RecordingFrontEnd log;
-        EXPECT_FALSE(unpack(
-            imageWithHeader(imageBody({{"edited.txt", "the image's"}, {"next", "written"}})), log));
-        EXPECT_EQ(readFile(out() / "edited.txt"), "the user's edit");
-        EXPECT_EQ(readFile(out() / "next"), "written");
-        EXPECT_TRUE(fs::is_empty(outside));
-        EXPECT_EQ(log.lines(), (std::vector<std::string>{
-                                   text::cannotKeep(outPath("edited.txt"), c.reason),
-                                   outPath("next"),
-                                   kBad,
-                                   text::unpackCounts(1, 1, 0, 0),
-                                   kDone,
-                               }));
-    }
-}
-
 TEST_F(KeptFilesTest, AFailedWriteLeavesTheOldFileInPlace) {
     fs::create_directories(out());
     writeFile(outPath("a"), "the user's edit");
@@ -292,48 +202,6 @@ TEST_F(KeptFilesTest, TheImageItselfIsNeverWrittenOver) {
                                    text::unpackCounts(0, 0, 1, 0),
                                    kDone,
                                }));
-}
-
-TEST_F(KeptFilesTest, FilesTheImageDoesNotHoldAreCounted) {
-    const fs::path outside = dir.path() / "outside";
-    fs::create_directories(outside / "deep");
-    writeFile(outside / "deep/x", "not below out_hxf");
-    fs::create_directories(out() / "sub/empty");
-    writeFile(outPath("sub/old.txt"), "left over");
-    writeFile(outPath("old.txt"), "left over");
-    writeFile(outPath(".hidden"), "passed over, as repack does");
-    fs::create_directories(out() / ".git");
-    writeFile(outPath(".git/config"), "passed over");
-    fs::create_directory_symlink(outside, out() / "linked");  // counted, never followed
-    const std::string bytes =
-        imageWithHeader(imageBody({{"sub\\a", "1"}, {"a\\..\\b", "2"}, {"c\\", "no file"}}));
-
-    test::RecordingFrontEnd log;
-    EXPECT_FALSE(unpack(bytes, log));  // c\ cannot be created
-    const auto lines = log.lines();
-    ASSERT_GE(lines.size(), 3u);
-    EXPECT_EQ(lines[lines.size() - 3], text::filesNotInImage(3, out().string()));
-    EXPECT_EQ(lines[lines.size() - 2], text::unpackCounts(2, 1, 0, 0));
-
-    // An extract writes only some entries: it says nothing of the others.
-    test::RecordingFrontEnd extractLog;
-    EXPECT_TRUE(unpack(bytes, extractLog, [](TExtract& worker) {
-        worker.setOnly({{"sub", "a"}});
-    }));
-    EXPECT_EQ(extractLog.lines(), (std::vector<std::string>{
-                                      outPath("sub/a"),
-                                      kBad,
-                                      text::unpackCounts(1, 0, 0, 0),
-                                      kDone,
-                                  }));
-
-    // With nothing left over, there is no such line.
-    fs::remove_all(out());
-    test::RecordingFrontEnd cleanLog;
-    EXPECT_FALSE(unpack(bytes, cleanLog));
-    for (const std::string& line : cleanLog.lines()) {
-        EXPECT_FALSE(line.starts_with("输出文件夹中有")) << line;
-    }
 }
 
 }  // namespace
