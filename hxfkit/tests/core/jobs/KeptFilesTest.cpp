@@ -101,8 +101,8 @@ std::vector<std::string> takeTheNextStamps(const fs::path& kept) {
     std::vector<std::string> stamps;
     const std::time_t now = std::time(nullptr);
     for (std::time_t second = now; second < now + 30; ++second) {
-        std::tm local{};
-        ::localtime_r(&second, &local);
+        // No job runs yet: std::localtime's shared result is this thread's alone.
+        const std::tm local = *std::localtime(&second);
         char stamp[32] = {};
         std::strftime(stamp, sizeof stamp, "%Y%m%d-%H%M%S", &local);
         fs::create_directories(kept / stamp);
