@@ -136,10 +136,23 @@ std::string hiddenName(const std::string& target) {
     return name;
 }
 
-void setAttributes(HANDLE handle, DWORD attributes) {
+// The attributes of the file replaced that its replacement takes over.
+DWORD keptAttributesOf(HANDLE existing) {
+    BY_HANDLE_FILE_INFORMATION info{};
+    if (!::GetFileInformationByHandle(existing, &info)) {
+        return 0;  // examined a moment ago: at worst the new file is a plain one
+    }
+    return info.dwFileAttributes & kKeptAttributes;
+}
+
+// Gives the new file its final attributes; a failure fails the commit, as the file would
+// otherwise stay hidden.
+void setAttributes(const File& file, HANDLE handle, DWORD attributes) {
     FILE_BASIC_INFO basic{};  // times of 0 stay as they are
     basic.FileAttributes = attributes == 0 ? FILE_ATTRIBUTE_NORMAL : attributes;
-    ::SetFileInformationByHandle(handle, FileBasicInfo, &basic, sizeof basic);
+    if (!::SetFileInformationByHandle(handle, FileBasicInfo, &basic, sizeof basic)) {
+        win::throwLastError("create", file.path());
+    }
 }
 
 }  // namespace
@@ -240,13 +253,8 @@ void AtomicFile::openDirect() {
 void AtomicFile::openNew() {
     // Windows has no unnamed files: the new file has its hidden name from the start, is
     // marked hidden while it is written, and is shared with no one.
-    DWORD kept = 0;
-    if (m_existing.isOpen()) {
-        BY_HANDLE_FILE_INFORMATION info{};
-        if (::GetFileInformationByHandle(win::toHandle(m_existing.m_handle), &info)) {
-            kept = info.dwFileAttributes & kKeptAttributes;
-        }
-    }
+    const DWORD kept =
+        m_existing.isOpen() ? keptAttributesOf(win::toHandle(m_existing.m_handle)) : 0;
     DWORD error = ERROR_FILE_EXISTS;
     for (int attempt = 0; attempt < 100 && error == ERROR_FILE_EXISTS; ++attempt) {
         const std::string name = hiddenName(m_target);
@@ -275,14 +283,9 @@ void AtomicFile::commit() {
         m_committed = true;
         return;
     }
-    DWORD kept = 0;
-    if (m_existing.isOpen()) {
-        BY_HANDLE_FILE_INFORMATION info{};
-        if (::GetFileInformationByHandle(win::toHandle(m_existing.m_handle), &info)) {
-            kept = info.dwFileAttributes & kKeptAttributes;
-        }
-    }
-    setAttributes(win::toHandle(m_file.m_handle), kept);  // no longer hidden, unless the old was
+    const DWORD kept =
+        m_existing.isOpen() ? keptAttributesOf(win::toHandle(m_existing.m_handle)) : 0;
+    setAttributes(m_file, win::toHandle(m_file.m_handle), kept);  // hidden only if the old was
     m_file.close();  // a failed close fails the commit; the destructor removes the file
     // The old file gives way: its handle shares no removal, and the lock goes with it.
     m_existing = File();
