@@ -136,6 +136,15 @@ std::string hiddenName(const std::string& target) {
     return name;
 }
 
+// Marks the new file to go when its handle closes, which the system does for a process that
+// is killed as well; false is given back at commit. True when the system took the mark.
+bool setDeleteOnClose(HANDLE handle, bool remove) {
+    FILE_DISPOSITION_INFO disposition{};
+    disposition.DeleteFile = remove ? TRUE : FALSE;
+    return ::SetFileInformationByHandle(handle, FileDispositionInfo, &disposition,
+                                        sizeof disposition) != 0;
+}
+
 // The attributes of the file replaced that its replacement takes over.
 DWORD keptAttributesOf(HANDLE existing) {
     BY_HANDLE_FILE_INFORMATION info{};
@@ -252,18 +261,22 @@ void AtomicFile::openDirect() {
 
 void AtomicFile::openNew() {
     // Windows has no unnamed files: the new file has its hidden name from the start, is
-    // marked hidden while it is written, and is shared with no one.
+    // marked hidden while it is written, is shared with no one, and is to be removed when
+    // its handle closes, so that even a killed job leaves nothing behind.
     const DWORD kept =
         m_existing.isOpen() ? keptAttributesOf(win::toHandle(m_existing.m_handle)) : 0;
     DWORD error = ERROR_FILE_EXISTS;
     for (int attempt = 0; attempt < 100 && error == ERROR_FILE_EXISTS; ++attempt) {
         const std::string name = hiddenName(m_target);
         const HANDLE handle =
-            ::CreateFileW(win::systemPath(name).c_str(), GENERIC_READ | GENERIC_WRITE, 0, nullptr,
-                          CREATE_NEW, FILE_ATTRIBUTE_HIDDEN | kept, nullptr);
+            ::CreateFileW(win::systemPath(name).c_str(), GENERIC_READ | GENERIC_WRITE | DELETE, 0,
+                          nullptr, CREATE_NEW, FILE_ATTRIBUTE_HIDDEN | kept, nullptr);
         if (handle != INVALID_HANDLE_VALUE) {
             m_temporaryPath = name;
             m_file = File(win::fromHandle(handle), m_target);
+            // A file system that takes no such mark keeps the file until discard(). Here
+            // m_unnamed tells that the file goes by itself, as an unnamed one would.
+            m_unnamed = setDeleteOnClose(handle, true);
             return;
         }
         error = ::GetLastError();
@@ -285,7 +298,12 @@ void AtomicFile::commit() {
     }
     const DWORD kept =
         m_existing.isOpen() ? keptAttributesOf(win::toHandle(m_existing.m_handle)) : 0;
-    setAttributes(m_file, win::toHandle(m_file.m_handle), kept);  // hidden only if the old was
+    const HANDLE handle = win::toHandle(m_file.m_handle);
+    setAttributes(m_file, handle, kept);  // hidden only if the old was
+    if (m_unnamed && !setDeleteOnClose(handle, false)) {
+        win::throwLastError("create", m_target);
+    }
+    m_unnamed = false;
     m_file.close();  // a failed close fails the commit; the destructor removes the file
     // The old file gives way: its handle shares no removal, and the lock goes with it.
     m_existing = File();

@@ -10,6 +10,7 @@
 
 #include "TempFolder.h"
 #include "sys/AtomicFile.h"
+#include "sys/RunningProgram.h"
 #include "sys/windows/Win32.h"
 
 namespace sys {
@@ -65,6 +66,39 @@ TEST(AtomicFileWindows, TheNewFileIsHiddenAndHeldUntilCommit) {
     }
     EXPECT_EQ(readBytes(dir.file("fw.hxf")), kNew);
     EXPECT_EQ(attributesOf(dir.file("fw.hxf")) & FILE_ATTRIBUTE_HIDDEN, 0u);
+    EXPECT_EQ(dir.names(), std::vector<std::string>{"fw.hxf"});
+}
+
+// Set in the child that AKilledJobLeavesNoTemporaryFile starts: the target it writes.
+constexpr wchar_t kKilledJobTarget[] = L"COMMON_TEST_KILLED_JOB_TARGET";
+
+TEST(AtomicFileWindows, AKilledJobLeavesNoTemporaryFile) {
+    wchar_t given[32768] = {};
+    if (::GetEnvironmentVariableW(kKilledJobTarget, given, 32768) > 0) {
+        // The child: killed halfway through writing, as Task Manager kills a program.
+        AtomicFile replacing(win::utf8(given), kLocked);
+        replacing.file().writeAll(kNew.data(), kNew.size());
+        ::TerminateProcess(::GetCurrentProcess(), 3);
+    }
+    TempDir dir;
+    writeBytes(dir.file("fw.hxf"), kOld);
+    ASSERT_TRUE(::SetEnvironmentVariableW(kKilledJobTarget, win::wide(dir.file("fw.hxf")).c_str()));
+    std::wstring command = L"\"" + win::wide(runningProgramPath()) +
+                           L"\" --gtest_filter=AtomicFileWindows.AKilledJobLeavesNoTemporaryFile";
+    STARTUPINFOW startup{};
+    startup.cb = sizeof startup;
+    PROCESS_INFORMATION child{};
+    const BOOL started = ::CreateProcessW(nullptr, command.data(), nullptr, nullptr, FALSE, 0,
+                                          nullptr, nullptr, &startup, &child);
+    ::SetEnvironmentVariableW(kKilledJobTarget, nullptr);
+    ASSERT_TRUE(started);
+    ::WaitForSingleObject(child.hProcess, INFINITE);
+    DWORD status = 0;
+    ::GetExitCodeProcess(child.hProcess, &status);
+    ::CloseHandle(child.hThread);
+    ::CloseHandle(child.hProcess);
+    EXPECT_EQ(status, 3u);
+    EXPECT_EQ(readBytes(dir.file("fw.hxf")), kOld);
     EXPECT_EQ(dir.names(), std::vector<std::string>{"fw.hxf"});
 }
 
