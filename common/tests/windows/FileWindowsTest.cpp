@@ -9,6 +9,7 @@
 
 #include "TempFolder.h"
 #include "sys/File.h"
+#include "sys/FileStatus.h"
 #include "sys/windows/Win32.h"
 
 namespace sys {
@@ -112,6 +113,32 @@ TEST(FileWindows, LongPathsAndChineseNamesAreRead) {
         EXPECT_EQ(file.size(), 3);
         EXPECT_EQ(file.id(), File::openRead(path).id());
     }
+}
+
+TEST(FileWindows, MayWriteInAsksTheSystemAndLeavesNothingBehind) {
+    TempDir dir;
+    EXPECT_TRUE(mayWriteIn(common::test::utf8Of(dir.path())));
+    EXPECT_FALSE(mayWriteIn(dir.file("missing")));
+    EXPECT_FALSE(mayWriteIn(""));
+    EXPECT_TRUE(dir.names().empty());
+}
+
+TEST(FileWindows, StatusTellsFilesFoldersAndDevices) {
+    TempDir dir;
+    writeBytes(dir.file("plain"), {'x', 'y'});
+    const std::pair<std::string, FileKind> cases[] = {{dir.file("plain"), FileKind::Regular},
+                                                      {dir.file(""), FileKind::Folder},
+                                                      {"NUL", FileKind::Device}};
+    for (const auto& [path, kind] : cases) {
+        SCOPED_TRACE(path);
+        for (const Links links : {Links::Follow, Links::NoFollow}) {
+            const auto status = statusOf(path, links);
+            ASSERT_TRUE(status);
+            EXPECT_EQ(status->kind, kind);
+        }
+    }
+    EXPECT_EQ(statusOf(dir.file("plain"))->size, 2);
+    EXPECT_FALSE(statusOf(dir.file("none")));
 }
 
 }  // namespace
