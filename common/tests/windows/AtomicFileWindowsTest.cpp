@@ -69,37 +69,76 @@ TEST(AtomicFileWindows, TheNewFileIsHiddenAndHeldUntilCommit) {
     EXPECT_EQ(dir.names(), std::vector<std::string>{"fw.hxf"});
 }
 
-// Set in the child that AKilledJobLeavesNoTemporaryFile starts: the target it writes.
-constexpr wchar_t kKilledJobTarget[] = L"COMMON_TEST_KILLED_JOB_TARGET";
+// Set in a child this test program starts: the target the child writes.
+constexpr wchar_t kChildTarget[] = L"COMMON_TEST_CHILD_TARGET";
 
-TEST(AtomicFileWindows, AKilledJobLeavesNoTemporaryFile) {
-    wchar_t given[32768] = {};
-    if (::GetEnvironmentVariableW(kKilledJobTarget, given, 32768) > 0) {
-        // The child: killed halfway through writing, as Task Manager kills a program.
-        AtomicFile replacing(win::utf8(given), kLocked);
-        replacing.file().writeAll(kNew.data(), kNew.size());
-        ::TerminateProcess(::GetCurrentProcess(), 3);
-    }
-    TempDir dir;
-    writeBytes(dir.file("fw.hxf"), kOld);
-    ASSERT_TRUE(::SetEnvironmentVariableW(kKilledJobTarget, win::wide(dir.file("fw.hxf")).c_str()));
-    std::wstring command = L"\"" + win::wide(runningProgramPath()) +
-                           L"\" --gtest_filter=AtomicFileWindows.AKilledJobLeavesNoTemporaryFile";
+// The target when this process is such a child; empty otherwise.
+std::string childTarget() {
+    std::wstring given(32768, L'\0');
+    const DWORD length =
+        ::GetEnvironmentVariableW(kChildTarget, given.data(), static_cast<DWORD>(given.size()));
+    given.resize(length < given.size() ? length : 0);
+    return win::utf8(given);
+}
+
+// Runs the one test `test` of this program in a child process that writes `target`; gives
+// its exit status.
+DWORD runChild(const std::string& test, const std::string& target) {
+    EXPECT_TRUE(::SetEnvironmentVariableW(kChildTarget, win::wide(target).c_str()));
+    std::wstring command =
+        L"\"" + win::wide(runningProgramPath()) + L"\" --gtest_filter=" + win::wide(test);
     STARTUPINFOW startup{};
     startup.cb = sizeof startup;
     PROCESS_INFORMATION child{};
     const BOOL started = ::CreateProcessW(nullptr, command.data(), nullptr, nullptr, FALSE, 0,
                                           nullptr, nullptr, &startup, &child);
-    ::SetEnvironmentVariableW(kKilledJobTarget, nullptr);
-    ASSERT_TRUE(started);
+    ::SetEnvironmentVariableW(kChildTarget, nullptr);
+    if (!started) {
+        ADD_FAILURE() << "the child did not start";
+        return 0;
+    }
     ::WaitForSingleObject(child.hProcess, INFINITE);
     DWORD status = 0;
     ::GetExitCodeProcess(child.hProcess, &status);
     ::CloseHandle(child.hThread);
     ::CloseHandle(child.hProcess);
-    EXPECT_EQ(status, 3u);
+    return status;
+}
+
+TEST(AtomicFileWindows, AKilledJobLeavesNoTemporaryFile) {
+    if (const std::string target = childTarget(); !target.empty()) {
+        // The child: killed halfway through writing, as Task Manager kills a program.
+        AtomicFile replacing(target, kLocked);
+        replacing.file().writeAll(kNew.data(), kNew.size());
+        ::TerminateProcess(::GetCurrentProcess(), 3);
+    }
+    TempDir dir;
+    writeBytes(dir.file("fw.hxf"), kOld);
+    EXPECT_EQ(runChild("AtomicFileWindows.AKilledJobLeavesNoTemporaryFile", dir.file("fw.hxf")),
+              3u);
     EXPECT_EQ(readBytes(dir.file("fw.hxf")), kOld);
     EXPECT_EQ(dir.names(), std::vector<std::string>{"fw.hxf"});
+}
+
+TEST(AtomicFileWindows, AJobInAnotherProcessFailsAtOnce) {
+    if (const std::string target = childTarget(); !target.empty()) {
+        // The child: 5 when the folder was found in use, 6 when it was not.
+        try {
+            AtomicFile second(target, kLocked);
+        } catch (const AtomicFile::FolderInUse&) {
+            ::TerminateProcess(::GetCurrentProcess(), 5);
+        }
+        ::TerminateProcess(::GetCurrentProcess(), 6);
+    }
+    TempDir dir;
+    writeBytes(dir.file("fw.hxf"), kOld);
+    {
+        AtomicFile first(dir.file("fw.hxf"), kLocked);
+        EXPECT_EQ(runChild("AtomicFileWindows.AJobInAnotherProcessFailsAtOnce", dir.file("fw.hxf")),
+                  5u);
+    }
+    EXPECT_EQ(runChild("AtomicFileWindows.AJobInAnotherProcessFailsAtOnce", dir.file("fw.hxf")),
+              6u);
 }
 
 TEST(AtomicFileWindows, AFailedWriteKeepsTheOldContentAndLeavesNoTemporaryFile) {
