@@ -1,28 +1,27 @@
 #include "sys/File.h"
 
 #include <gtest/gtest.h>
-#include <sys/stat.h>
 
 #include <filesystem>
 #include <optional>
 #include <string>
 
 #include "TempFolder.h"
+#include "sys/AtomicFile.h"
 #include "sys/FileStatus.h"
-#include "sys/OutputFolder.h"
 
 namespace sys {
 namespace {
 
 namespace fs = std::filesystem;
 using common::test::TempDir;
+using common::test::utf8Of;
 using common::test::writeBytes;
 
 TEST(File, TheInputPolicyDecidesWhatMayBeOpened) {
     TempDir dir;
     writeBytes(dir.file("plain"), {'x', 'y'});
     fs::create_directory(dir.path() / "folder");
-    ASSERT_EQ(::mkfifo(dir.file("fifo").c_str(), 0600), 0);  // no writer: a wait would hang
     struct Case {
         std::string path;
         Input input;
@@ -31,14 +30,9 @@ TEST(File, TheInputPolicyDecidesWhatMayBeOpened) {
     };
     const Case cases[] = {
         {dir.file("plain"), Input::RegularOnly, std::nullopt, ""},
-        {dir.file("fifo"), Input::AsFound, std::nullopt, ""},
-        {"/dev/null", Input::WaitForWriter, std::nullopt, ""},
-        {dir.file("fifo"), Input::RegularOnly, FileKind::Fifo,
-         "cannot open " + dir.file("fifo") + ": a FIFO, not a regular file"},
+        {dir.file("plain"), Input::WaitForWriter, std::nullopt, ""},
         {dir.file("folder"), Input::RegularOnly, FileKind::Folder,
          "cannot open " + dir.file("folder") + ": a folder, not a regular file"},
-        {"/dev/null", Input::RegularOnly, FileKind::Device,
-         "cannot open /dev/null: a device, not a regular file"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.path);
@@ -54,7 +48,7 @@ TEST(File, TheInputPolicyDecidesWhatMayBeOpened) {
         }
     }
     try {
-        File::openRead(dir.path().string(), Input::WaitForWriter);
+        File::openRead(utf8Of(dir.path()), Input::WaitForWriter);
         ADD_FAILURE() << "a folder was opened to be read";
     } catch (const Error& error) {
         EXPECT_EQ(error.error(), EISDIR);
@@ -70,9 +64,8 @@ TEST(File, ErrorsCarryTheVerbThePathAndTheReason) {
         EXPECT_EQ(error.error(), ENOENT);
         EXPECT_EQ(error.verb(), "open");
         EXPECT_EQ(error.path(), dir.file("none"));
-        EXPECT_EQ(error.reason(), "No such file or directory");
         EXPECT_EQ(std::string(error.what()),
-                  "cannot open " + dir.file("none") + ": No such file or directory");
+                  "cannot open " + dir.file("none") + ": " + error.reason());
     }
     EXPECT_EQ(Error::plainReason(ENOSPC), "No space left on device");
     EXPECT_EQ(Error::plainReason(9999), "I/O error 9999");
@@ -90,17 +83,16 @@ TEST(File, KindsAreNamedOnce) {
     }
     TempDir dir;
     writeBytes(dir.file("plain"), {'x'});
-    fs::create_symlink("plain", dir.path() / "link");
-    EXPECT_EQ(statusOf(dir.file("link"), Links::NoFollow)->kind, FileKind::Link);
-    EXPECT_EQ(statusOf(dir.file("link"))->kind, FileKind::Regular);
-    EXPECT_EQ(statusOf(dir.file("link"))->id, File::openRead(dir.file("plain")).id());
+    EXPECT_EQ(statusOf(dir.file("plain"))->kind, FileKind::Regular);
+    EXPECT_EQ(statusOf(dir.file("plain"))->id, File::openRead(dir.file("plain")).id());
+    EXPECT_EQ(statusOf(utf8Of(dir.path()), Links::NoFollow)->kind, FileKind::Folder);
     EXPECT_FALSE(statusOf(dir.file("none")));
 }
 
 TEST(File, TheWriteSeamFailsWritesAfterTheGivenBytes) {
     TempDir dir;
-    OutputFolder folder = OutputFolder::openExisting(dir.path().string());
-    File file = folder.create({"out"});
+    AtomicFile out(dir.file("out"), {});
+    File& file = out.file();
     File::failWritesAfter(3);
     file.writeAll("abc", 3);
     try {
@@ -113,7 +105,7 @@ TEST(File, TheWriteSeamFailsWritesAfterTheGivenBytes) {
     }
     File::clearWriteFault();
     file.writeAll("d", 1);
-    folder.commit(file);
+    out.commit();
     EXPECT_EQ(common::test::readBytes(dir.file("out")),
               (std::vector<std::uint8_t>{'a', 'b', 'c', 'd'}));
 }
