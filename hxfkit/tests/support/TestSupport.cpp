@@ -14,6 +14,10 @@
 
 namespace hxf::test {
 
+std::string TempDir::operator/(const std::string& name) const {
+    return utf8Of(pathOf(file(name)).make_preferred());
+}
+
 void writeFile(const FilePath& path, const std::string& bytes) {
     std::ofstream out(path.path(), std::ios::binary | std::ios::trunc);
     out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));

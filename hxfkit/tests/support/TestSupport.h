@@ -20,10 +20,11 @@ class TThread;
 namespace hxf::test {
 
 // A fresh folder below the system's temporary folder, removed with all it holds; `dir / name`
-// is the path of `name` in it.
+// is the path of `name` (UTF-8, '/' between folders) in it, as the system writes it: with
+// '\' between folders on Windows, as the programs show paths there.
 class TempDir : public common::test::TempDir {
 public:
-    std::string operator/(const std::string& name) const { return file(name); }
+    std::string operator/(const std::string& name) const;
 };
 
 using common::test::pathOf;
