@@ -4,6 +4,7 @@
 #include <filesystem>
 
 #include "CliRun.h"
+#include "SystemReasons.h"
 #include "TestSupport.h"
 #include "hxf/format/HxfLayout.h"
 
@@ -64,7 +65,7 @@ TEST(EditVerbs, ChangeOneEntryInPlace) {
          kExitFailed,
          start,
          "",
-         "hxfkit: cannot open " + dir / "none" + ": No such file or directory\n"},
+         "hxfkit: cannot open " + dir / "none" + ": " + test::missingFileReason() + "\n"},
         {{"replace", image, "a"}, kExitUsage, start, "", ""},
     };
     for (const auto& c : cases) {

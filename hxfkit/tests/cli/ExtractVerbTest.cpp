@@ -41,8 +41,8 @@ TEST(ExtractVerb, AnEditedFileIsKeptAndTheLinesSaySo) {
     const std::string image = dir / "fw.hxf";
     test::writeFile(image, imageWithHeader(imageBody({{"\xCF\xB5\xCD\xB3\\\xC9\xE8\xD6\xC3.ini",
                                                        "音量=20"}})));  // 系统\设置.ini
-    fs::create_directories(dir.path() / "out_hxf/系统");
-    test::writeFile(dir.path() / "out_hxf/系统/设置.ini", "音量=25");
+    fs::create_directories(test::pathOf(dir / "out_hxf/系统"));
+    test::writeFile(dir / "out_hxf/系统/设置.ini", "音量=25");
     const test::CliRun run = runCli({"extract", image, "系统/设置.ini"});
     EXPECT_EQ(run.status, kExitOk) << run.err;
     const std::vector<std::string> stamps = common::test::namesIn(dir.path() / "out_hxf/.kept");
@@ -53,7 +53,7 @@ TEST(ExtractVerb, AnEditedFileIsKeptAndTheLinesSaySo) {
                            kept +
                            "\n文件名长度不对\n共写入1个文件,另存1个修改过的文件\n解包完成\n");
     EXPECT_EQ(test::readFile(kept), "音量=25");
-    EXPECT_EQ(test::readFile(dir.path() / "out_hxf/系统/设置.ini"), "音量=20");
+    EXPECT_EQ(test::readFile(dir / "out_hxf/系统/设置.ini"), "音量=20");
 }
 
 TEST(ExtractVerb, NoNameInTheImageMakesNothingAndAFolderThatFailsIsNamed) {

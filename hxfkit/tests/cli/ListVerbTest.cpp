@@ -3,6 +3,7 @@
 #include <nlohmann/json.hpp>
 
 #include "CliRun.h"
+#include "SystemReasons.h"
 #include "TestSupport.h"
 #include "hxf/format/HxfLayout.h"
 
@@ -168,7 +169,7 @@ TEST_F(ListVerbTest, ErrorsNameTheFileAndTheReason) {
     test::CliRun run = runCli({"list", missing});
     EXPECT_EQ(run.status, kExitFailed);
     EXPECT_EQ(run.out, "");
-    EXPECT_EQ(run.err, "hxfkit: cannot open " + missing + ": No such file or directory\n");
+    EXPECT_EQ(run.err, "hxfkit: cannot open " + missing + ": " + test::missingFileReason() + "\n");
 
     run = runCli({"list", m_dir.path().string()});
     EXPECT_EQ(run.status, kExitFailed);

@@ -36,21 +36,5 @@ TEST(RepackVerb, AnUnpackedFolderBesideIsNamedWithACommandThatWorks) {
     EXPECT_EQ(test::readFile(target), test::imageWithHeader(test::imageBody({{"a", "xyz"}})));
 }
 
-TEST(RepackVerb, TwoFilesOfOneStoredNameWriteNoImage) {
-    test::TempDir dir;
-    const std::string target = dir / "fw.hxf";
-    const fs::path in = dir.path() / "in_hxf";
-    fs::create_directory(in);
-    test::writeFile(in / "中", "utf-8");
-    test::writeFile(in / "\xD6\xD0", "gbk");
-    const test::CliRun run = test::runCli({"repack", target});
-    EXPECT_EQ(run.status, kExitFailed);
-    EXPECT_NE(run.out.find("文件错误:" + in.string() + "/"), std::string::npos) << run.out;
-    EXPECT_NE(run.out.find(":与已打包的文件存储为同一名称:" + in.string() + "/"), std::string::npos)
-        << run.out;
-    EXPECT_TRUE(run.out.ends_with(text::imageNotWritten(target, false) + "\n")) << run.out;
-    EXPECT_FALSE(fs::exists(target));
-}
-
 }  // namespace
 }  // namespace hxf

@@ -5,6 +5,7 @@
 #include <sstream>
 
 #include "CommandLine.h"
+#include "SystemReasons.h"
 #include "TestSupport.h"
 #include "hxf/format/HxfLayout.h"
 
@@ -71,7 +72,7 @@ TEST(UnpackVerb, AnImageThatCannotBeOpened) {
     EXPECT_EQ(missing.out, "");
     EXPECT_NE(missing.err.find("文件打开的失败\n"), std::string::npos);
     EXPECT_NE(missing.err.find(dir / "missing.hxf"), std::string::npos);
-    EXPECT_NE(missing.err.find("No such file or directory"), std::string::npos);
+    EXPECT_NE(missing.err.find(test::missingFileReason()), std::string::npos);
 }
 
 TEST(UnpackVerb, UsageHelpAndVersion) {

@@ -3,6 +3,7 @@
 #include <filesystem>
 
 #include "CliRun.h"
+#include "SystemReasons.h"
 #include "TestSupport.h"
 #include "hxf/format/HxfLayout.h"
 
@@ -185,7 +186,7 @@ TEST(VerifyVerb, ErrorsNameTheFileAndTheReason) {
     test::CliRun run = runCli({"verify", missing});
     EXPECT_EQ(run.status, kExitFailed);
     EXPECT_EQ(run.out, "");
-    EXPECT_EQ(run.err, "hxfkit: cannot open " + missing + ": No such file or directory\n");
+    EXPECT_EQ(run.err, "hxfkit: cannot open " + missing + ": " + test::missingFileReason() + "\n");
 
     run = runCli({"verify", dir.path().string()});
     EXPECT_EQ(run.status, kExitFailed);

@@ -142,8 +142,9 @@ TEST(ImageEdit, GivesTheBytesOfUnpackChangeAndRepack) {
         for (unsigned i = 0; i < files; ++i) {
             const std::string path = tree.newPath();
             if (!path.empty()) {
-                fs::create_directories((dir.path() / "in_hxf" / path).parent_path());
-                writeFile(dir.path() / "in_hxf" / path, tree.data());
+                const fs::path file = dir.path() / "in_hxf" / test::pathOf(path);
+                fs::create_directories(file.parent_path());
+                writeFile(file, tree.data());
             }
         }
         const std::string image = dir / "fw.hxf";
@@ -166,7 +167,7 @@ TEST(ImageEdit, GivesTheBytesOfUnpackChangeAndRepack) {
         edit.kind = static_cast<EditKind>(tree.pick(3));
         edit.name = edit.kind == EditKind::Add ? tree.newPath() : tree.anyFile();
         ASSERT_FALSE(edit.name.empty());
-        const fs::path onDisk = dir.path() / "other/in_hxf" / edit.name;
+        const fs::path onDisk = dir.path() / "other/in_hxf" / test::pathOf(edit.name);
         if (edit.kind == EditKind::Remove) {
             fs::remove(onDisk);
         } else {

@@ -7,7 +7,7 @@ namespace hxf {
 namespace {
 
 TEST_F(KeptFilesTest, AnEditedFileIsKeptBeforeItIsReplacedAndOnlyThat) {
-    fs::create_directories(out() / "系统");
+    fs::create_directories(test::pathOf(outPath("系统")));
     writeFile(outPath("系统/设置.ini"), "音量=25");  // edited by the user
     writeFile(outPath("same.bin"), "unchanged");     // as the image holds it
     writeFile(outPath("twice.bin"), "the user's");   // the image holds two entries of it
@@ -28,10 +28,10 @@ TEST_F(KeptFilesTest, AnEditedFileIsKeptBeforeItIsReplacedAndOnlyThat) {
     EXPECT_EQ(listFiles(out()),
               (std::vector<std::string>{kept + "twice.bin", kept + "系统/设置.ini", "new.bin",
                                         "same.bin", "twice.bin", "系统/设置.ini"}));
-    EXPECT_EQ(readFile(out() / "系统/设置.ini"), "音量=20");
-    EXPECT_EQ(readFile(out() / kept / "系统/设置.ini"), "音量=25");
+    EXPECT_EQ(readFile(outPath("系统/设置.ini")), "音量=20");
+    EXPECT_EQ(readFile(outPath(kept + "系统/设置.ini")), "音量=25");
     EXPECT_EQ(readFile(out() / "twice.bin"), "second");
-    EXPECT_EQ(readFile(out() / kept / "twice.bin"), "the user's");
+    EXPECT_EQ(readFile(outPath(kept + "twice.bin")), "the user's");
     EXPECT_EQ(readFile(out() / "new.bin"), "n2");
 
     const auto keptLine = [&](const std::string& name) {

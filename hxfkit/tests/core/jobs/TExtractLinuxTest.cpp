@@ -243,5 +243,36 @@ TEST_F(TExtractTest, AStopInAFileThatReplacesAnEditPutsTheEditBack) {
     EXPECT_FALSE(fs::exists(out() / ".kept")) << "nothing of the keeping stays";
 }
 
+TEST_F(TExtractTest, GbkNamesBecomeUtf8Paths) {
+    EXPECT_TRUE(unpackBytes(imageWithHeader(imageBody({
+        {"\xD6\xD0\\\x95\x5C.bin", "gbk"},  // 中\昞.bin: the 0x5C of 昞 makes no folder
+        {"\xFF\\raw", "not gbk"},
+    }))));
+    EXPECT_EQ(readFile(outPath("中/昞.bin")), "gbk");
+    EXPECT_EQ(readFile(outPath("\xFF/raw")), "not gbk");
+    EXPECT_EQ(log.lines()[0], outPath("中/昞.bin"));
+}
+
+TEST_F(TExtractTest, FoldersComeFromBackslashesOnly) {
+    EXPECT_FALSE(unpackBytes(imageWithHeader(imageBody({
+        {"sub\\deeper\\file.bin", "deep"},
+        {"slash/file.bin", "no folder"},
+        {"dir\\", "names a folder"},
+        {"after", "still read"},
+    }))));
+    EXPECT_EQ(readFile(outPath("sub/deeper/file.bin")), "deep");
+    EXPECT_FALSE(fs::exists(out() / "slash"));
+    EXPECT_TRUE(fs::is_directory(out() / "dir"));
+    EXPECT_EQ(readFile(outPath("after")), "still read");
+    const auto lines = log.lines();
+    ASSERT_EQ(lines.size(), 9u);
+    EXPECT_EQ(lines[1], outPath("slash/file.bin"));
+    EXPECT_EQ(lines[2].rfind("文件创建失败:" + outPath("slash/file.bin") + ":", 0), 0u) << lines[2];
+    EXPECT_EQ(lines[3], outPath("dir/"));
+    EXPECT_EQ(lines[4].rfind("文件创建失败:" + outPath("dir/") + ":", 0), 0u) << lines[4];
+    EXPECT_EQ(lines[5], outPath("after"));
+    EXPECT_EQ(lines[7], counts(2, 2));
+}
+
 }  // namespace
 }  // namespace hxf

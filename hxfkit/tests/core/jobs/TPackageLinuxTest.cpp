@@ -274,5 +274,94 @@ TEST_F(TPackageTest, ALinkAsTheTargetStaysAndItsFileIsReplaced) {
                                         "elsewhere/old.hxf", "in_hxf/a"}));
 }
 
+TEST_F(TPackageTest, TwoFilesThatWouldStoreOneNameAreRefused) {
+    // Unpacking such an image would keep only the later of the two files.
+    const struct {
+        const char* what;
+        std::string one;
+        std::string other;
+    } cases[] = {
+        {"中 in UTF-8 and its GBK bytes", "中", "\xD6\xD0"},
+        {"folders of those names", "中/a.bin", "\xD6\xD0/a.bin"},
+        {"a backslash in a file name", "sub/b", "sub\\b"},
+        {"deep in a tree", "x/y/中/z", "x/y/\xD6\xD0/z"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        for (const bool oldImage : {true, false}) {
+            fs::remove_all(in());
+            put("good", "g");
+            put(c.one, "1");
+            put(c.other, "2");
+            fs::remove(target());
+            if (oldImage) {
+                writeFile(target(), "the old image");
+            }
+            test::RecordingFrontEnd caseLog;
+            EXPECT_FALSE(repack(caseLog));
+            const std::string one = (in() / c.one).string();
+            const std::string other = (in() / c.other).string();
+            // Which of the two comes first is the order the system lists them in.
+            const std::string oneFirst =
+                shownLine(text::fileError(other, text::sameStoredName(one)));
+            const std::string otherFirst =
+                shownLine(text::fileError(one, text::sameStoredName(other)));
+            std::vector<std::string> failures;
+            for (const std::string& line : caseLog.lines()) {
+                if (text::isFailureLine(line)) {
+                    failures.push_back(line);
+                }
+            }
+            ASSERT_EQ(failures.size(), 2u);
+            EXPECT_TRUE(failures[0] == oneFirst || failures[0] == otherFirst) << failures[0];
+            EXPECT_EQ(failures[1], text::imageNotWritten(target(), oldImage));
+            if (oldImage) {
+                EXPECT_EQ(readFile(target()), "the old image");
+            } else {
+                EXPECT_FALSE(fs::exists(target()));
+            }
+        }
+    }
+}
+
+TEST_F(TPackageTest, UnpackThenRepackGivesTheSameBytes) {
+    // Entries in the order a repack writes them, with names of every kind.
+    const std::string original = imageWithHeader(imageBody({
+        {"A\\1.bin", "one"},
+        {"A\\b\\c", std::string(3'000'000, 'c')},  // beyond the write buffer
+        {"b.bin", ""},
+        {"\x95\x5C\\\xD5\x5C.bin", "0x5C trail bytes"},
+        {"\xD6\xD0.txt", "gbk"},
+        {"\xFF\\raw", "not gbk: kept byte for byte"},
+    }));
+    EXPECT_TRUE(unpackAndRepack(original) == original);
+}
+
+TEST_F(TPackageTest, ImagesFromElsewhereMayComeBackDifferent) {
+    const std::string reordered = imageWithHeader(imageBody({{"b", "2"}, {"a", "1"}}));
+    std::string otherHeader = imageWithHeader(imageBody({{"a", "1"}}));
+    otherHeader[60] = 'x';
+    const struct {
+        const char* what;
+        std::string original;
+        std::string repacked;
+    } cases[] = {
+        {"another entry order", reordered, imageWithHeader(imageBody({{"a", "1"}, {"b", "2"}}))},
+        {"other header bytes", otherHeader, imageWithHeader(imageBody({{"a", "1"}}))},
+        {"two entries with one name", imageWithHeader(imageBody({{"a", "1"}, {"a", "2"}})),
+         imageWithHeader(imageBody({{"a", "2"}}))},
+        {"a name beginning with a dot", imageWithHeader(imageBody({{".a", "1"}, {"b", "2"}})),
+         imageWithHeader(imageBody({{"b", "2"}}))},
+        {"bytes after a zero byte", imageWithHeader(imageBody({{std::string("a\0b", 3), "1"}})),
+         imageWithHeader(imageBody({{"a", "1"}}))},
+        {"UTF-8 that is not GBK", imageWithHeader(imageBody({{"\xE4\xB8\xAD", "1"}})),
+         imageWithHeader(imageBody({{"\xD6\xD0", "1"}}))},  // 中 as UTF-8, then as GBK
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        EXPECT_TRUE(unpackAndRepack(c.original) == c.repacked);
+    }
+}
+
 }  // namespace
 }  // namespace hxf
