@@ -47,10 +47,9 @@ TEST(ExtractVerb, AnEditedFileIsKeptAndTheLinesSaySo) {
     EXPECT_EQ(run.status, kExitOk) << run.err;
     const std::vector<std::string> stamps = common::test::namesIn(dir.path() / "out_hxf/.kept");
     ASSERT_EQ(stamps.size(), 1u);
-    const std::string out = dir / "out_hxf";
-    const std::string kept = out + "/.kept/" + stamps[0] + "/系统/设置.ini";
-    EXPECT_EQ(run.out, out + "/系统/设置.ini\n修改过的文件已另存:" + out + "/系统/设置.ini->" +
-                           kept +
+    const std::string file = dir / "out_hxf/系统/设置.ini";
+    const std::string kept = dir / ("out_hxf/.kept/" + stamps[0] + "/系统/设置.ini");
+    EXPECT_EQ(run.out, file + "\n修改过的文件已另存:" + file + "->" + kept +
                            "\n文件名长度不对\n共写入1个文件,另存1个修改过的文件\n解包完成\n");
     EXPECT_EQ(test::readFile(kept), "音量=25");
     EXPECT_EQ(test::readFile(dir / "out_hxf/系统/设置.ini"), "音量=20");

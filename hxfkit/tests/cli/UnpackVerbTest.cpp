@@ -31,8 +31,8 @@ TEST(UnpackVerb, LinesOldestFirstAndTheExitStatus) {
     test::writeFile(image, test::imageWithHeader(test::imageBody({{"a", "1"}, {"b", "2"}})));
     const CliRun good = runCli({"unpack", image});
     EXPECT_EQ(good.status, kExitOk);
-    const std::string out = (dir.path() / "out_hxf").string();
-    EXPECT_EQ(good.out, out + "/a\n" + out + "/b\n文件名长度不对\n共写入2个文件\n解包完成\n");
+    EXPECT_EQ(good.out, dir / "out_hxf/a" + "\n" + dir / "out_hxf/b" +
+                            "\n文件名长度不对\n共写入2个文件\n解包完成\n");
     EXPECT_EQ(good.err, "");
 
     test::writeFile(image, test::imageWithHeader(test::imageBody({{"a", "1"}})).substr(0, 70));
@@ -58,10 +58,11 @@ TEST(UnpackVerb, AnEditIsKeptAndLeftOverFilesAreCounted) {
         << self.out;
     EXPECT_NE(self.out.find("\n共写入2个文件,跳过1个\n解包完成\n"), std::string::npos) << self.out;
 
-    const std::string stamp = common::test::namesIn(out + "/.kept").at(0);
-    EXPECT_EQ(run.out, out + "/a\n修改过的文件已另存:" + out + "/a->" + out + "/.kept/" + stamp +
-                           "/a\n" + out + "/b\n" + out + "/fw.hxf\n文件名长度不对\n" +
-                           "输出文件夹中有1个文件不在映像中:" + out + "\n" +
+    const std::string stamp = common::test::namesIn(dir.path() / "out_hxf/.kept").at(0);
+    const auto in = [&dir](const std::string& name) { return dir / ("out_hxf/" + name); };
+    EXPECT_EQ(run.out, in("a") + "\n修改过的文件已另存:" + in("a") + "->" +
+                           in(".kept/" + stamp + "/a") + "\n" + in("b") + "\n" + in("fw.hxf") +
+                           "\n文件名长度不对\n" + "输出文件夹中有1个文件不在映像中:" + out + "\n" +
                            "共写入3个文件,另存1个修改过的文件\n解包完成\n");
 }
 

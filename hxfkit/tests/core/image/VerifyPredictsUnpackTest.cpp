@@ -9,6 +9,7 @@
 #include "hxf/format/HxfLayout.h"
 #include "hxf/image/ImageVerification.h"
 #include "hxf/jobs/TExtract.h"
+#include "sys/PathSyntax.h"
 
 namespace hxf {
 namespace {
@@ -68,6 +69,9 @@ class VerifyPredictsUnpack : public ::testing::TestWithParam<bool> {};
 
 TEST_P(VerifyPredictsUnpack, OverGeneratedImages) {
     const bool windows = GetParam();
+    if (!windows && sys::fileNamesAreWindows()) {
+        GTEST_SKIP() << "the POSIX rules would write into devices here";
+    }
     std::mt19937 random(20240601);
     int passed = 0;
     int failed = 0;

@@ -1,5 +1,6 @@
 #include "SystemReasons.h"
 #include "TExtractFixture.h"
+#include "sys/PathSyntax.h"
 
 namespace hxf {
 namespace {
@@ -120,6 +121,9 @@ TEST_F(TExtractTest, NamesWindowsCannotTakeAreSkippedUnderItsRules) {
     writeFile(image(), imageWithHeader(imageBody(entries)));
 
     for (const bool windows : {true, false}) {
+        if (!windows && sys::fileNamesAreWindows()) {
+            continue;  // the POSIX rules would write into devices here
+        }
         fs::remove_all(out());
         test::RecordingFrontEnd rulesLog;
         TExtract worker;

@@ -91,14 +91,6 @@ TEST(EntryName, StaysInsideResolvesDotsAndBothSlashes) {
     }
 }
 
-TEST(EntryName, FolderOfAPath) {
-    EXPECT_EQ(folderOf("/a/b/image.hxf"), "/a/b");
-    EXPECT_EQ(folderOf("/image.hxf"), "/");
-    EXPECT_EQ(folderOf("image.hxf"), ".");
-    EXPECT_EQ(joinPath("/", "out_hxf"), "/out_hxf");
-    EXPECT_EQ(joinPath("/a", "out_hxf"), "/a/out_hxf");
-}
-
 TEST(EntryName, NameLessFoldsAsciiLettersOnly) {
     struct Case {
         std::string a;

@@ -1,0 +1,19 @@
+// The folder of a path as Linux writes paths ('/' between folders); the Windows syntax is the
+// system layer's own test (PathSyntaxWindows).
+#include <gtest/gtest.h>
+
+#include "hxf/names/EntryName.h"
+
+namespace hxf {
+namespace {
+
+TEST(EntryName, FolderOfAPath) {
+    EXPECT_EQ(folderOf("/a/b/image.hxf"), "/a/b");
+    EXPECT_EQ(folderOf("/image.hxf"), "/");
+    EXPECT_EQ(folderOf("image.hxf"), ".");
+    EXPECT_EQ(joinPath("/", "out_hxf"), "/out_hxf");
+    EXPECT_EQ(joinPath("/a", "out_hxf"), "/a/out_hxf");
+}
+
+}  // namespace
+}  // namespace hxf
