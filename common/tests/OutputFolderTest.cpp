@@ -29,6 +29,11 @@ void createAndCommit(OutputFolder& folder, const std::vector<std::string>& parts
     folder.commit(file);
 }
 
+// The path of `relative` ('/' between names) in `dir`, as the system writes paths.
+std::string systemPathIn(const TempDir& dir, const std::string& relative) {
+    return utf8Of((dir.path() / common::test::pathOf(relative)).make_preferred());
+}
+
 OutputFolder openTemp(const TempDir& dir) {
     return OutputFolder::openExisting(utf8Of(dir.path()));
 }
@@ -172,7 +177,7 @@ TEST(OutputFolder, FilesMoveBetweenFoldersAndNeverReplaceOne) {
         ADD_FAILURE() << "a file was replaced";
     } catch (const Error& error) {
         EXPECT_EQ(error.error(), EEXIST);
-        EXPECT_EQ(error.path(), dir.file("from/g.bin"));
+        EXPECT_EQ(error.path(), systemPathIn(dir, "from/g.bin"));
     }
     EXPECT_EQ(readBytes(dir.file("to/g.bin")), (Bytes{'o', 'l', 'd'}));
     EXPECT_EQ(readBytes(dir.file("from/g.bin")), kData);
@@ -200,7 +205,7 @@ TEST(OutputFolder, FilesAreReadAndRemovedByTheirParts) {
             ADD_FAILURE() << "a missing file was found";
         } catch (const Error& error) {
             EXPECT_EQ(error.error(), ENOENT);
-            EXPECT_EQ(error.path(), dir.file("a/f.bin"));
+            EXPECT_EQ(error.path(), systemPathIn(dir, "a/f.bin"));
         }
     }
 }
