@@ -41,8 +41,10 @@ OutputFolder openTemp(const TempDir& dir) {
 TEST(OutputFolder, AFileAtAFilesNameIsReplaced) {
     TempDir dir;
     writeBytes(dir.file("file"), {'o', 'l', 'd'});
+    writeBytes(dir.file("read-only"), {'o', 'l', 'd'});
+    fs::permissions(dir.path() / "read-only", fs::perms::owner_read);
     OutputFolder folder = openTemp(dir);
-    for (const char* name : {"new", "file"}) {
+    for (const char* name : {"new", "file", "read-only"}) {
         SCOPED_TRACE(name);
         createAndCommit(folder, {name});
         EXPECT_TRUE(fs::is_regular_file(fs::symlink_status(dir.path() / name)));

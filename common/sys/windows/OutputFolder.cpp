@@ -204,16 +204,31 @@ bool statusAt(const std::wstring& systemPath, Found& found, FileStatus& status) 
 }
 
 // Removes the name at `systemPath` that is no folder: a file, or a link (a link to a
-// folder is removed as a folder is, which removes the link and nothing it points to).
+// folder is removed as a folder is, which removes the link and nothing it points to). A
+// read-only file goes as well, as a name does on Linux whatever its file's permissions.
 DWORD removeName(const std::wstring& systemPath) {
     if (::DeleteFileW(systemPath.c_str())) {
         return ERROR_SUCCESS;
     }
     const DWORD error = ::GetLastError();
     const DWORD attributes = ::GetFileAttributesW(systemPath.c_str());
-    if (attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY) != 0 &&
-        (attributes & FILE_ATTRIBUTE_REPARSE_POINT) != 0) {
+    if (attributes == INVALID_FILE_ATTRIBUTES) {
+        return error;
+    }
+    if ((attributes & FILE_ATTRIBUTE_REPARSE_POINT) != 0) {
+        if ((attributes & FILE_ATTRIBUTE_DIRECTORY) == 0) {
+            return error;
+        }
         return ::RemoveDirectoryW(systemPath.c_str()) ? ERROR_SUCCESS : ::GetLastError();
+    }
+    if ((attributes & (FILE_ATTRIBUTE_READONLY | FILE_ATTRIBUTE_DIRECTORY)) ==
+        FILE_ATTRIBUTE_READONLY) {
+        if (::SetFileAttributesW(systemPath.c_str(),
+                                 attributes & ~static_cast<DWORD>(FILE_ATTRIBUTE_READONLY)) &&
+            ::DeleteFileW(systemPath.c_str())) {
+            return ERROR_SUCCESS;
+        }
+        return ::GetLastError();
     }
     return error;
 }
@@ -291,8 +306,9 @@ void walkBelow(Handle folder, const std::string& path, std::string& relative, co
         const HANDLE find = ::FindFirstFileExW(below(folderPath, "*").c_str(), FindExInfoBasic,
                                                &item, FindExSearchNameMatch, nullptr, 0);
         if (find == INVALID_HANDLE_VALUE) {
-            if (::GetLastError() != ERROR_FILE_NOT_FOUND) {  // a root with nothing in it
-                unreadable(walk, win::systemError(::GetLastError(), "read the folder", path));
+            const DWORD error = ::GetLastError();
+            if (error != ERROR_FILE_NOT_FOUND) {  // a root with nothing in it
+                unreadable(walk, win::systemError(error, "read the folder", path));
             }
             return;
         }
@@ -311,8 +327,9 @@ void walkBelow(Handle folder, const std::string& path, std::string& relative, co
                 walk.onFile(relative + name);
             }
         } while (::FindNextFileW(find, &item));
-        if (::GetLastError() != ERROR_NO_MORE_FILES) {
-            unreadable(walk, win::systemError(::GetLastError(), "read the folder", path));
+        const DWORD error = ::GetLastError();
+        if (error != ERROR_NO_MORE_FILES) {
+            unreadable(walk, win::systemError(error, "read the folder", path));
         }
     }
     for (const std::string& name : folders) {
@@ -533,7 +550,13 @@ File OutputFolder::openRead(const std::vector<std::string>& parts) {
     const HANDLE handle = ::CreateFileW(systemPath.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr,
                                         OPEN_EXISTING, FILE_FLAG_OPEN_REPARSE_POINT, nullptr);
     if (handle == INVALID_HANDLE_VALUE) {
-        win::throwLastError("open", path);
+        const DWORD error = ::GetLastError();
+        const DWORD attributes = ::GetFileAttributesW(systemPath.c_str());
+        if (error == ERROR_ACCESS_DENIED && attributes != INVALID_FILE_ATTRIBUTES &&
+            (attributes & FILE_ATTRIBUTE_DIRECTORY) != 0) {
+            throw Error(EISDIR, "open", path);  // a folder has no bytes to read
+        }
+        win::throwSystemError(error, "open", path);
     }
     HandleCloser closer{handle};
     Found found;
