@@ -70,6 +70,9 @@ std::wstring systemPath(const std::string& path) {
         full.resize(length + 1);
     }
     std::wstring absolute(full.begin(), full.end());
+    if (absolute.rfind(L"\\\\.\\", 0) == 0) {
+        return absolute;  // a device ("NUL" is "\\.\NUL"): the long form would make it a file
+    }
     if (absolute.size() >= 2 && isSeparator(absolute[0]) && isSeparator(absolute[1])) {
         return L"\\\\?\\UNC\\" + absolute.substr(2);
     }

@@ -22,6 +22,9 @@ TEST(Win32Test, PathsGetTheLongFormWithBackslashes) {
     EXPECT_EQ(systemPath("C:/fw/out_hxf/a.bin"), L"\\\\?\\C:\\fw\\out_hxf\\a.bin");
     EXPECT_EQ(systemPath("C:\\fw\\x\\..\\a.bin"), L"\\\\?\\C:\\fw\\a.bin");
     EXPECT_EQ(systemPath("\\\\server\\share\\a.bin"), L"\\\\?\\UNC\\server\\share\\a.bin");
+    // A device keeps its own form: "\\?\C:\NUL" would name a file.
+    EXPECT_EQ(systemPath("NUL"), L"\\\\.\\NUL");
+    EXPECT_EQ(systemPath("\\\\.\\pipe\\p"), L"\\\\.\\pipe\\p");
     EXPECT_EQ(systemPath("\\\\?\\C:\\as\\given."), L"\\\\?\\C:\\as\\given.");
     // A relative path is taken from the current folder.
     wchar_t current[MAX_PATH];
