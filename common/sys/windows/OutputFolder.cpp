@@ -5,6 +5,7 @@
 #include <cstring>
 #include <vector>
 
+#include "HandleStatus.h"
 #include "Win32.h"
 // After <windows.h>, which it needs.
 #include <winioctl.h>
@@ -45,29 +46,11 @@ struct HandleCloser {
     }
 };
 
-// A link as Linux knows one: a symbolic link or a junction (a "name surrogate"). Other
-// reparse points (cloud placeholders, deduplicated or compressed files) are the folder or
-// file itself, stored differently, and are used as such.
+// A link as Linux knows one: a symbolic link or a junction (a "name surrogate"), as
+// statusOfHandle tells it. Other reparse points (cloud placeholders, deduplicated or
+// compressed files) are the folder or file itself, stored differently, and are used as such.
 bool isLinkTag(DWORD attributes, DWORD tag) {
     return (attributes & FILE_ATTRIBUTE_REPARSE_POINT) != 0 && IsReparseTagNameSurrogate(tag);
-}
-
-// What the handle is: its attributes and, for a reparse point, its tag.
-struct Found {
-    DWORD attributes = 0;
-    DWORD tag = 0;
-    bool isLink() const { return isLinkTag(attributes, tag); }
-    bool isFolder() const { return (attributes & FILE_ATTRIBUTE_DIRECTORY) != 0 && !isLink(); }
-};
-
-bool examine(HANDLE handle, Found& found) {
-    FILE_ATTRIBUTE_TAG_INFO info{};
-    if (!::GetFileInformationByHandleEx(handle, FileAttributeTagInfo, &info, sizeof info)) {
-        return false;
-    }
-    found.attributes = info.FileAttributes;
-    found.tag = (info.FileAttributes & FILE_ATTRIBUTE_REPARSE_POINT) != 0 ? info.ReparseTag : 0;
-    return true;
 }
 
 // The reparse data of a symbolic link or a junction, as the system stores it (mingw has the
@@ -130,14 +113,11 @@ HANDLE openFolderHandle(const std::wstring& systemPath, bool followLink, const s
         win::throwLastError(verb, path);
     }
     HandleCloser closer{handle};
-    Found found;
-    if (!examine(handle, found)) {
-        win::throwLastError(verb, path);
-    }
-    if (found.isLink()) {
+    const FileKind kind = win::statusOfHandle(handle, path).kind;
+    if (kind == FileKind::Link) {
         throw LinkInWay(linkPath, linkTarget(handle));
     }
-    if (!found.isFolder()) {
+    if (kind != FileKind::Folder) {
         throw Error(ENOTDIR, verb, path);
     }
     closer.handle = INVALID_HANDLE_VALUE;
@@ -180,27 +160,20 @@ std::wstring below(const std::wstring& folder, const std::string& name) {
     return path + win::wide(name);
 }
 
-// What is at `systemPath`, looked at without following a link.
-bool statusAt(const std::wstring& systemPath, Found& found, FileStatus& status) {
+// What is at `systemPath`, looked at without following a link; nothing when it cannot be.
+std::optional<FileStatus> statusAt(const std::wstring& systemPath, const std::string& path) {
     const HANDLE handle = ::CreateFileW(systemPath.c_str(), FILE_READ_ATTRIBUTES,
                                         FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
                                         nullptr, OPEN_EXISTING, kFolderFlags, nullptr);
     if (handle == INVALID_HANDLE_VALUE) {
-        return false;
+        return std::nullopt;
     }
     const HandleCloser closer{handle};
-    BY_HANDLE_FILE_INFORMATION info{};
-    if (!examine(handle, found) || !::GetFileInformationByHandle(handle, &info)) {
-        return false;
+    try {
+        return win::statusOfHandle(handle, path);
+    } catch (const Error&) {
+        return std::nullopt;
     }
-    status.kind = found.isLink()                            ? FileKind::Link
-                  : found.isFolder()                        ? FileKind::Folder
-                  : ::GetFileType(handle) == FILE_TYPE_DISK ? FileKind::Regular
-                                                            : FileKind::Other;
-    status.size = static_cast<std::int64_t>(info.nFileSizeHigh) << 32 | info.nFileSizeLow;
-    status.id.volume = info.dwVolumeSerialNumber;
-    status.id.file = static_cast<std::uint64_t>(info.nFileIndexHigh) << 32 | info.nFileIndexLow;
-    return true;
 }
 
 // Removes the name at `systemPath` that is no folder: a file, or a link (a link to a
@@ -247,15 +220,14 @@ HANDLE createNew(const std::wstring& systemPath, const std::string& path,
             return handle;
         }
         const DWORD error = ::GetLastError();
-        Found found;
-        FileStatus status;
-        if (!statusAt(systemPath, found, status)) {
+        const std::optional<FileStatus> status = statusAt(systemPath, path);
+        if (!status) {
             if (error == ERROR_FILE_EXISTS || error == ERROR_ALREADY_EXISTS) {
                 continue;  // gone meanwhile
             }
             win::throwSystemError(error, "create", path);
         }
-        if (status.kind == FileKind::Folder) {
+        if (status->kind == FileKind::Folder) {
             throw Error(EISDIR, "create", path);
         }
         if (error != ERROR_FILE_EXISTS && error != ERROR_ALREADY_EXISTS) {
@@ -263,7 +235,7 @@ HANDLE createNew(const std::wstring& systemPath, const std::string& path,
         }
         if (!shown && onExisting) {
             shown = true;
-            if (onExisting(status)) {
+            if (onExisting(*status)) {
                 continue;
             }
         }
@@ -559,11 +531,7 @@ File OutputFolder::openRead(const std::vector<std::string>& parts) {
         win::throwSystemError(error, "open", path);
     }
     HandleCloser closer{handle};
-    Found found;
-    if (!examine(handle, found)) {
-        win::throwLastError("open", path);
-    }
-    if (found.isLink()) {
+    if (win::statusOfHandle(handle, path).kind == FileKind::Link) {
         throw Error(ELOOP, "open", path);  // as an open that follows no link says
     }
     closer.handle = INVALID_HANDLE_VALUE;
