@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <string>
 
 #include "TempFolder.h"
@@ -94,6 +95,20 @@ TEST(OutputFolderWindows, ChineseNamesRoundTrip) {
     OutputFolder inner = folder.openFolder("保留", OutputFolder::Making::MustBeNew, &made);
     EXPECT_TRUE(made);
     EXPECT_EQ(inner.path(), dir.file("保留"));
+}
+
+// Linux opens a folder for reading and fails at the first read; Windows refuses the open.
+TEST(OutputFolderWindows, AFolderOpenedForReadingIsAFolder) {
+    TempDir dir;
+    OutputFolder folder = OutputFolder::openExisting(utf8Of(dir.path()));
+    createAndCommit(folder, {"sub", "f.bin"});
+    try {
+        folder.openRead({"sub"});
+        ADD_FAILURE() << "a folder was opened";
+    } catch (const Error& error) {
+        EXPECT_EQ(error.error(), EISDIR);
+        EXPECT_EQ(error.path(), dir.file("sub"));
+    }
 }
 
 }  // namespace
