@@ -13,6 +13,9 @@ namespace sys {
 namespace {
 
 std::atomic<int> g_stopSignal{0};
+// The thread whose waiting read or write a stop cuts short (WaitingCalls::Interrupt): the
+// one that installed the handler.
+HANDLE g_waitingThread = nullptr;
 
 // How long the system lets a handler run after closing the console before it ends the
 // process anyway.
@@ -31,6 +34,11 @@ int signalOf(DWORD event) {
 
 BOOL WINAPI onConsoleEvent(DWORD event) {
     recordStopSignal(signalOf(event));
+    if (g_waitingThread != nullptr) {
+        // A read of a silent pipe or a write to a full one then fails with
+        // ERROR_OPERATION_ABORTED, which is EINTR, and the job gets to its check as on Linux.
+        ::CancelSynchronousIo(g_waitingThread);
+    }
     if (event == CTRL_CLOSE_EVENT || event == CTRL_LOGOFF_EVENT || event == CTRL_SHUTDOWN_EVENT) {
         // For these the process is ended as soon as the handler returns: waiting here gives
         // the job the time to clean up and end the program itself (raiseAgain ends this
@@ -42,10 +50,10 @@ BOOL WINAPI onConsoleEvent(DWORD event) {
 
 }  // namespace
 
-// A waiting call never needs interrupting here: there are no FIFOs in the file system, a
-// named pipe fails at once when no server is listening, and reads of files end on their own.
-// Cancelling a read or write in flight would only turn a stop into an I/O error.
-void installStopSignals(WaitingCalls /*waitingCalls*/) {
+void installStopSignals(WaitingCalls waitingCalls) {
+    if (waitingCalls == WaitingCalls::Interrupt && g_waitingThread == nullptr) {
+        g_waitingThread = ::OpenThread(THREAD_TERMINATE, FALSE, ::GetCurrentThreadId());
+    }
     ::SetConsoleCtrlHandler(onConsoleEvent, TRUE);
     // No SIGPIPE: a write to a closed pipe fails with ERROR_NO_DATA, which is EPIPE here.
 }
