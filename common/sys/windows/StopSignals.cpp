@@ -15,7 +15,7 @@ namespace {
 std::atomic<int> g_stopSignal{0};
 // The thread whose waiting read or write a stop cuts short (WaitingCalls::Interrupt): the
 // one that installed the handler.
-HANDLE g_waitingThread = nullptr;
+std::atomic<HANDLE> g_waitingThread{nullptr};
 
 // How long the system lets a handler run after closing the console before it ends the
 // process anyway.
@@ -34,10 +34,10 @@ int signalOf(DWORD event) {
 
 BOOL WINAPI onConsoleEvent(DWORD event) {
     recordStopSignal(signalOf(event));
-    if (g_waitingThread != nullptr) {
+    if (const HANDLE thread = g_waitingThread.load()) {
         // A read of a silent pipe or a write to a full one then fails with
         // ERROR_OPERATION_ABORTED, which is EINTR, and the job gets to its check as on Linux.
-        ::CancelSynchronousIo(g_waitingThread);
+        ::CancelSynchronousIo(thread);
     }
     if (event == CTRL_CLOSE_EVENT || event == CTRL_LOGOFF_EVENT || event == CTRL_SHUTDOWN_EVENT) {
         // For these the process is ended as soon as the handler returns: waiting here gives
@@ -51,10 +51,13 @@ BOOL WINAPI onConsoleEvent(DWORD event) {
 }  // namespace
 
 void installStopSignals(WaitingCalls waitingCalls) {
-    if (waitingCalls == WaitingCalls::Interrupt && g_waitingThread == nullptr) {
-        g_waitingThread = ::OpenThread(THREAD_TERMINATE, FALSE, ::GetCurrentThreadId());
+    if (waitingCalls == WaitingCalls::Interrupt && g_waitingThread.load() == nullptr) {
+        g_waitingThread.store(::OpenThread(THREAD_TERMINATE, FALSE, ::GetCurrentThreadId()));
     }
-    ::SetConsoleCtrlHandler(onConsoleEvent, TRUE);
+    static std::atomic<bool> installed{false};
+    if (!installed.exchange(true)) {
+        ::SetConsoleCtrlHandler(onConsoleEvent, TRUE);  // once: the system keeps a list
+    }
     // No SIGPIPE: a write to a closed pipe fails with ERROR_NO_DATA, which is EPIPE here.
 }
 
