@@ -6,11 +6,14 @@
 
 #include "Interruption.h"
 #include "Program.h"
+#include "sys/Console.h"
 
 int main(int argc, char** argv) {
+    sys::useConsoleStreams();
+    const std::vector<std::string> arguments = sys::programArguments(argc, argv);
     reelforge::stopOnTerminationSignals();
-    const int status =
-        reelforge::runProgram(std::vector<std::string>(argv + 1, argv + argc), std::cout);
+    const int status = reelforge::runProgram(
+        std::vector<std::string>(arguments.begin() + 1, arguments.end()), std::cout);
     std::cout.flush();
     // A stopped run has cleaned up and said so; it ends as the signal would have ended it.
     if (const int signal = reelforge::stopRequested()) {

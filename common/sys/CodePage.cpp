@@ -5,6 +5,8 @@
 #include <algorithm>
 #include <cerrno>
 
+#include "PrivateUse.h"
+
 namespace sys {
 
 namespace {
@@ -64,12 +66,19 @@ std::optional<std::string> convertGbkToUtf8(std::string_view gbk) {
         return std::string(gbk);
     }
     thread_local Converter converter("UTF-8", "GBK");
-    return converter.convert(gbk);
+    std::optional<std::string> utf8 = converter.convert(gbk);
+    if (utf8 && containsPrivateUse(*utf8)) {
+        return std::nullopt;
+    }
+    return utf8;
 }
 
 std::optional<std::string> convertUtf8ToGbk(std::string_view utf8) {
     if (isAscii(utf8)) {
         return std::string(utf8);
+    }
+    if (containsPrivateUse(utf8)) {
+        return std::nullopt;
     }
     thread_local Converter converter("GBK", "UTF-8");
     return converter.convert(utf8);

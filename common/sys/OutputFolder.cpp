@@ -45,19 +45,11 @@ bool isFolder(int folder, const char* name) {
     return ::fstatat(folder, name, &info, AT_SYMLINK_NOFOLLOW) == 0 && S_ISDIR(info.st_mode);
 }
 
-// The folders that `parts` lead through, resolved by name: no link is ever followed, so
-// ".." is the folder entered before.
+// The folders that `parts` lead through, resolved by name.
 std::vector<std::string> foldersOf(const std::vector<std::string>& parts) {
-    std::vector<std::string> folders;
-    for (std::size_t i = 0; i < parts.size(); ++i) {
-        const std::string& part = parts[i];
-        if (part == "..") {
-            if (!folders.empty()) {
-                folders.pop_back();
-            }
-        } else if (!namesNoFile(part) && i + 1 < parts.size()) {
-            folders.push_back(part);
-        }
+    std::vector<std::string> folders = OutputFolder::resolve(parts);
+    if (!folders.empty()) {
+        folders.pop_back();
     }
     return folders;
 }
@@ -197,11 +189,6 @@ void walkBelow(int folder, const std::string& path, std::string& relative, const
 }
 
 }  // namespace
-
-LinkInWay::LinkInWay(std::string link, std::string target)
-    : std::runtime_error("a symbolic link is in the way: " + link + " -> " + target),
-      m_link(std::move(link)),
-      m_target(std::move(target)) {}
 
 OutputFolder::OutputFolder(Handle handle, std::string path)
     : m_handle(handle), m_path(std::move(path)) {}
@@ -362,14 +349,6 @@ std::optional<LinkInWay> OutputFolder::linkOnWay(const std::vector<std::string>&
         }
     }
     return std::nullopt;
-}
-
-std::vector<std::string> OutputFolder::resolve(const std::vector<std::string>& parts) {
-    std::vector<std::string> resolved = foldersOf(parts);
-    if (!parts.empty()) {
-        resolved.push_back(parts.back());
-    }
-    return resolved;
 }
 
 OutputFolder OutputFolder::openFolder(const std::string& name, Making making, bool* made) {

@@ -344,7 +344,7 @@ EditResult editImage(const ImageEdit& edit, const EditOptions& options,
             throw Stopped();
         }
         const sys::StopSignalsBlocked blocked;  // from here the image is finished, not abandoned
-        image.close();  // Windows replaces no file that is still open
+        image.close();                          // Windows replaces no file that is still open
         const std::uint32_t checksum = writer->commit();
         return {cutFrom, static_cast<std::uint32_t>(dataLength), newSize, checksum,
                 std::move(warnings)};

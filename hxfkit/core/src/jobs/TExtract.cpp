@@ -317,7 +317,8 @@ void TExtract::ExtractEntry(EntryReader& image, const Entry& entry,
         failEntry(text::cannotKeep(fullPath, keep.reason));
         return;
     } catch (const sys::LinkInWay& link) {
-        skipEntry(text::linkInWay(fullPath, outputFolder + '/' + link.link(), link.target()));
+        skipEntry(text::linkInWay(fullPath, outputFolder + sys::pathSeparator() + link.link(),
+                                  link.target()));
         return;
     } catch (const sys::Error& error) {
         publish(fullPath);
