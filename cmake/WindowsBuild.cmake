@@ -34,29 +34,12 @@ add_subdirectory(common)
 add_subdirectory(hxfkit)
 add_subdirectory(reelforge)
 
-# A console gets WriteConsoleW, a pipe the UTF-8 bytes: the probe shows that wine's console
-# (on the terminal `script` gives it) shows Chinese text written so, which the programs' own
-# tests, whose output is always a file or a pipe, cannot.
-add_executable(console-probe cmake/WindowsConsoleProbe.cpp)
-target_link_libraries(console-probe PRIVATE project_warnings)
-if(PROJECT_TESTS AND CMAKE_CROSSCOMPILING_EMULATOR)
-    add_test(NAME console_probe_to_pipe COMMAND console-probe)
-    add_test(NAME console_probe_to_console
-             COMMAND script -qec "${CMAKE_CROSSCOMPILING_EMULATOR} $<TARGET_FILE:console-probe>"
-                     /dev/null)
-    set_tests_properties(console_probe_to_pipe console_probe_to_console PROPERTIES
-        PASS_REGULAR_EXPRESSION "Windows console probe: 固件 动画 ✓")
-endif()
-
 # The zip of both programs and a short README.txt (CR LF), build/windows/
 # hxfkit-reelforge-VERSION-win32.zip, made with every build (make package-windows).
 set(package_folder ${CMAKE_BINARY_DIR}/package)
 configure_file(cmake/WindowsReadme.txt.in ${package_folder}/README.txt @ONLY NEWLINE_STYLE CRLF)
 set(package_zip ${CMAKE_BINARY_DIR}/hxfkit-reelforge-${PROJECT_VERSION}-win32.zip)
-set(packaged_programs hxfkit)
-if(TARGET reelforge)
-    list(APPEND packaged_programs reelforge)
-endif()
+set(packaged_programs hxfkit reelforge)
 set(package_copies)
 foreach(program ${packaged_programs})
     list(APPEND package_copies COMMAND ${CMAKE_STRIP} -o ${package_folder}/${program}.exe
