@@ -172,7 +172,9 @@ TEST(ImageEdit, GivesTheBytesOfUnpackChangeAndRepack) {
             fs::remove(onDisk);
         } else {
             fs::create_directories(onDisk.parent_path());
-            fs::copy_file(edit.file, onDisk, fs::copy_options::overwrite_existing);
+            // Not fs::copy_file: mingw's takes any two files for one (no inode numbers) and
+            // refuses.
+            writeFile(onDisk, readFile(edit.file));
         }
         repack(dir / "other/fw.hxf", log, !test::listFiles(dir.path() / "other/in_hxf").empty());
 
