@@ -201,7 +201,7 @@ TEST(ImageEdit, GivesTheBytesOfUnpackChangeAndRepack) {
         const std::vector<std::string> one{storedName(edit.name)};
         // Data replaced by the same bytes (two empty files, say) are no change.
         const bool changedData = edit.kind == EditKind::Replace &&
-                                 readFile(edit.file) != readFile(dir.path() / "in_hxf" / edit.name);
+                                 readFile(edit.file) != readFile(dir / ("in_hxf/" + edit.name));
         EXPECT_EQ(names(difference.added), edit.kind == EditKind::Add ? one : decltype(one){});
         EXPECT_EQ(names(difference.removed), edit.kind == EditKind::Remove ? one : decltype(one){});
         EXPECT_EQ(changed, changedData ? one : decltype(one){});
