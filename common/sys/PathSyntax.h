@@ -18,6 +18,9 @@ char pathSeparator();
 std::string joinPath(const std::string& folder, std::string_view name);
 // `path` made absolute against the current folder (not resolved: links and ".." stay).
 std::string absolutePath(const std::string& path);
+// `text` as one word of a command typed into this system's shell (sh; cmd.exe on Windows):
+// as it is when it holds only plain characters, quoted otherwise.
+std::string shellWord(const std::string& text);
 // True where file names follow the Windows rules: no device names, no trailing dot or
 // space, none of <>:"|?* or control bytes, names that differ only in ASCII case are one
 // file, and a name must be GBK to be turned into a file name.

@@ -24,5 +24,5 @@ add_test(NAME reelforge_bmp_suite_windows
                  ${LINUX_BUILD_DIR}/reelforge/reelforge $<TARGET_FILE:reelforge>
                  ${tests}/bmp-suite-windows.tsv)
 set_tests_properties(reelforge_bmp_suite_windows PROPERTIES
-    SKIP_RETURN_CODE 77 TIMEOUT 600 FIXTURES_REQUIRED wine
+    SKIP_RETURN_CODE 77 TIMEOUT 600
     ENVIRONMENT "BMPSUITE=${REELFORGE_BMPSUITE_DIR};WINE=${CMAKE_CROSSCOMPILING_EMULATOR}")

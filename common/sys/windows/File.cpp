@@ -100,6 +100,11 @@ std::size_t File::transfer(void* buffer, std::size_t size, bool writing, Step st
         DWORD error = NO_ERROR;
         const long moved = stepOnce(static_cast<char*>(buffer) + done, left, done, error);
         if (moved < 0) {
+            // A folder opens (to be refused by its kind) but cannot be read: EISDIR, as on
+            // Linux, rather than the "invalid function" Windows gives.
+            if (!writing && kind() == FileKind::Folder) {
+                throw Error(EISDIR, verb, m_path);
+            }
             win::throwSystemError(error, verb, m_path);
         }
         if (moved == 0) {

@@ -209,7 +209,20 @@ DWORD removeName(const std::wstring& systemPath) {
 // Creates the file at `systemPath` anew. Whatever is there already is looked at only when the
 // creation finds it, shown once to `onExisting`, and removed unless that moved it away; never
 // opened for its data. A folder is not removed (EISDIR). Returns the handle or throws.
-HANDLE createNew(const std::wstring& systemPath, const std::string& path,
+// `systemPath` with its last name spelt as the file system has it: names that differ only
+// in case are one file here, and the file keeps the spelling it was made with.
+std::wstring existingSpelling(const std::wstring& systemPath) {
+    WIN32_FIND_DATAW found;
+    const HANDLE search = ::FindFirstFileW(systemPath.c_str(), &found);
+    if (search == INVALID_HANDLE_VALUE) {
+        return systemPath;
+    }
+    ::FindClose(search);
+    return systemPath.substr(0, systemPath.rfind(L'\\') + 1) + found.cFileName;
+}
+
+// Creates the file at `systemPath` anew, under the spelling of a file that is there.
+HANDLE createNew(std::wstring& systemPath, const std::string& path,
                  const OutputFolder::OnExisting& onExisting) {
     bool shown = false;
     for (int attempt = 0; attempt < 4; ++attempt) {
@@ -232,6 +245,9 @@ HANDLE createNew(const std::wstring& systemPath, const std::string& path,
         }
         if (error != ERROR_FILE_EXISTS && error != ERROR_ALREADY_EXISTS) {
             win::throwSystemError(error, "create", path);
+        }
+        if (!shown) {
+            systemPath = existingSpelling(systemPath);
         }
         if (!shown && onExisting) {
             shown = true;
@@ -440,7 +456,7 @@ File OutputFolder::create(const std::vector<std::string>& parts, const OnExistin
     if (namesNoFile(name)) {
         throw Error(EISDIR, "create", path);
     }
-    const std::wstring systemPath = below(heldPath(folder, folderPathOf(m_path, folders)), name);
+    std::wstring systemPath = below(heldPath(folder, folderPathOf(m_path, folders)), name);
     const HANDLE handle = createNew(systemPath, path, onExisting);
     m_pendingFolder = folder;
     m_pendingName = win::utf8(systemPath);  // the file's whole path, for commit and discard

@@ -38,6 +38,15 @@ std::string absolutePath(const std::string& path) {
     }
 }
 
+std::string shellWord(const std::string& text) {
+    // cmd.exe takes a path with spaces or its own special characters between double quotes;
+    // a Windows file name holds no double quote.
+    const bool plain = !text.empty() && text.find_first_not_of(
+                                            "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ"
+                                            "0123456789_-./\\+,:@=") == std::string::npos;
+    return plain ? text : "\"" + text + "\"";
+}
+
 bool fileNamesAreWindows() {
     return true;
 }

@@ -31,6 +31,13 @@ TEST(PathSyntaxWindows, FoldersSplitAtTheLastBackslashOrColon) {
     EXPECT_TRUE(fileNamesAreWindows());
 }
 
+TEST(PathSyntaxWindows, ShellWordsAreQuotedForCmd) {
+    EXPECT_EQ(shellWord("C:\\fw\\out_hxf"), "C:\\fw\\out_hxf");
+    EXPECT_EQ(shellWord("C:\\My Files\\fw.hxf"), "\"C:\\My Files\\fw.hxf\"");
+    EXPECT_EQ(shellWord("a&b"), "\"a&b\"");
+    EXPECT_EQ(shellWord(""), "\"\"");
+}
+
 TEST(PathSyntaxWindows, AbsolutePathsStartAtTheCurrentFolder) {
     wchar_t here[MAX_PATH];
     ASSERT_GT(::GetCurrentDirectoryW(MAX_PATH, here), 0u);

@@ -48,21 +48,6 @@ std::string storedNameAt(ImageWriter& image, std::int64_t offset) {
     return name;
 }
 
-// `text` as one word of a shell command: quoted when it holds more than plain characters.
-std::string shellWord(const std::string& text) {
-    const bool plain = !text.empty() && text.find_first_not_of(
-                                            "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ"
-                                            "0123456789_-./+,:@%=") == std::string::npos;
-    if (plain) {
-        return text;
-    }
-    std::string quoted = "'";
-    for (const char c : text) {
-        quoted += c == '\'' ? std::string("'\\''") : std::string(1, c);
-    }
-    return quoted + "'";
-}
-
 }  // namespace
 
 void TPackage::Execute() {
@@ -187,7 +172,7 @@ void TPackage::publishNothingToPack(const std::string& root, bool oldImageKept) 
     if (m_chosenSource.empty() && status && status->kind == sys::FileKind::Folder) {
         publish(text::unpackedFolderBeside(
             unpacked, root,
-            "hxfkit repack " + shellWord(m_target) + " --from " + shellWord(unpacked)));
+            "hxfkit repack " + sys::shellWord(m_target) + " --from " + sys::shellWord(unpacked)));
     }
     publish(text::nothingToPack(root, oldImageKept));
 }

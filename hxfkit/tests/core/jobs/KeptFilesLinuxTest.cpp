@@ -1,9 +1,30 @@
-// Kept files where links on disk are in the way, and a reason in the system's own words:
-// cases that only Linux sets up and words.
+// Kept files where links on disk are in the way, a reason in the system's own words, and
+// names that differ only in case on a file system that keeps them apart: cases that only
+// Linux sets up and words.
 #include "KeptFilesFixture.h"
 
 namespace hxf {
 namespace {
+
+// Under the Windows rules a path is the file of an entry whatever the case of its ASCII
+// letters, as Windows opens it: the job's record of the paths it met and wrote folds them.
+// (A Linux file system keeps the two spellings apart, so the record alone is tested.)
+TEST_F(KeptFilesTest, UnderWindowsRulesPathsThatDifferOnlyInCaseAreOneFile) {
+    for (const bool windows : {true, false}) {
+        fs::remove_all(out());
+        fs::create_directories(out() / "Res");
+        writeFile(outPath("Res/Boot.ANI"), "the image's own file, spelt another way");
+        test::RecordingFrontEnd log;
+        EXPECT_TRUE(unpack(imageWithHeader(imageBody({{"res\\boot.ani", "a"}})), log,
+                           [windows](TExtract& worker) { worker.setWindowsNames(windows); }));
+        std::vector<std::string> expected = {outPath("res/boot.ani"), kBad};
+        if (!windows) {
+            expected.push_back(text::filesNotInImage(1, out().string()));
+        }
+        expected.insert(expected.end(), {text::unpackCounts(1, 0, 0, 0), kDone});
+        EXPECT_EQ(log.lines(), expected) << windows;
+    }
+}
 
 TEST_F(KeptFilesTest, WhenTheOldBytesCannotBeKeptTheFileStaysAsItWas) {
     const fs::path outside = dir.path() / "outside";

@@ -65,26 +65,6 @@ TEST_F(KeptFilesTest, AnEditedFileIsKeptBeforeItIsReplacedAndOnlyThat) {
     EXPECT_EQ(lines[lines.size() - 2], text::unpackCounts(2, 0, 0, 0));
 }
 
-// Under the Windows rules a path is the file of an entry whatever the case of its ASCII
-// letters, as Windows opens it: the job's record of the paths it met and wrote folds them.
-// (This file system keeps the two spellings apart; the record is what is tested.)
-TEST_F(KeptFilesTest, UnderWindowsRulesPathsThatDifferOnlyInCaseAreOneFile) {
-    for (const bool windows : {true, false}) {
-        fs::remove_all(out());
-        fs::create_directories(out() / "Res");
-        writeFile(outPath("Res/Boot.ANI"), "the image's own file, spelt another way");
-        test::RecordingFrontEnd log;
-        EXPECT_TRUE(unpack(imageWithHeader(imageBody({{"res\\boot.ani", "a"}})), log,
-                           [windows](TExtract& worker) { worker.setWindowsNames(windows); }));
-        std::vector<std::string> expected = {outPath("res/boot.ani"), kBad};
-        if (!windows) {
-            expected.push_back(text::filesNotInImage(1, out().string()));
-        }
-        expected.insert(expected.end(), {text::unpackCounts(1, 0, 0, 0), kDone});
-        EXPECT_EQ(log.lines(), expected) << windows;
-    }
-}
-
 TEST_F(KeptFilesTest, AKeptPathIsTheFilesOwnPathResolved) {
     fs::create_directories(out() / "b");
     writeFile(outPath("b/c.txt"), "old");
