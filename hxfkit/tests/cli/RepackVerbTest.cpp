@@ -8,6 +8,7 @@
 #include "CommandLine.h"
 #include "TestSupport.h"
 #include "hxf/names/StatusText.h"
+#include "sys/PathSyntax.h"
 #include "sys/StopSignals.h"
 
 namespace hxf {
@@ -26,7 +27,9 @@ TEST(RepackVerb, AnUnpackedFolderBesideIsNamedWithACommandThatWorks) {
     test::writeFile(folder / "out_hxf" / "a", "xyz");
     const test::CliRun run = test::runCli({"repack", target});
     EXPECT_EQ(run.status, kExitFailed);
-    const std::string command = "hxfkit repack '" + target + "' --from '" + out + "'";
+    // Quoted as the system's shell takes it: sh on Linux, cmd.exe on Windows.
+    const std::string q = sys::fileNamesAreWindows() ? "\"" : "'";
+    const std::string command = "hxfkit repack " + q + target + q + " --from " + q + out + q;
     EXPECT_TRUE(
         run.out.ends_with(text::unpackedFolderBeside(out, (folder / "in_hxf").string(), command) +
                           "\n" + text::nothingToPack((folder / "in_hxf").string(), true) + "\n"))
