@@ -110,7 +110,10 @@ struct EntryChecks {
     UnpackedTree tree;
     CaseClashes cases;
 
-    explicit EntryChecks(const sys::File& image) : cases(image) {}
+    bool windowsNames;
+
+    EntryChecks(const sys::File& image, bool windows)
+        : tree(windows), cases(image), windowsNames(windows) {}
 
     void add(const Entry& entry) {
         if (entry.afterEndMarker) {
@@ -127,6 +130,9 @@ struct EntryChecks {
         if (const auto hazard = windowsHazard(entry.name, entry.parts)) {
             onWindows.add(at(entry) + "cannot be unpacked on Windows: " + shownName(entry.name) +
                           " (" + hazard->reason + ")");
+            if (windowsNames) {
+                return;  // unpack skips it there: it makes no file
+            }
         }
         const UnpackedTree::Result result = tree.add(entry.parts);
         if (result.outcome == UnpackedTree::Outcome::CannotCreate) {
@@ -305,7 +311,7 @@ bool Verification::passed() const {
 
 Verification verifyImage(const sys::File& image, const ScanProgress& progress,
                          const std::string& outputFolder, bool windowsNames) {
-    EntryChecks entryChecks(image);
+    EntryChecks entryChecks(image, windowsNames);
     DiskCheck disk = diskCheckFor(outputFolder);
     PayloadChecks payloads(image);
     Verification verification;

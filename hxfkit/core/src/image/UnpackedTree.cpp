@@ -11,18 +11,6 @@ namespace {
 // The longest name of one folder or file that Linux file systems take.
 constexpr std::size_t kLongestPart = 255;
 
-// FNV-1a over the path below out_hxf, with '/' between its folders.
-std::uint64_t hashOf(const std::vector<std::string_view>& path) {
-    std::uint64_t hash = 14695981039346656037ull;
-    for (const std::string_view step : path) {
-        for (const char c : step) {
-            hash = (hash ^ static_cast<unsigned char>(c)) * 1099511628211ull;
-        }
-        hash = (hash ^ '/') * 1099511628211ull;
-    }
-    return hash;
-}
-
 std::string joined(const std::vector<std::string_view>& path) {
     std::string text;
     for (const std::string_view step : path) {
@@ -33,6 +21,21 @@ std::string joined(const std::vector<std::string_view>& path) {
 }
 
 }  // namespace
+
+// FNV-1a over the path below out_hxf, with '/' between its folders.
+std::uint64_t UnpackedTree::hashOf(const std::vector<std::string_view>& path) const {
+    std::uint64_t hash = 14695981039346656037ull;
+    for (const std::string_view step : path) {
+        for (char c : step) {
+            if (m_foldCase && c >= 'A' && c <= 'Z') {
+                c = static_cast<char>(c - 'A' + 'a');
+            }
+            hash = (hash ^ static_cast<unsigned char>(c)) * 1099511628211ull;
+        }
+        hash = (hash ^ '/') * 1099511628211ull;
+    }
+    return hash;
+}
 
 UnpackedTree::Result UnpackedTree::add(const std::vector<std::string>& parts) {
     std::vector<std::string_view> path;  // resolved, below out_hxf

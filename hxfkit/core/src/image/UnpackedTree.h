@@ -21,13 +21,20 @@ public:
         std::string reason;  // why the file cannot be created
     };
 
+    // With `foldCase`, names that differ only in the case of ASCII letters are one file or
+    // folder, as on Windows.
+    explicit UnpackedTree(bool foldCase = false) : m_foldCase(foldCase) {}
+
     // The parts of a name that unpacking does not refuse (it stays inside out_hxf).
     Result add(const std::vector<std::string>& parts);
 
 private:
     enum Kind : std::uint64_t { kNone = 0, kFolder = 1, kFile = 2 };
 
+    std::uint64_t hashOf(const std::vector<std::string_view>& path) const;
+
     TaggedHashes m_names{1024};
+    bool m_foldCase = false;
 };
 
 }  // namespace hxf

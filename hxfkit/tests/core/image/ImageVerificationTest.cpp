@@ -190,6 +190,29 @@ TEST(ImageVerification, NamesThatDifferOnlyInCaseAreNamedBoth) {
     EXPECT_TRUE(verification.passed());
 }
 
+// Under the Windows rules names that differ only in case are one file or folder, so unpack
+// replaces the earlier file, or finds a file where the later name needs a folder.
+TEST(ImageVerification, UnderWindowsRulesCaseMakesNoNewFile) {
+    test::TempDir dir;
+    // Offsets: "Boot.ani" at 64, "boot.ANI" at 82, "Dir" at 100, "dir\\x" at 112.
+    test::writeFile(dir / "fw.hxf",
+                    files({{"Boot.ani", "1"}, {"boot.ANI", "2"}, {"Dir", ""}, {"dir\\x", ""}}));
+    for (const bool windows : {false, true}) {
+        SCOPED_TRACE(windows ? "Windows rules" : "Linux rules");
+        const Verification verification =
+            verifyImage(sys::File::openRead(dir / "fw.hxf"), {}, {}, windows);
+        ASSERT_EQ(verification.checks.size(), 11u);
+        const std::vector<std::string>& created = verification.checks[7].details;
+        const std::vector<std::string>& replaced = verification.checks[8].details;
+        const std::string replaces = "offset 82: boot.ANI replaces the file of an earlier entry";
+        const std::string noFolder =
+            "offset 112: dir/x: dir is a file of an earlier entry, not a folder";
+        EXPECT_EQ(std::count(replaced.begin(), replaced.end(), replaces), windows ? 1 : 0);
+        EXPECT_EQ(std::count(created.begin(), created.end(), noFolder), windows ? 1 : 0)
+            << testing::PrintToString(created);
+    }
+}
+
 // Users carry images between Linux and Windows: a name a Windows machine cannot unpack is
 // a warning here, and fails where file names follow the Windows rules, since unpack skips
 // it there.
