@@ -69,11 +69,6 @@ std::size_t File::transfer(void* buffer, std::size_t size, bool writing, Step st
     return done;
 }
 
-NotRegularFile::NotRegularFile(FileKind kind, const std::string& path)
-    : Error(kind == FileKind::Folder ? EISDIR : EINVAL, "open", path,
-            "cannot open " + path + ": " + std::string(kindName(kind)) + ", not a regular file"),
-      m_kind(kind) {}
-
 File::~File() {
     if (isOpen()) {
         ::close(fdOf(m_handle));

@@ -7,26 +7,6 @@
 
 namespace sys {
 
-std::string_view kindName(FileKind kind) {
-    switch (kind) {
-        case FileKind::Regular:
-            return "a regular file";
-        case FileKind::Folder:
-            return "a folder";
-        case FileKind::Link:
-            return "a symbolic link";
-        case FileKind::Fifo:
-            return "a FIFO";
-        case FileKind::Device:
-            return "a device";
-        case FileKind::Socket:
-            return "a socket";
-        case FileKind::Other:
-            break;
-    }
-    return "not a regular file";
-}
-
 std::optional<FileStatus> statusOf(const std::string& path, Links links) {
     struct stat info {};
     const int result =

@@ -1,6 +1,9 @@
-// What the output folder decides without asking the system, the same on every system: how
-// parts resolve to a place, and how a link in the way is told.
+// What the output folder does without asking the system, the same on every system: how
+// parts resolve to a place, how a link in the way is told, and how the folder moves and
+// goes (release() is each system's own).
 #include "OutputFolder.h"
+
+#include <utility>
 
 namespace sys {
 
@@ -8,6 +11,27 @@ LinkInWay::LinkInWay(std::string link, std::string target)
     : std::runtime_error("a symbolic link is in the way: " + link + " -> " + target),
       m_link(std::move(link)),
       m_target(std::move(target)) {}
+
+OutputFolder::~OutputFolder() {
+    release();
+}
+
+OutputFolder::OutputFolder(OutputFolder&& other) noexcept {
+    *this = std::move(other);
+}
+
+OutputFolder& OutputFolder::operator=(OutputFolder&& other) noexcept {
+    if (this != &other) {
+        release();
+        m_handle = std::exchange(other.m_handle, kNoHandle);
+        m_path = std::move(other.m_path);
+        m_chain = std::move(other.m_chain);
+        other.m_chain.clear();
+        m_pendingFolder = std::exchange(other.m_pendingFolder, kNoHandle);
+        m_pendingName = std::move(other.m_pendingName);
+    }
+    return *this;
+}
 
 // No link is ever followed, so ".." is the folder entered before (a last part ".." too:
 // create then refuses it as a folder).

@@ -28,26 +28,6 @@ private:
 
 }  // namespace
 
-std::string_view kindName(FileKind kind) {
-    switch (kind) {
-        case FileKind::Regular:
-            return "a regular file";
-        case FileKind::Folder:
-            return "a folder";
-        case FileKind::Link:
-            return "a symbolic link";
-        case FileKind::Fifo:
-            return "a FIFO";
-        case FileKind::Device:
-            return "a device";
-        case FileKind::Socket:
-            return "a socket";
-        case FileKind::Other:
-            break;
-    }
-    return "not a regular file";
-}
-
 std::optional<FileStatus> statusOf(const std::string& path, Links links) {
     // No access asked but the attributes: a file that a job holds without sharing can still
     // be examined, as stat() examines a locked file.

@@ -352,33 +352,12 @@ void walkBelow(Handle folder, const std::string& path, std::string& relative, co
 OutputFolder::OutputFolder(Handle handle, std::string path)
     : m_handle(handle), m_path(std::move(path)) {}
 
-OutputFolder::~OutputFolder() {
-    release();
-}
-
 void OutputFolder::release() {
     closeChainFrom(0);
     if (m_handle != kNoHandle) {
         ::CloseHandle(win::toHandle(m_handle));
         m_handle = kNoHandle;
     }
-}
-
-OutputFolder::OutputFolder(OutputFolder&& other) noexcept {
-    *this = std::move(other);
-}
-
-OutputFolder& OutputFolder::operator=(OutputFolder&& other) noexcept {
-    if (this != &other) {
-        release();
-        m_handle = std::exchange(other.m_handle, kNoHandle);
-        m_path = std::move(other.m_path);
-        m_chain = std::move(other.m_chain);
-        other.m_chain.clear();
-        m_pendingFolder = std::exchange(other.m_pendingFolder, kNoHandle);
-        m_pendingName = std::move(other.m_pendingName);
-    }
-    return *this;
 }
 
 void OutputFolder::make(const std::string& path) {

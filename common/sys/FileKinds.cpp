@@ -1,0 +1,35 @@
+// What the kinds of file are called, and the error of one that is no regular file: the
+// same on every system.
+#include <cerrno>
+
+#include "File.h"
+#include "FileStatus.h"
+
+namespace sys {
+
+std::string_view kindName(FileKind kind) {
+    switch (kind) {
+        case FileKind::Regular:
+            return "a regular file";
+        case FileKind::Folder:
+            return "a folder";
+        case FileKind::Link:
+            return "a symbolic link";
+        case FileKind::Fifo:
+            return "a FIFO";
+        case FileKind::Device:
+            return "a device";
+        case FileKind::Socket:
+            return "a socket";
+        case FileKind::Other:
+            break;
+    }
+    return "not a regular file";
+}
+
+NotRegularFile::NotRegularFile(FileKind kind, const std::string& path)
+    : Error(kind == FileKind::Folder ? EISDIR : EINVAL, "open", path,
+            "cannot open " + path + ": " + std::string(kindName(kind)) + ", not a regular file"),
+      m_kind(kind) {}
+
+}  // namespace sys
