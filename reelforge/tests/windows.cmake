@@ -28,7 +28,7 @@ add_project_test(reelforge_cli_tests
 
 # reelforge.exe run as a child, as a Windows parent runs it.
 add_project_test(reelforge_program_tests
-    SOURCES ${tests}/ProgramTest.cpp
+    SOURCES ${tests}/ModesProgramTest.cpp ${tests}/ProgramTest.cpp
     LIBS reelforge_core reelforge_test_fixtures)
 target_compile_definitions(reelforge_program_tests PRIVATE
     REELFORGE_BINARY="$<TARGET_FILE:reelforge>" REELFORGE_VERSION="${PROJECT_VERSION}")
