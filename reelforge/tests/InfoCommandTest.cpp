@@ -7,6 +7,7 @@
 
 #include "AniFixture.h"
 #include "TestFiles.h"
+#include "sys/PathSyntax.h"
 
 namespace reelforge {
 namespace {
@@ -107,9 +108,11 @@ TEST_F(InfoCommandTest, JsonLeavesOutWhatAShortFileLacks) {
 
 TEST_F(InfoCommandTest, AFileThatCannotBeOpenedIsNamedWithTheReason) {
     const std::string path = m_dir.file("none\x1b.ani");
+    // A control byte is in no Windows file name: there the name itself is refused.
+    const std::string reason =
+        sys::fileNamesAreWindows() ? "Invalid argument" : "No such file or directory";
     EXPECT_EQ(showInfo(path, false, m_out), 1);
-    EXPECT_EQ(m_out.str(),
-              "EInOutError: " + m_dir.file("none\\x1B.ani") + ": No such file or directory\n");
+    EXPECT_EQ(m_out.str(), "EInOutError: " + m_dir.file("none\\x1B.ani") + ": " + reason + "\n");
 }
 
 }  // namespace

@@ -1,14 +1,11 @@
-// The reading and building modes of the reelforge program, run as a user runs them.
+// The modes' command line checked by the program itself, run as a user runs it: the same
+// usage errors in every build.
 #include <gtest/gtest.h>
 
-#include <QDir>
-#include <QImage>
-#include <algorithm>
-#include <filesystem>
 #include <string>
+#include <utility>
 #include <vector>
 
-#include "AniFixture.h"
 #include "ChildProcess.h"
 #include "TestFiles.h"
 
@@ -21,12 +18,6 @@ const std::string kProgram = REELFORGE_BINARY;
 
 class ModesProgramTest : public testing::Test {
 protected:
-    std::string animation() {
-        test::writeBytes(m_dir.file("boot.ani"),
-                         test::animationBytes({test::patternFrame(1), test::patternFrame(2)}));
-        return m_dir.file("boot.ani");
-    }
-
     test::TempDir m_dir;
 };
 
@@ -56,121 +47,6 @@ TEST_F(ModesProgramTest, OperandsAndOptionsThatDoNotFitTheModeAreUsageErrors) {
         EXPECT_EQ(result.output, line + "\n");
     }
     EXPECT_TRUE(m_dir.names().empty());
-}
-
-TEST_F(ModesProgramTest, ReadingModesWorkWithoutADisplayAndSayNothingOnSuccess) {
-    const std::string ani = animation();
-    const std::string env = "/usr/bin/env";
-    const Strings noDisplay{"-u", "DISPLAY",         "-u",    "WAYLAND_DISPLAY",
-                            "-u", "QT_QPA_PLATFORM", kProgram};
-    const auto without = [&](const Strings& arguments) {
-        Strings all = noDisplay;
-        all.insert(all.end(), arguments.begin(), arguments.end());
-        return test::runChild(env, all);
-    };
-    const test::ChildResult sheet = without({"--sheet", ani, m_dir.file("sheet.png")});
-    EXPECT_EQ(sheet.exitStatus, 0);
-    EXPECT_EQ(sheet.output + sheet.errors, "");
-    EXPECT_EQ(QImage(QString::fromStdString(m_dir.file("sheet.png"))).isNull(), false);
-
-    const test::ChildResult extract = without({"--extract", ani, m_dir.file("frames")});
-    EXPECT_EQ(extract.exitStatus, 0);
-    EXPECT_EQ(extract.output + extract.errors, "");
-    EXPECT_EQ(test::namesIn(m_dir.file("frames")), (Strings{"frame_0001.png", "frame_0002.png"}));
-
-    const test::ChildResult info = without({"--info", ani});
-    EXPECT_EQ(info.exitStatus, 0);
-    EXPECT_TRUE(info.output.ends_with("\nall 11 checks passed\n")) << info.output;
-
-    const test::ChildResult play = without({"--play", ani});
-    EXPECT_EQ(play.exitStatus, 1);
-    EXPECT_EQ(play.signal, 0);
-    EXPECT_EQ(play.output,
-              "reelforge --play needs a display: DISPLAY and WAYLAND_DISPLAY are unset\n");
-}
-
-TEST_F(ModesProgramTest, FitTellsEveryInputThatGivesNoFrameAndLibpngPrintsNothing) {
-    QImage image(320, 240, QImage::Format_RGB32);
-    image.fill(Qt::white);
-    const std::string folder = m_dir.file("photos");
-    ASSERT_TRUE(QDir().mkpath(QString::fromStdString(folder)));
-    ASSERT_TRUE(image.save(QString::fromStdString(folder + "/1.png"), "PNG"));
-    test::writeBytes(folder + "/2.txt", {'n', 'o', 't', 'e'});
-    const test::ChildResult skipped =
-        test::runChild(kProgram, {"--fit", m_dir.file("a.ani"), folder});
-    EXPECT_EQ(skipped.exitStatus, 0);
-    EXPECT_EQ(skipped.output, "Wrote 1 frame, 153,648 bytes, to " + m_dir.file("a.ani") + "\n");
-    EXPECT_TRUE(
-        skipped.errors.starts_with("Leaving out " + folder + "/2.txt: not a picture; --fit reads "))
-        << skipped.errors;
-    EXPECT_EQ(std::count(skipped.errors.begin(), skipped.errors.end(), '\n'), 1);
-
-    // libpng would print "libpng error: Read Error" on standard error for this one.
-    std::vector<std::uint8_t> png = test::readBytes(folder + "/1.png");
-    png.resize(png.size() / 2);
-    test::writeBytes(m_dir.file("cut.png"), png);
-    const test::ChildResult cut =
-        test::runChild(kProgram, {"--fit", m_dir.file("b.ani"), m_dir.file("cut.png")});
-    EXPECT_EQ(cut.exitStatus, 1);
-    EXPECT_TRUE(cut.output.starts_with("Cannot use " + m_dir.file("cut.png") +
-                                       ": the PNG data is damaged or cut short (libpng: Read "
-                                       "Error); --fit reads "))
-        << cut.output;
-    EXPECT_EQ(cut.errors, "");
-    EXPECT_FALSE(std::filesystem::exists(m_dir.file("b.ani")));
-}
-
-TEST_F(ModesProgramTest, HelpListsThePictureFormatsThatFitReads) {
-    const test::ChildResult help = test::runChild(kProgram, {"--help"});
-    EXPECT_EQ(help.exitStatus, 0);
-    const std::size_t at = help.output.find("\n--fit reads the picture formats Qt has here: BMP, ");
-    ASSERT_NE(at, std::string::npos) << help.output;
-    const std::string formats = help.output.substr(at, help.output.find("Exit status:") - at);
-    for (const char* name : {"GIF", "JPEG", "PNG"}) {
-        EXPECT_NE(formats.find(name), std::string::npos) << formats;
-    }
-}
-
-TEST_F(ModesProgramTest, PlayOnADisplayThatCannotBeOpenedSaysSoInOneLine) {
-    const std::string ani = animation();
-    const std::string tail = "; without one, reelforge --sheet or --extract shows the frames\n";
-    // An unreachable display: not :99, where xvfb-run -a (run by other tests meanwhile)
-    // starts its server.
-    const std::pair<std::string, std::string> cases[] = {
-        {"DISPLAY=:4321", "could not connect to display :4321"},
-        {"WAYLAND_DISPLAY=wayland-4321", "Qt could not open the display"},
-    };
-    for (const auto& [setting, reason] : cases) {
-        const test::ChildResult play =
-            test::runChild("/usr/bin/env", {"-u", "DISPLAY", "-u", "WAYLAND_DISPLAY", "-u",
-                                            "QT_QPA_PLATFORM", setting, kProgram, "--play", ani});
-        EXPECT_EQ(play.signal, 0);
-        EXPECT_EQ(play.exitStatus, 1);
-        EXPECT_EQ(play.output, "reelforge --play needs a display: " + reason + tail);
-        EXPECT_EQ(play.errors, "");
-    }
-}
-
-TEST_F(ModesProgramTest, FitSaysWhatItWroteAndAFailedLineStillLeavesTheOutput) {
-    QImage white(320, 240, QImage::Format_RGB32);
-    white.fill(Qt::white);
-    ASSERT_TRUE(white.save(QString::fromStdString(m_dir.file("white.png")), "PNG"));
-    const Strings arguments{"--fit", m_dir.file("boot.ani"), m_dir.file("white.png")};
-
-    const test::ChildResult told = test::runChild(kProgram, arguments);
-    EXPECT_EQ(told.exitStatus, 0);
-    EXPECT_EQ(told.output, "Wrote 1 frame, 153,648 bytes, to " + m_dir.file("boot.ani") + "\n");
-    EXPECT_EQ(told.errors, "");
-
-    std::filesystem::remove(m_dir.file("boot.ani"));
-    test::ChildOptions full;
-    full.stdoutPath = "/dev/full";
-    const test::ChildResult untold = test::runChild(kProgram, arguments, full);
-    EXPECT_EQ(untold.exitStatus, 1);
-    EXPECT_EQ(untold.errors, m_dir.file("boot.ani") +
-                                 " was written, but its summary could not be printed: "
-                                 "EInOutError: standard output: No space left on device\n");
-    EXPECT_EQ(test::readBytes(m_dir.file("boot.ani")).size(), 153'648u);
 }
 
 }  // namespace

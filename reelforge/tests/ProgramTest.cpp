@@ -1,19 +1,11 @@
 // The reelforge program itself, run as a user runs it.
-#include <fcntl.h>
 #include <gtest/gtest.h>
-#include <signal.h>
-#include <string.h>
-#include <sys/stat.h>
-#include <unistd.h>
 
 #include <filesystem>
 #include <string>
-#include <thread>
 #include <vector>
 
-#include "BmpFixture.h"
-#include "ChildProcess.h"
-#include "TestFiles.h"
+#include "ProgramFixture.h"
 
 namespace reelforge {
 namespace {
@@ -21,24 +13,13 @@ namespace {
 namespace fs = std::filesystem;
 using Bytes = std::vector<std::uint8_t>;
 using Names = std::vector<std::string>;
+using test::kOldContent;
+using test::kProgram;
 
-const std::string kProgram = REELFORGE_BINARY;
-const Bytes kOldContent{'o', 'l', 'd'};
-
-class ProgramTest : public testing::Test {
-protected:
-    std::string bitmap(const std::string& name, int width = 320, int height = 240) {
-        test::writeBytes(m_dir.file(name), test::bmp24(test::patternPicture(width, height)));
-        return m_dir.file(name);
-    }
-
-    std::string out() const { return m_dir.file("out.ani"); }
-
-    test::TempDir m_dir;
-};
+using ProgramTest = test::ProgramFixture;
 
 TEST_F(ProgramTest, UsageLineNamesTheProgramFileAndEndsInALineFeed) {
-    const std::string usage = "Usage: " + fs::canonical(kProgram).string() +
+    const std::string usage = "Usage: " + test::utf8Of(fs::canonical(test::pathOf(kProgram))) +
                               " Outputfile.ani Image1.bmp [Image2.bmp]..[Image12.bmp]\n";
     for (const std::vector<std::string>& arguments : {std::vector<std::string>{}, {out()}}) {
         const test::ChildResult result = test::runChild(kProgram, arguments);
@@ -50,7 +31,7 @@ TEST_F(ProgramTest, UsageLineNamesTheProgramFileAndEndsInALineFeed) {
 
 TEST_F(ProgramTest, AnOptionIsNeverTakenForTheOutput) {
     bitmap("good.bmp");
-    const std::string usage = "Usage: " + fs::canonical(kProgram).string() +
+    const std::string usage = "Usage: " + test::utf8Of(fs::canonical(test::pathOf(kProgram))) +
                               " Outputfile.ani Image1.bmp [Image2.bmp]..[Image12.bmp]\n";
     struct Case {
         std::vector<std::string> arguments;
@@ -70,7 +51,7 @@ TEST_F(ProgramTest, AnOptionIsNeverTakenForTheOutput) {
          "Unknown option -o, reelforge --help lists the options\n"},
     };
     test::ChildOptions options;
-    options.workingDirectory = m_dir.path().string();
+    options.workingDirectory = test::utf8Of(m_dir.path());
     for (const Case& c : cases) {
         SCOPED_TRACE(c.arguments.front());
         const test::ChildResult result = test::runChild(kProgram, c.arguments, options);
@@ -87,7 +68,7 @@ TEST_F(ProgramTest, AnOptionIsNeverTakenForTheOutput) {
 TEST_F(ProgramTest, AnOutputNamedWithALeadingDashIsReachable) {
     bitmap("good.bmp");
     test::ChildOptions options;
-    options.workingDirectory = m_dir.path().string();
+    options.workingDirectory = test::utf8Of(m_dir.path());
     EXPECT_EQ(test::runChild(kProgram, {"./-a.ani", "good.bmp"}, options).exitStatus, 0);
     EXPECT_EQ(test::runChild(kProgram, {"--", "-b.ani", "good.bmp"}, options).exitStatus, 0);
     EXPECT_EQ(m_dir.names(), (Names{"-a.ani", "-b.ani", "good.bmp"}));
@@ -170,7 +151,7 @@ TEST_F(ProgramTest, AnOptionAfterTheOutputGetsOneMoreLineWhenNoFileHasItsName) {
         {"--fits", false}, {"-x.bmp", false}, {"none.bmp", false},
     };
     test::ChildOptions inFolder;
-    inFolder.workingDirectory = m_dir.path().string();
+    inFolder.workingDirectory = test::utf8Of(m_dir.path());
     for (const Case& c : cases) {
         SCOPED_TRACE(c.argument);
         const test::ChildResult result =
@@ -185,122 +166,6 @@ TEST_F(ProgramTest, AnOptionAfterTheOutputGetsOneMoreLineWhenNoFileHasItsName) {
     const test::ChildResult named =
         test::runChild(kProgram, {"out.ani", "--fit", "photos"}, inFolder);
     EXPECT_EQ(named.output, "Error Loading Image --fit, Image must be a bitmap !\n");
-}
-
-TEST_F(ProgramTest, AFailedWriteKeepsTheOldOutput) {
-    const std::string good = bitmap("good.bmp");
-    test::writeBytes(out(), kOldContent);
-    test::ChildOptions options;
-    options.fileSizeLimit = 200'000;  // room for the header and one frame, not two
-    const test::ChildResult result = test::runChild(kProgram, {out(), good, good}, options);
-    EXPECT_EQ(result.exitStatus, 1);
-    EXPECT_EQ(result.output, "EInOutError: " + out() + ": File too large\n");
-    EXPECT_EQ(test::readBytes(out()), kOldContent);
-    EXPECT_EQ(m_dir.names(), (Names{"good.bmp", "out.ani"}));
-}
-
-TEST_F(ProgramTest, AStandardOutputThatCannotBeWrittenFails) {
-    const std::string small = bitmap("small.bmp", 320, 200);
-    test::ChildOptions options;
-    options.stdoutPath = "/dev/full";
-    EXPECT_EQ(test::runChild(kProgram, {}, options).exitStatus, 1);
-    EXPECT_EQ(test::runChild(kProgram, {out(), small}, options).exitStatus, 1);
-    EXPECT_EQ(m_dir.names(), Names{"small.bmp"});
-}
-
-TEST_F(ProgramTest, NewOutputGetsThePermissionsOfTheUmask) {
-    const std::string good = bitmap("good.bmp");
-    test::ChildOptions options;
-    options.umask = 027;
-    ASSERT_EQ(test::runChild(kProgram, {out(), good}, options).exitStatus, 0);
-    EXPECT_EQ(fs::status(out()).permissions(),
-              fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
-}
-
-TEST_F(ProgramTest, AnOutputPipeReceivesTheAnimation) {
-    const std::string good = bitmap("good.bmp");
-    const std::string fifo = m_dir.file("fifo.ani");
-    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
-    Bytes received;
-    std::thread reader([&] { received = test::readBytes(fifo); });
-    const test::ChildResult result = test::runChild(kProgram, {fifo, good});
-    reader.join();
-    EXPECT_EQ(result.exitStatus, 0);
-    EXPECT_EQ(received.size(), 153'648u);
-    EXPECT_TRUE(fs::is_fifo(fifo));
-}
-
-TEST_F(ProgramTest, ATerminationSignalStopsTheRunAndLeavesNoFile) {
-    const std::string good = bitmap("good.bmp");
-    // Opening a FIFO with no writer blocks, which holds the run in the middle of its frames.
-    const std::string waiting = m_dir.file("waiting.bmp");
-    ASSERT_EQ(::mkfifo(waiting.c_str(), 0600), 0);
-    struct Case {
-        int signal;
-        int times;
-        bool existing;
-    };
-    // Two in a row is what timeout(1) may send.
-    const Case cases[] = {{SIGTERM, 1, false}, {SIGINT, 1, true},  {SIGHUP, 1, false},
-                          {SIGQUIT, 1, true},  {SIGTERM, 2, true}, {SIGINT, 2, false}};
-    for (const Case& c : cases) {
-        SCOPED_TRACE(testing::Message() << strsignal(c.signal) << " x" << c.times);
-        std::filesystem::remove(out());
-        if (c.existing) {
-            test::writeBytes(out(), kOldContent);
-        }
-        test::ChildProcess child(kProgram, {out(), good, good, waiting});
-        // The write end opens only once the run has opened the FIFO; ctest's timeout ends the
-        // test if it never does.
-        int writer = -1;
-        while ((writer = ::open(waiting.c_str(), O_WRONLY | O_NONBLOCK | O_CLOEXEC)) < 0) {
-            std::this_thread::sleep_for(std::chrono::milliseconds(5));
-        }
-        for (int i = 0; i < c.times; ++i) {
-            child.kill(c.signal);
-        }
-        ::close(writer);
-        const test::ChildResult result = child.finish();
-        EXPECT_EQ(result.signal, c.signal);
-        EXPECT_EQ(result.output, "Stopped by " + std::string("SIG") + sigabbrev_np(c.signal) +
-                                     "; the unfinished animation was removed, " + out() +
-                                     " is as it was\n");
-        EXPECT_EQ(result.errors, "");
-        if (c.existing) {
-            EXPECT_EQ(test::readBytes(out()), kOldContent);
-            EXPECT_EQ(m_dir.names(), (Names{"good.bmp", "out.ani", "waiting.bmp"}));
-        } else {
-            EXPECT_EQ(m_dir.names(), (Names{"good.bmp", "waiting.bmp"}));
-        }
-    }
-}
-
-TEST_F(ProgramTest, ASignalWhileOutWaitsForAReaderGivesTheStopLine) {
-    const std::string good = bitmap("good.bmp");
-    // A FIFO with no reader: opening it for writing waits.
-    const std::string fifo = m_dir.file("fifo.ani");
-    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
-    struct Case {
-        std::vector<std::string> arguments;
-        int signal;
-        std::string output;
-    };
-    const Case cases[] = {
-        {{fifo, good}, SIGTERM, "Stopped by SIGTERM; nothing was written\n"},
-        {{fifo, good, good}, SIGINT, "Stopped by SIGINT; nothing was written\n"},
-        {{"--fit", fifo, good}, SIGHUP, "Stopped by SIGHUP; "},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.output);
-        test::ChildProcess child(kProgram, c.arguments);
-        child.waitUntilOpeningFifo();
-        child.kill(c.signal);
-        const test::ChildResult result = child.finish();
-        EXPECT_EQ(result.signal, c.signal);
-        EXPECT_TRUE(result.output.starts_with(c.output)) << result.output;
-        EXPECT_EQ(result.errors, "");
-    }
-    EXPECT_EQ(m_dir.names(), (Names{"fifo.ani", "good.bmp"}));
 }
 
 }  // namespace

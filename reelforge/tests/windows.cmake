@@ -1,9 +1,38 @@
-# reelforge's tests in the Windows build, run under wine: the system's BMP decoder, the modes
-# this build leaves out, and both builds side by side on BMP Suite. Included from reelforge/, so paths name this folder.
+# reelforge's tests in the Windows build, run under wine: the shared tests but those about
+# Qt, libpng, links, FIFOs, permissions and signals (the *LinuxTest.cpp files and the Qt
+# modes' tests), the system's BMP decoder, the modes this build leaves out, and both builds
+# side by side on BMP Suite. Included from reelforge/, so paths name this folder.
 set(tests ${CMAKE_CURRENT_LIST_DIR})
-add_library(reelforge_test_fixtures STATIC ${tests}/support/BmpFixture.cpp)
+add_library(reelforge_test_fixtures STATIC
+    ${tests}/support/BmpFixture.cpp
+    ${tests}/support/windows/ChildProcess.cpp)
 target_include_directories(reelforge_test_fixtures PUBLIC ${tests}/support)
-target_link_libraries(reelforge_test_fixtures PRIVATE project_warnings)
+target_link_libraries(reelforge_test_fixtures PUBLIC common_test_support
+                                              PRIVATE common GTest::gtest project_warnings)
+
+add_project_test(reelforge_core_tests
+    SOURCES
+        ${tests}/Ani1WriterTest.cpp
+        ${tests}/InfoCommandTest.cpp
+        ${tests}/NaturalOrderTest.cpp
+        ${tests}/PixelWordTest.cpp
+        ${tests}/SaveFileTest.cpp
+        ${tests}/SignatureTest.cpp
+    LIBS reelforge_core reelforge_test_fixtures)
+# nlohmann-json, header-only, from the host as for the core.
+target_include_directories(reelforge_core_tests SYSTEM PRIVATE ${CMAKE_BINARY_DIR}/host-headers)
+
+add_project_test(reelforge_cli_tests
+    SOURCES ${tests}/ConvertTest.cpp ${tests}/OptionsTest.cpp
+    LIBS reelforge_program reelforge_test_fixtures)
+
+# reelforge.exe run as a child, as a Windows parent runs it.
+add_project_test(reelforge_program_tests
+    SOURCES ${tests}/ModesProgramTest.cpp ${tests}/ProgramTest.cpp
+    LIBS reelforge_core reelforge_test_fixtures)
+target_compile_definitions(reelforge_program_tests PRIVATE
+    REELFORGE_BINARY="$<TARGET_FILE:reelforge>" REELFORGE_VERSION="${PROJECT_VERSION}")
+add_dependencies(reelforge_program_tests reelforge)
 
 add_project_test(reelforge_wic_tests
     SOURCES ${tests}/BmpDecoderWindowsTest.cpp

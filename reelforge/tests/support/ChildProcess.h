@@ -1,5 +1,6 @@
 // Runs a program as a child process with its standard output captured, for tests of the
-// real reelforge binary and of tools such as ImageMagick.
+// real reelforge binary and of tools such as ImageMagick. runChild has a Linux and a Windows
+// form (windows/ChildProcess.cpp); the ChildProcess class, for signals and FIFOs, is Linux's.
 #pragma once
 
 #include <sys/types.h>
@@ -11,7 +12,8 @@
 namespace reelforge::test {
 
 struct ChildOptions {
-    // Standard output goes to this file (e.g. /dev/full) instead of being captured.
+    // Standard output goes to this file (e.g. /dev/full) instead of being captured. This,
+    // the umask and the file size limit are Linux's: a Windows child fails the test.
     std::optional<std::string> stdoutPath;
     std::optional<mode_t> umask;
     // RLIMIT_FSIZE in bytes; SIGXFSZ is ignored so that a longer write fails with EFBIG.

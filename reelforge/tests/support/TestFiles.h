@@ -7,8 +7,10 @@
 namespace reelforge::test {
 
 using common::test::namesIn;
+using common::test::pathOf;
 using common::test::readBytes;
 using common::test::TempDir;
+using common::test::utf8Of;
 using common::test::writeBytes;
 
 }  // namespace reelforge::test
