@@ -14,6 +14,7 @@
 #include "ani1/Ani1Layout.h"
 #include "hxf/format/HxfLayout.h"
 #include "hxf/image/ImageVerification.h"
+#include "sys/PathSyntax.h"
 
 namespace hxf {
 
@@ -27,9 +28,10 @@ const char* const kCheckNames[] = {"header magic", "header title", "image size",
                                    "entries",      "end of image", "entry names", "files",
                                    "duplicates",   "animations",   "named data"};
 
-inline Verification verifyBytes(const test::TempDir& dir, const std::string& bytes) {
+inline Verification verifyBytes(const test::TempDir& dir, const std::string& bytes,
+                                bool windowsNames = sys::fileNamesAreWindows()) {
     test::writeFile(dir / "fw.hxf", bytes);
-    return verifyImage(sys::File::openRead(dir / "fw.hxf"), {}, dir / "out_hxf");
+    return verifyImage(sys::File::openRead(dir / "fw.hxf"), {}, dir / "out_hxf", windowsNames);
 }
 
 inline Results resultsOf(const Verification& verification) {

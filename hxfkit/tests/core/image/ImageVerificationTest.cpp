@@ -172,8 +172,9 @@ TEST(ImageVerification, EscapingNamesAreListedUpToTenThenCounted) {
 TEST(ImageVerification, NamesThatDifferOnlyInCaseAreNamedBoth) {
     test::TempDir dir;
     // Offsets: "Boot.ani" at 64, "a" at 82, "a" at 92, "boot.ANI" at 102, "A" at 120.
+    // Under the Linux rules: each spelling is a file of its own.
     const Verification verification = verifyBytes(
-        dir, files({{"Boot.ani", "1"}, {"a", ""}, {"a", ""}, {"boot.ANI", "2"}, {"A", ""}}));
+        dir, files({{"Boot.ani", "1"}, {"a", ""}, {"a", ""}, {"boot.ANI", "2"}, {"A", ""}}), false);
     ASSERT_EQ(verification.checks.size(), 11u);
     const ImageCheck& duplicates = verification.checks[8];
     EXPECT_EQ(duplicates.result, CheckResult::Warned);
