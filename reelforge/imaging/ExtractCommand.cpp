@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "AnimationFile.h"
-#include "FitCommand.h"
+#include "FolderPictures.h"
 #include "FramePng.h"
 #include "Interruption.h"
 #include "Lines.h"
@@ -55,7 +55,7 @@ std::size_t otherPictures(const std::string& folder, std::uint64_t frames) {
         return 0;
     }
     std::size_t others = 0;
-    for (const std::string& path : expandInputs({folder})) {
+    for (const std::string& path : picturesInFolder(folder)) {
         if (!isFrameFileName(path.substr(path.rfind('/') + 1), frames)) {
             ++others;
         }

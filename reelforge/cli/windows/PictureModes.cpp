@@ -1,8 +1,10 @@
-// The Windows build reads BMPs and animations only: the modes that need Qt's pictures or a
-// window say so and end as a usage error would.
+// The Windows build reads BMPs and animations and writes frames as PNGs through the system's
+// encoder: the modes that need Qt's pictures or a window say so and end as a usage error
+// would.
 #include "PictureModes.h"
 
 #include "ExitStatus.h"
+#include "ExtractCommand.h"
 #include "Lines.h"
 
 namespace reelforge {
@@ -16,8 +18,8 @@ int missing(std::string_view flag, std::ostream& out) {
 
 }  // namespace
 
-int runExtract(const Options&, std::ostream& out) {
-    return missing("--extract", out);
+int runExtract(const Options& options, std::ostream& out) {
+    return extractFrames(options.operands[0], options.operands[1], out);
 }
 
 int runSheet(const Options&, std::ostream& out) {
@@ -33,7 +35,7 @@ int runFit(const Options&, std::ostream& out) {
 }
 
 std::string pictureModesNote() {
-    return "--extract, --sheet, --play and --fit are not in this Windows build yet.";
+    return "--sheet, --play and --fit are not in this Windows build yet.";
 }
 
 }  // namespace reelforge
