@@ -17,6 +17,7 @@
 #include "Messages.h"
 #include "sys/FileStatus.h"
 #include "sys/OutputFolder.h"
+#include "sys/PathSyntax.h"
 #include "sys/StopSignals.h"
 
 namespace reelforge {
@@ -131,7 +132,8 @@ int extractFrames(const std::string& animationPath, const std::string& folder, s
             const std::vector<std::uint8_t> png = encoding.front().get();
             encoding.pop_front();
             const std::string name = frameFileName(i, frames);
-            const std::string path = folder + "/" + name;
+            // Named as the system layer names it in its errors: '\' between them on Windows.
+            const std::string path = folder + sys::pathSeparator() + name;
             if (isSameFile(path, animation->source->file())) {
                 printLine(out, escapedName(path) + " is the animation itself: not replaced");
                 return 1;

@@ -1,57 +1,19 @@
-#include "ExtractCommand.h"
-
+// --extract in every build: the frames are read back by another PNG reader than the one
+// that wrote them (ExtractFixture.h).
 #include <gtest/gtest.h>
 
-#include <sys/stat.h>
-
-#include <QImage>
 #include <filesystem>
-#include <functional>
 #include <sstream>
 
-#include "AniFixture.h"
-#include "FitCommand.h"
-#include "PixelWord.h"
-#include "TestFiles.h"
+#include "ExtractCommand.h"
+#include "ExtractFixture.h"
+#include "PngPixels.h"
+#include "sys/PathSyntax.h"
 
 namespace reelforge {
 namespace {
 
 namespace fs = std::filesystem;
-using Bytes = std::vector<std::uint8_t>;
-using Names = std::vector<std::string>;
-
-// The colour every pixel word must come back as: each field with its high bits repeated
-// below it, worked out here as a multiplication (r × 33 / 4 is r << 3 | r >> 2).
-QRgb expectedColour(std::uint16_t word) {
-    const int red = word >> 11;
-    const int green = word >> 5 & 0x3F;
-    const int blue = word & 0x1F;
-    return qRgb(red * 33 / 4, green * 65 / 16, blue * 33 / 4);
-}
-
-void expectFrame(const std::string& png, const test::FrameWords& words) {
-    const QImage image(QString::fromStdString(png), "png");
-    ASSERT_EQ(image.size(), QSize(320, 240)) << png;
-    for (int y = 0; y < 240; ++y) {
-        for (int x = 0; x < 320; ++x) {
-            const std::uint16_t word = words[static_cast<std::size_t>(y * 320 + x)];
-            ASSERT_EQ(image.pixel(x, y), expectedColour(word))
-                << png << " at " << x << "," << y << " word " << word;
-        }
-    }
-}
-
-class ExtractCommandTest : public testing::Test {
-protected:
-    std::string animation(const std::vector<std::uint8_t>& bytes) {
-        test::writeBytes(m_dir.file("boot.ani"), bytes);
-        return m_dir.file("boot.ani");
-    }
-
-    test::TempDir m_dir;
-    std::ostringstream m_out;
-};
 
 TEST_F(ExtractCommandTest, EveryFrameBecomesAPngOfItsWidenedColours) {
     const std::vector<test::FrameWords> frames{test::patternFrame(1), test::filledFrame(0xFFFF),
@@ -63,8 +25,7 @@ TEST_F(ExtractCommandTest, EveryFrameBecomesAPngOfItsWidenedColours) {
     for (std::size_t i = 0; i < frames.size(); ++i) {
         expectFrame(folder + "/frame_000" + std::to_string(i + 1) + ".png", frames[i]);
     }
-    EXPECT_EQ(QImage(QString::fromStdString(folder + "/frame_0002.png")).pixel(5, 5),
-              qRgb(255, 255, 255));
+    EXPECT_EQ(test::decodePng(folder + "/frame_0002.png").at(5, 5), 0xFFFFFFFFu);
 }
 
 TEST_F(ExtractCommandTest, ACutFileGivesItsWholeFramesAndSaysWhatIsMissing) {
@@ -72,7 +33,7 @@ TEST_F(ExtractCommandTest, ACutFileGivesItsWholeFramesAndSaysWhatIsMissing) {
         test::animationBytes({test::patternFrame(1), test::patternFrame(2)}, 5);
     bytes.resize(bytes.size() - 100);
     const std::string path = animation(bytes);
-    EXPECT_EQ(extractFrames(path, m_dir.path().string(), m_out), 1);
+    EXPECT_EQ(extractFrames(path, test::utf8Of(m_dir.path()), m_out), 1);
     EXPECT_EQ(m_out.str(), path +
                                ": length: expected 768,112 bytes (32 + 5 × 153,616), found "
                                "307,164 bytes: 1 whole frame, then 153,516 of the 153,616 "
@@ -111,35 +72,10 @@ TEST_F(ExtractCommandTest, FailuresNameTheFileAndWriteNothing) {
 TEST_F(ExtractCommandTest, TheAnimationIsNeverReplacedByAFrame) {
     const std::vector<std::uint8_t> bytes = test::animationBytes({test::patternFrame(1)});
     test::writeBytes(m_dir.file("frame_0001.png"), bytes);
-    EXPECT_EQ(extractFrames(m_dir.file("frame_0001.png"), m_dir.path().string(), m_out), 1);
+    EXPECT_EQ(extractFrames(m_dir.file("frame_0001.png"), test::utf8Of(m_dir.path()), m_out), 1);
     EXPECT_EQ(m_out.str(),
               m_dir.file("frame_0001.png") + " is the animation itself: not replaced\n");
     EXPECT_EQ(test::readBytes(m_dir.file("frame_0001.png")), bytes);
-}
-
-TEST_F(ExtractCommandTest, WhatIsAtAFramesNameIsReplacedNeverWrittenThroughOrOpened) {
-    const std::string path = animation(test::animationBytes({test::patternFrame(1)}));
-    test::TempDir outside;
-    test::writeBytes(outside.file("victim"), {'o', 'l', 'd'});
-    // Each of these at frame_0001.png: a link to a file elsewhere, a FIFO (opening it would
-    // wait for a reader for ever), a link to a device.
-    const std::function<void(const std::string&)> kinds[] = {
-        [&](const std::string& at) { fs::create_symlink(outside.file("victim"), at); },
-        [](const std::string& at) { ASSERT_EQ(::mkfifo(at.c_str(), 0600), 0); },
-        [](const std::string& at) { fs::create_symlink("/dev/null", at); },
-    };
-    for (const auto& make : kinds) {
-        const std::string folder = m_dir.file("frames");
-        fs::remove_all(folder);
-        fs::create_directory(folder);
-        make(folder + "/frame_0001.png");
-        m_out.str("");
-        EXPECT_EQ(extractFrames(path, folder, m_out), 0) << m_out.str();
-        EXPECT_TRUE(fs::is_regular_file(fs::symlink_status(folder + "/frame_0001.png")));
-        expectFrame(folder + "/frame_0001.png", test::patternFrame(1));
-    }
-    EXPECT_EQ(test::readBytes(outside.file("victim")), (std::vector<std::uint8_t>{'o', 'l', 'd'}));
-    EXPECT_EQ(outside.names(), Names{"victim"});
 }
 
 TEST_F(ExtractCommandTest, AFolderAtAFramesNameIsAnError) {
@@ -147,17 +83,9 @@ TEST_F(ExtractCommandTest, AFolderAtAFramesNameIsAnError) {
     const std::string folder = m_dir.file("frames");
     fs::create_directories(folder + "/frame_0001.png/inner");
     EXPECT_EQ(extractFrames(path, folder, m_out), 1);
-    EXPECT_EQ(m_out.str(), "EInOutError: " + folder + "/frame_0001.png: Is a directory\n");
+    EXPECT_EQ(m_out.str(),
+              "EInOutError: " + sys::joinPath(folder, "frame_0001.png") + ": Is a directory\n");
     EXPECT_TRUE(fs::is_directory(folder + "/frame_0001.png/inner"));
-}
-
-TEST_F(ExtractCommandTest, TheFolderItselfMayBeALinkAndIsFollowed) {
-    const std::string path = animation(test::animationBytes({test::patternFrame(1)}));
-    test::TempDir elsewhere;
-    fs::create_directory_symlink(elsewhere.path(), m_dir.path() / "frames");
-    EXPECT_EQ(extractFrames(path, m_dir.file("frames"), m_out), 0);
-    EXPECT_EQ(elsewhere.names(), Names{"frame_0001.png"});
-    EXPECT_TRUE(fs::is_symlink(m_dir.path() / "frames"));
 }
 
 TEST_F(ExtractCommandTest, AFolderWithPicturesOfAnotherAnimationIsRefusedAndKept) {
@@ -197,24 +125,6 @@ TEST_F(ExtractCommandTest, AFolderWithPicturesOfAnotherAnimationIsRefusedAndKept
         EXPECT_EQ(test::namesIn(folder), before);
         EXPECT_EQ(test::readBytes(folder + "/frame_0001.png"), first);
     }
-}
-
-TEST_F(ExtractCommandTest, FitOfTheFolderGivesTheAnimationBack) {
-    const std::string folder = m_dir.file("frames");
-    const Bytes two = test::animationBytes({test::patternFrame(5), test::patternFrame(6)});
-    // What --fit leaves out may stay: files that are no pictures, folders, and the frames of
-    // an earlier extract of as many frames, which are replaced.
-    ASSERT_EQ(extractFrames(
-                  animation(test::animationBytes({test::patternFrame(1), test::patternFrame(2)})),
-                  folder, m_out),
-              0);
-    test::writeBytes(folder + "/notes.txt", {'n', 'o', 't', 'e'});
-    fs::create_directory(folder + "/old.png");
-    m_out.str("");
-    ASSERT_EQ(extractFrames(animation(two), folder, m_out), 0) << m_out.str();
-    EXPECT_EQ(m_out.str(), "");
-    ASSERT_EQ(fitPictures(m_dir.file("back.ani"), {folder}, {}, m_out), 0) << m_out.str();
-    EXPECT_EQ(test::readBytes(m_dir.file("back.ani")), two);
 }
 
 TEST(FrameFileNameTest, HasAtLeastFourDigitsAndMoreWhenNeeded) {

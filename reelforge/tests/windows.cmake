@@ -1,14 +1,18 @@
 # reelforge's tests in the Windows build, run under wine: the shared tests but those about
 # Qt, libpng, links, FIFOs, permissions and signals (the *LinuxTest.cpp files and the Qt
-# modes' tests), the system's BMP decoder, the modes this build leaves out, and both builds
-# side by side on BMP Suite. Included from reelforge/, so paths name this folder.
+# modes' tests), --extract with its frames read back by the system's PNG decoder, the
+# system's BMP decoder, the modes this build leaves out, and both builds side by side on BMP
+# Suite. Included from reelforge/, so paths name this folder.
 set(tests ${CMAKE_CURRENT_LIST_DIR})
 add_library(reelforge_test_fixtures STATIC
     ${tests}/support/BmpFixture.cpp
-    ${tests}/support/windows/ChildProcess.cpp)
+    ${tests}/support/windows/ChildProcess.cpp
+    ${tests}/support/windows/PngPixels.cpp)
 target_include_directories(reelforge_test_fixtures PUBLIC ${tests}/support)
+# PNGs are read back by the system's codecs.
 target_link_libraries(reelforge_test_fixtures PUBLIC common_test_support
-                                              PRIVATE common GTest::gtest project_warnings)
+                                              PRIVATE common GTest::gtest windowscodecs ole32
+                                                      project_warnings)
 
 add_project_test(reelforge_core_tests
     SOURCES
@@ -25,6 +29,11 @@ target_include_directories(reelforge_core_tests SYSTEM PRIVATE ${CMAKE_BINARY_DI
 add_project_test(reelforge_cli_tests
     SOURCES ${tests}/ConvertTest.cpp ${tests}/OptionsTest.cpp
     LIBS reelforge_program reelforge_test_fixtures)
+
+# --extract, its frames read back by the system's PNG decoder.
+add_project_test(reelforge_imaging_tests
+    SOURCES ${tests}/ExtractCommandTest.cpp
+    LIBS reelforge_imaging reelforge_test_fixtures)
 
 # reelforge.exe run as a child, as a Windows parent runs it.
 add_project_test(reelforge_program_tests

@@ -39,6 +39,7 @@ std::vector<std::string> picturesInFolder(const std::string& folder) {
         }
     });
     std::sort(names.begin(), names.end(), naturalLess);
+    // '/', which the system layer takes too: ExtractCommand finds each name after it.
     const std::string prefix = folder.ends_with('/') ? folder : folder + "/";
     std::vector<std::string> pictures;
     for (const std::string& name : names) {
