@@ -1,6 +1,6 @@
 # The Windows build (cross-compiled with mingw-w64, tests run under wine): the system layer's
 # Windows form, the command-line programs and every test that applies there. No Qt: the
-# window and reelforge's picture modes are not in it yet.
+# window and reelforge's picture modes but --extract are not in it yet.
 include(GNUInstallDirs)
 if(PROJECT_TESTS)
     enable_testing()
