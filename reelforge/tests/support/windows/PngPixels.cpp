@@ -24,7 +24,8 @@ struct Ref {
 }  // namespace
 
 PngPixels decodePng(const std::string& path) {
-    CoInitializeEx(nullptr, COINIT_MULTITHREADED);  // balanced by the thread's end
+    // Left initialised for the test process's life; a second call on the thread is harmless.
+    CoInitializeEx(nullptr, COINIT_MULTITHREADED);
     std::vector<std::uint8_t> bytes = readBytes(pathOf(path));
     Ref<IWICImagingFactory> factory;
     Ref<IWICStream> stream;
