@@ -46,14 +46,6 @@ bool isFolder(int folder, const char* name) {
 }
 
 // The folders that `parts` lead through, resolved by name.
-std::vector<std::string> foldersOf(const std::vector<std::string>& parts) {
-    std::vector<std::string> folders = OutputFolder::resolve(parts);
-    if (!folders.empty()) {
-        folders.pop_back();
-    }
-    return folders;
-}
-
 // Creates `name` in `folder` anew. Whatever is there already (a file, a link, a FIFO, a
 // device, a socket) is looked at only when the creation finds it, shown once to
 // `onExisting`, and removed unless that moved it away; never opened. A folder is not removed.
@@ -272,12 +264,7 @@ Handle OutputFolder::enter(const std::vector<std::string>& folders, bool make) {
 }
 
 File OutputFolder::create(const std::vector<std::string>& parts, const OnExisting& onExisting) {
-    for (const std::string& part : parts) {
-        // No file or folder name can hold a '/'; taken as a path, it could pass a link.
-        if (part.find('/') != std::string::npos) {
-            throw Error(EINVAL, "create", m_path + '/' + part);
-        }
-    }
+    refuseSeparators(parts);
     const std::vector<std::string> folders = foldersOf(parts);
     const std::string name = parts.empty() ? std::string() : parts.back();
     const int folder = fdOf(enter(folders));
@@ -309,25 +296,6 @@ void OutputFolder::commit(File& file) {
 void OutputFolder::discard(File& file) {
     file = File();
     ::unlinkat(fdOf(m_pendingFolder), m_pendingName.c_str(), 0);
-}
-
-std::optional<LinkInWay> OutputFolder::linkOnWay(const std::vector<std::string>& parts) {
-    for (const std::string& part : parts) {
-        if (part.find('/') != std::string::npos) {
-            return std::nullopt;  // create refuses it before it looks at the disk
-        }
-    }
-    try {
-        enter(foldersOf(parts), false);
-    } catch (const LinkInWay& link) {
-        return link;
-    } catch (const Error& error) {
-        // Missing, or no folder: unpacking would make it, or fail to create the file.
-        if (error.error() != ENOENT && error.error() != ENOTDIR) {
-            throw;
-        }
-    }
-    return std::nullopt;
 }
 
 OutputFolder OutputFolder::openFolder(const std::string& name, Making making, bool* made) {

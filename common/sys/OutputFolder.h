@@ -120,6 +120,13 @@ public:
 
 private:
     OutputFolder(Handle handle, std::string path);
+    // Whether a part holds a separator of this system ('/', and '\\' on Windows too), which
+    // no file or folder name can hold: taken as a path, it could pass a link.
+    static bool holdsSeparator(const std::string& part);
+    // Throws Error EINVAL for the first part that holds one.
+    void refuseSeparators(const std::vector<std::string>& parts) const;
+    // The folders that `parts` lead through, resolved, without the file's name.
+    static std::vector<std::string> foldersOf(const std::vector<std::string>& parts);
     // The folder `folders` below this one, keeping the previous chain of open folders as far
     // as it is shared (so memory stays bounded by one name).
     Handle enter(const std::vector<std::string>& folders, bool make = true);

@@ -1,9 +1,12 @@
-// What the output folder does without asking the system, the same on every system: how
-// parts resolve to a place, how a link in the way is told, and how the folder moves and
-// goes (release() is each system's own).
+// What the output folder does the same on every system: how parts resolve to a place, how a
+// link in the way is told and looked for, and how the folder moves and goes (release() and
+// enter() are each system's own).
 #include "OutputFolder.h"
 
+#include <cerrno>
 #include <utility>
+
+#include "PathSyntax.h"
 
 namespace sys {
 
@@ -51,6 +54,45 @@ std::vector<std::string> OutputFolder::resolve(const std::vector<std::string>& p
         resolved.push_back(parts.back());
     }
     return resolved;
+}
+
+bool OutputFolder::holdsSeparator(const std::string& part) {
+    return part.find('/') != std::string::npos || part.find(pathSeparator()) != std::string::npos;
+}
+
+void OutputFolder::refuseSeparators(const std::vector<std::string>& parts) const {
+    for (const std::string& part : parts) {
+        if (holdsSeparator(part)) {
+            throw Error(EINVAL, "create", m_path + pathSeparator() + part);
+        }
+    }
+}
+
+std::vector<std::string> OutputFolder::foldersOf(const std::vector<std::string>& parts) {
+    std::vector<std::string> folders = resolve(parts);
+    if (!folders.empty()) {
+        folders.pop_back();
+    }
+    return folders;
+}
+
+std::optional<LinkInWay> OutputFolder::linkOnWay(const std::vector<std::string>& parts) {
+    for (const std::string& part : parts) {
+        if (part.find_first_of("/\\") != std::string::npos) {
+            return std::nullopt;  // create refuses it before it looks at the disk
+        }
+    }
+    try {
+        enter(foldersOf(parts), false);
+    } catch (const LinkInWay& link) {
+        return link;
+    } catch (const Error& error) {
+        // Missing, or no folder: unpacking would make it, or fail to create the file.
+        if (error.error() != ENOENT && error.error() != ENOTDIR) {
+            throw;
+        }
+    }
+    return std::nullopt;
 }
 
 }  // namespace sys

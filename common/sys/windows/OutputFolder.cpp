@@ -29,14 +29,6 @@ bool namesNoFile(const std::string& part) {
     return part.empty() || part == "." || part == "..";
 }
 
-std::vector<std::string> foldersOf(const std::vector<std::string>& parts) {
-    std::vector<std::string> folders = OutputFolder::resolve(parts);
-    if (!folders.empty()) {
-        folders.pop_back();
-    }
-    return folders;
-}
-
 struct HandleCloser {
     HANDLE handle;
     ~HandleCloser() {
@@ -422,12 +414,7 @@ Handle OutputFolder::enter(const std::vector<std::string>& folders, bool make) {
 }
 
 File OutputFolder::create(const std::vector<std::string>& parts, const OnExisting& onExisting) {
-    for (const std::string& part : parts) {
-        // No file or folder name can hold a separator; taken as a path, it could pass a link.
-        if (part.find_first_of("/\\") != std::string::npos) {
-            throw Error(EINVAL, "create", m_path + '\\' + part);
-        }
-    }
+    refuseSeparators(parts);
     const std::vector<std::string> folders = foldersOf(parts);
     const std::string name = parts.empty() ? std::string() : parts.back();
     const Handle folder = enter(folders);
@@ -454,25 +441,6 @@ void OutputFolder::commit(File& file) {
 void OutputFolder::discard(File& file) {
     file = File();
     ::DeleteFileW(win::wide(m_pendingName).c_str());
-}
-
-std::optional<LinkInWay> OutputFolder::linkOnWay(const std::vector<std::string>& parts) {
-    for (const std::string& part : parts) {
-        if (part.find_first_of("/\\") != std::string::npos) {
-            return std::nullopt;  // create refuses it before it looks at the disk
-        }
-    }
-    try {
-        enter(foldersOf(parts), false);
-    } catch (const LinkInWay& link) {
-        return link;
-    } catch (const Error& error) {
-        // Missing, or no folder: unpacking would make it, or fail to create the file.
-        if (error.error() != ENOENT && error.error() != ENOTDIR) {
-            throw;
-        }
-    }
-    return std::nullopt;
 }
 
 OutputFolder OutputFolder::openFolder(const std::string& name, Making making, bool* made) {
