@@ -1,8 +1,10 @@
 #include "RunningProgram.h"
 
+#include <pwd.h>
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdlib>
 #include <vector>
 
 #include "Error.h"
@@ -23,6 +25,21 @@ std::string runningProgramPath() {
         }
         buffer.resize(buffer.size() * 2);
     }
+}
+
+std::string homeFolder() {
+    const char* home = std::getenv("HOME");
+    if (home != nullptr && *home != '\0') {
+        return home;
+    }
+    std::vector<char> buffer(16384);
+    passwd entry{};
+    passwd* found = nullptr;
+    const int error = ::getpwuid_r(::getuid(), &entry, buffer.data(), buffer.size(), &found);
+    if (found == nullptr || found->pw_dir == nullptr) {
+        throw Error(error != 0 ? error : ENOENT, "find", "the home folder");
+    }
+    return found->pw_dir;
 }
 
 }  // namespace sys

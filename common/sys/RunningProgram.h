@@ -1,4 +1,4 @@
-// The running program's own file.
+// The running program's own file, and the home folder of the user it runs for.
 #pragma once
 
 #include <string>
@@ -7,5 +7,8 @@ namespace sys {
 
 // Its full path, as the kernel knows it. Throws Error when the system cannot tell.
 std::string runningProgramPath();
+// The user's home folder: $HOME, or the password database's entry when HOME is unset or
+// empty (on Windows, the user's profile folder). Throws Error when neither tells.
+std::string homeFolder();
 
 }  // namespace sys

@@ -2,6 +2,8 @@
 
 #include <vector>
 
+#include <shlobj.h>
+
 #include "Win32.h"
 
 namespace sys {
@@ -25,6 +27,18 @@ std::string runningProgramPath() {
         }
         buffer.resize(buffer.size() * 2);
     }
+}
+
+std::string homeFolder() {
+    PWSTR path = nullptr;
+    const HRESULT result = ::SHGetKnownFolderPath(FOLDERID_Profile, 0, nullptr, &path);
+    if (FAILED(result)) {
+        ::CoTaskMemFree(path);
+        win::throwSystemError(static_cast<DWORD>(HRESULT_CODE(result)), "find", "the home folder");
+    }
+    std::string folder = win::utf8(path);
+    ::CoTaskMemFree(path);
+    return folder;
 }
 
 }  // namespace sys

@@ -1,14 +1,12 @@
 #include "RunningJobs.h"
 
-#include <QCoreApplication>
-#include <QEventLoop>
-#include <QMetaObject>
 #include <algorithm>
 #include <exception>
 #include <iostream>
 #include <stdexcept>
 #include <system_error>
 
+#include "WindowShell.h"
 #include "hxf/jobs/ErrorLine.h"
 
 namespace hxf {
@@ -40,9 +38,8 @@ void RunningJobs::start(std::unique_ptr<TThread> worker) {
     TThread* raw = worker.get();
     raw->setFrontEnd(m_frontEnd);
     raw->setOnFinished([this, raw] {
-        // On the worker's thread, after its body: the worker is freed on the context's.
-        QMetaObject::invokeMethod(
-            m_context, [this, raw] { finish(raw); }, Qt::QueuedConnection);
+        // On the worker's thread, after its body: the worker is freed on the window's.
+        m_shell.post([this, raw] { finish(raw); });
     });
     m_workers.push_back(std::move(worker));
     try {
@@ -70,7 +67,7 @@ void RunningJobs::finish(TThread* worker) {
 
 void RunningJobs::waitForAll() {
     while (!m_workers.empty()) {
-        QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents);
+        m_shell.serveEvents();
     }
 }
 

@@ -10,17 +10,17 @@
 #include "hxf/jobs/FrontEnd.h"
 #include "hxf/jobs/TThread.h"
 
-class QObject;
-
 namespace hxf {
+
+class WindowShell;
 
 class RunningJobs {
 public:
-    // Workers are freed on the thread of `context`, which must outlive this object; each is
+    // Workers are freed on the thread of `shell`, which must outlive this object; each is
     // given `frontEnd` as it starts.
-    RunningJobs(QObject* context, FrontEnd frontEnd)
-        : m_context(context), m_frontEnd(std::move(frontEnd)) {}
-    // Waits, serving the event loop, until every worker has ended.
+    RunningJobs(WindowShell& shell, FrontEnd frontEnd)
+        : m_shell(shell), m_frontEnd(std::move(frontEnd)) {}
+    // Waits, serving the window's events, until every worker has ended.
     ~RunningJobs();
     RunningJobs(const RunningJobs&) = delete;
     RunningJobs& operator=(const RunningJobs&) = delete;
@@ -29,17 +29,18 @@ public:
     // worker is freed and the error is raised with the message "Thread creation error: <reason>".
     void start(std::unique_ptr<TThread> worker);
     std::size_t count() const { return m_workers.size(); }
-    // Called on the context's thread each time the last running worker has been freed.
+    // Called on the window's thread each time the last running worker has been freed.
     void setOnAllFinished(std::function<void()> onAllFinished) {
         m_onAllFinished = std::move(onAllFinished);
     }
-    // Runs the event loop until no worker runs: their lines and boxes are served meanwhile.
+    // Serves the window's events until no worker runs: their lines and boxes are served
+    // meanwhile.
     void waitForAll();
 
 private:
     void finish(TThread* worker);
 
-    QObject* m_context;
+    WindowShell& m_shell;
     FrontEnd m_frontEnd;
     std::vector<std::unique_ptr<TThread>> m_workers;
     std::function<void()> m_onAllFinished;

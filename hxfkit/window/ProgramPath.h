@@ -3,14 +3,12 @@
 // folder its dialogs start in stay hxfkit's.
 #pragma once
 
-#include <QString>
-#include <QStringList>
+#include <string>
+#include <vector>
 
 namespace hxf {
 
 // The first of `arguments` when it is an absolute path, `executable` otherwise.
-QString programPath(const QStringList& arguments, const QString& executable);
-// programPath() of the running application's arguments and file.
-QString programPath();
+std::string programPath(const std::vector<std::string>& arguments, const std::string& executable);
 
 }  // namespace hxf

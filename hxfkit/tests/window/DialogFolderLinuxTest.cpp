@@ -3,13 +3,13 @@
 #include <sys/mount.h>
 #include <unistd.h>
 
-#include <QDir>
 #include <cerrno>
 #include <cstring>
 #include <filesystem>
 
 #include "ProgramFolder.h"
 #include "TestSupport.h"
+#include "sys/RunningProgram.h"
 
 namespace hxf::test {
 namespace {
@@ -54,14 +54,15 @@ TEST(DialogFolder, IsTheProgramsFolderWhenWritableAndTheHomeFolderOtherwise) {
     if (!readOnly.error().empty()) {
         GTEST_SKIP() << "cannot make a read-only folder here: " << readOnly.error();
     }
-    const std::pair<std::string, QString> cases[] = {
-        {dir / "bin", QString::fromStdString(dir / "bin")},
-        {dir / "installed", QDir::homePath()},
-        {dir / "missing", QDir::homePath()},
-        {"", QDir::homePath()},
+    const std::string home = sys::homeFolder();
+    const std::pair<std::string, std::string> cases[] = {
+        {dir / "bin", dir / "bin"},
+        {dir / "installed", home},
+        {dir / "missing", home},
+        {"", home},
     };
     for (const auto& [folder, expected] : cases) {
-        EXPECT_EQ(dialogFolder(QString::fromStdString(folder)), expected) << folder;
+        EXPECT_EQ(dialogFolder(folder), expected) << folder;
     }
 }
 

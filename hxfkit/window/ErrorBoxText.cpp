@@ -1,0 +1,29 @@
+#include "ErrorBoxText.h"
+
+#include "sys/PathSyntax.h"
+
+namespace hxf {
+
+std::string errorBoxText(const std::string& message) {
+    std::string text = message;
+    if (!text.empty() && static_cast<unsigned char>(text.back()) > '.') {
+        text += '.';
+    }
+    return text;
+}
+
+std::string applicationTitle(const std::string& programPath) {
+    // Windows takes '/' between folders as well as its own '\'.
+    const char* separators = sys::pathSeparator() == '/' ? "/" : "\\/:";
+    const std::string::size_type slash = programPath.find_last_of(separators);
+    std::string name = programPath.substr(slash == std::string::npos ? 0 : slash + 1);
+    name = name.substr(0, name.find('.'));
+    for (std::size_t i = 1; i < name.size(); ++i) {
+        if (name[i] >= 'A' && name[i] <= 'Z') {
+            name[i] = static_cast<char>(name[i] - 'A' + 'a');
+        }
+    }
+    return name;
+}
+
+}  // namespace hxf

@@ -1,0 +1,140 @@
+#include "WindowBehaviour.h"
+
+#include <exception>
+
+#include "ErrorBoxText.h"
+#include "LogFile.h"
+#include "ProgramFolder.h"
+#include "WindowTexts.h"
+#include "hxf/jobs/TExtract.h"
+#include "hxf/jobs/TPackage.h"
+#include "hxf/names/StatusText.h"
+#include "sys/PathSyntax.h"
+#include "sys/StopSignals.h"
+
+namespace hxf {
+
+namespace {
+
+std::string jobsRunningQuestion(std::size_t count) {
+    std::string question = texts::kJobsRunningQuestion;
+    question.replace(question.find("%1"), 2, std::to_string(count));
+    return question;
+}
+
+}  // namespace
+
+WindowBehaviour::WindowBehaviour(WindowShell& shell, TCommonDialog_MS& cd1, std::string programPath)
+    : m_shell(shell), m_cd1(cd1), m_programPath(std::move(programPath)), m_jobs(shell, frontEnd()) {
+    m_jobs.setOnAllFinished([this] { closeIfAsked(); });
+}
+
+WindowBehaviour::~WindowBehaviour() {
+    m_closeWhenJobsEnd = false;
+    m_jobs.waitForAll();
+}
+
+FrontEnd WindowBehaviour::frontEnd() {
+    WindowShell& shell = m_shell;
+    return FrontEnd{
+        [&shell](const std::function<void()>& fn) { shell.synchronize(fn); },
+        [&shell](const std::string& line) { shell.insertLogLine(line, text::isFailureLine(line)); },
+        [&shell](const std::string& text, const std::string& caption, const std::string& detail) {
+            shell.showMessageBox(text, caption, detail);
+        },
+        {}};
+}
+
+std::string WindowBehaviour::dialogFolder() const {
+    return hxf::dialogFolder(sys::folderOf(m_programPath));
+}
+
+void WindowBehaviour::Button1Click() {
+    startJob<TExtract>(&TCommonDialog_MS::ShowOpen);
+}
+
+void WindowBehaviour::Button2Click() {
+    startJob<TPackage>(&TCommonDialog_MS::ShowSave);
+}
+
+template <class Worker>
+void WindowBehaviour::startJob(bool (TCommonDialog_MS::*showDialog)()) {
+    m_cd1.InitDir = dialogFolder();
+    m_cd1.Filter = texts::kImageFilter;
+    if (!(m_cd1.*showDialog)()) {
+        return;  // cancelled: no job
+    }
+    startWorker<Worker>(m_cd1.FileName);
+}
+
+template <class Worker>
+void WindowBehaviour::startWorker(const std::string& path) {
+    auto worker = std::make_unique<Worker>();
+    worker->FileName = path;
+    m_jobs.start(std::move(worker));
+}
+
+void WindowBehaviour::unpackImages(const std::vector<std::string>& images) {
+    for (const std::string& image : images) {
+        runGuarded([this, &image] { startWorker<TExtract>(image); });
+    }
+}
+
+void WindowBehaviour::saveLogAs() {
+    m_cd1.InitDir = dialogFolder();
+    m_cd1.Filter = texts::kLogFilter;
+    if (!m_cd1.ShowSave()) {
+        return;
+    }
+    WindowShell& shell = m_shell;
+    saveLog(
+        [&shell](const std::function<void(const std::string&)>& each) {
+            shell.forEachLogLine(each);
+        },
+        m_cd1.FileName);
+}
+
+bool WindowBehaviour::closeRequested() {
+    if (m_jobs.count() == 0) {
+        return true;
+    }
+    m_closeWhenJobsEnd =
+        m_shell.ask(applicationTitle(m_programPath), jobsRunningQuestion(m_jobs.count()),
+                    texts::kQuitWhenDone, texts::kStay);
+    // The jobs may have ended while the question was open.
+    if (m_closeWhenJobsEnd && m_jobs.count() == 0) {
+        m_closeWhenJobsEnd = false;
+        return true;
+    }
+    // Closing now would end the program under running jobs and leave their files half
+    // written; the window stays and serves their lines until they end.
+    return false;
+}
+
+void WindowBehaviour::stopJobsAndClose(int signal) {
+    // The jobs look for the stop at their next chunk, as they do on Ctrl-C.
+    sys::recordStopSignal(signal);
+    m_closeWhenJobsEnd = true;
+    if (m_jobs.count() == 0) {
+        closeIfAsked();
+    }
+}
+
+void WindowBehaviour::closeIfAsked() {
+    if (m_closeWhenJobsEnd) {
+        m_closeWhenJobsEnd = false;
+        m_shell.closeWindow();
+    }
+}
+
+void WindowBehaviour::runGuarded(const std::function<void()>& fn) {
+    try {
+        fn();
+    } catch (const std::exception& error) {
+        m_shell.showErrorBox(applicationTitle(m_programPath), errorBoxText(error.what()));
+    } catch (...) {
+        m_shell.showErrorBox(applicationTitle(m_programPath), std::string());
+    }
+}
+
+}  // namespace hxf
