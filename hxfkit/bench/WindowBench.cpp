@@ -21,14 +21,15 @@ namespace {
 
 class FixedChooser : public hxf::TCommonDialog_MS {
 public:
-    explicit FixedChooser(QString path) : m_path(std::move(path)) {}
+    explicit FixedChooser(std::string path) : m_path(std::move(path)) {}
     bool ShowOpen() override {
         FileName = m_path;
         return true;
     }
+    bool ShowSave() override { return false; }
 
 private:
-    QString m_path;
+    std::string m_path;
 };
 
 int logLines(const QPlainTextEdit& memo) {
@@ -36,7 +37,7 @@ int logLines(const QPlainTextEdit& memo) {
 }
 
 int unpack(const QString& image, int expectedLines) {
-    hxf::TForm1 form(std::make_unique<FixedChooser>(image));
+    hxf::TForm1 form(std::make_unique<FixedChooser>(image.toStdString()));
     hxf::Form1 = &form;
     form.show();
     QApplication::processEvents();

@@ -4,28 +4,16 @@
 #include <QMessageBox>
 #include <exception>
 
-#include "ProgramPath.h"
+#include "ErrorBoxText.h"
+#include "QtProgramPath.h"
 
 namespace hxf {
 
-QString errorBoxText(const std::string& message) {
-    std::string text = message;
-    if (!text.empty() && static_cast<unsigned char>(text.back()) > '.') {
-        text += '.';
-    }
-    return QString::fromStdString(text);
-}
-
-QString applicationTitle(const QString& programPath) {
-    QString name = programPath.mid(programPath.lastIndexOf(QLatin1Char('/')) + 1);
-    name.truncate(name.indexOf(QLatin1Char('.')) < 0 ? name.size()
-                                                     : name.indexOf(QLatin1Char('.')));
-    return name.left(1) + name.mid(1).toLower();
-}
-
 void showErrorBox(const std::string& message) {
-    QMessageBox box(QMessageBox::Critical, applicationTitle(programPath()), errorBoxText(message),
-                    QMessageBox::Ok, QApplication::activeWindow());
+    QMessageBox box(QMessageBox::Critical,
+                    QString::fromStdString(applicationTitle(qtProgramPath())),
+                    QString::fromStdString(errorBoxText(message)), QMessageBox::Ok,
+                    QApplication::activeWindow());
     box.exec();
 }
 

@@ -4,6 +4,7 @@
 #include <QCoreApplication>
 #include <QDragEnterEvent>
 #include <QDropEvent>
+#include <QEventLoop>
 #include <QFile>
 #include <QHBoxLayout>
 #include <QMenu>
@@ -12,15 +13,17 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QScrollArea>
+#include <QTextBlock>
+#include <QTextDocument>
 #include <QTextOption>
 #include <QTimer>
 
-#include "ErrorBox.h"
-#include "LogFile.h"
-#include "ProgramFolder.h"
+#include "QtCommonDialog.h"
+#include "QtProgramPath.h"
 #include "StatusLog.h"
-#include "hxf/jobs/TExtract.h"
-#include "hxf/jobs/TPackage.h"
+#include "WindowFrontEnd.h"
+#include "WindowTexts.h"
+#include "sys/StopSignals.h"
 
 namespace hxf {
 
@@ -28,10 +31,8 @@ TForm1* Form1 = nullptr;
 
 namespace {
 
-const QString kCaption = QStringLiteral("HXF打包处理程序");
-const QString kFilter = QStringLiteral(".hxf filename|*.hxf");
-const QString kLogFilter = QStringLiteral("Text file|*.txt");
-const QString kSaveLogAs = QStringLiteral("Save log as…");
+// How often the window looks for a stop signal.
+constexpr int kStopWatchMs = 100;
 constexpr QPoint kOuterPosition(256, 113);
 constexpr QSize kOuterSize(333, 550);
 // The area the controls cover; the window scrolls when its client area is smaller.
@@ -61,8 +62,8 @@ QPlainTextEdit* makeMemo(QWidget* parent, const QRect& geometry) {
 }  // namespace
 
 TForm1::TForm1(std::unique_ptr<TCommonDialog_MS> cd1)
-    : CD1(cd1 ? std::move(cd1) : std::make_unique<TCommonDialog_MS>(this)) {
-    setWindowTitle(kCaption);
+    : CD1(cd1 ? std::move(cd1) : std::make_unique<QtCommonDialog>(this)) {
+    setWindowTitle(QString::fromUtf8(texts::kCaption));
     QFont font(QStringLiteral("MS Sans Serif"));
     font.setStyleHint(QFont::SansSerif);  // any sans-serif where that one is missing
     font.setPixelSize(11);
@@ -71,31 +72,36 @@ TForm1::TForm1(std::unique_ptr<TCommonDialog_MS> cd1)
     palette.setColor(QPalette::Window, palette.color(QPalette::Button));
     setPalette(palette);
     buildControls();
-    m_jobs = std::make_unique<RunningJobs>(this, windowFrontEnd(*m_statusLog, this));
+    m_behaviour = std::make_unique<WindowBehaviour>(*this, *CD1, qtProgramPath());
     move(kOuterPosition);
     resize(kOuterSize);
-    m_jobs->setOnAllFinished([this] {
-        if (m_closeWhenJobsEnd) {
-            m_closeWhenJobsEnd = false;
-            close();
-        }
-    });
+    watchForStop();
 }
 
 TForm1::~TForm1() {
-    m_closeWhenJobsEnd = false;
-    m_jobs->waitForAll();
+    m_stopWatch.stop();
+    m_behaviour.reset();  // waits for the jobs, serving their lines
     if (Form1 == this) {
         Form1 = nullptr;
     }
+}
+
+void TForm1::watchForStop() {
+    QObject::connect(&m_stopWatch, &QTimer::timeout, this, [this] {
+        if (const int signal = sys::stopSignal()) {
+            m_stopWatch.stop();
+            m_behaviour->stopJobsAndClose(signal);
+        }
+    });
+    m_stopWatch.start(kStopWatchMs);
 }
 
 void TForm1::buildControls() {
     auto* client = new QWidget;
     client->setMinimumSize(kControlsExtent);
     client->setAutoFillBackground(true);
-    Button1 = makeButton(client, QStringLiteral("Unpack HXF"), QRect(16, 5, 97, 25));
-    Button2 = makeButton(client, QStringLiteral("RePack HXF"), QRect(120, 5, 97, 25));
+    Button1 = makeButton(client, QString::fromUtf8(texts::kUnpackButton), QRect(16, 5, 97, 25));
+    Button2 = makeButton(client, QString::fromUtf8(texts::kRepackButton), QRect(120, 5, 97, 25));
     Memo1 = makeMemo(client, QRect(16, 32, 297, 409));
     Memo1->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     // The log's lines are published, not typed: Ctrl+Z must not take them out again.
@@ -130,57 +136,33 @@ void TForm1::buildControls() {
 
     // An exception in a click handler is shown in the error box; the window goes on.
     connect(Button1, &QPushButton::clicked, this,
-            [this] { runGuarded([this] { Button1Click(); }); });
+            [this] { m_behaviour->runGuarded([this] { Button1Click(); }); });
     connect(Button2, &QPushButton::clicked, this,
-            [this] { runGuarded([this] { Button2Click(); }); });
+            [this] { m_behaviour->runGuarded([this] { Button2Click(); }); });
 }
 
 void TForm1::Button1Click() {
-    startJob<TExtract>(&TCommonDialog_MS::ShowOpen);
+    m_behaviour->Button1Click();
 }
 
 void TForm1::Button2Click() {
-    startJob<TPackage>(&TCommonDialog_MS::ShowSave);
-}
-
-template <class Worker>
-void TForm1::startJob(bool (TCommonDialog_MS::*showDialog)()) {
-    CD1->InitDir = dialogFolder();
-    CD1->Filter = kFilter;
-    if (!((*CD1).*showDialog)()) {
-        return;  // cancelled: no job
-    }
-    startWorker<Worker>(CD1->FileName);
-}
-
-template <class Worker>
-void TForm1::startWorker(const QString& path) {
-    auto worker = std::make_unique<Worker>();
-    worker->FileName = QFile::encodeName(path).toStdString();
-    m_jobs->start(std::move(worker));
+    m_behaviour->Button2Click();
 }
 
 void TForm1::unpackImages(const QStringList& images) {
+    std::vector<std::string> paths;
     for (const QString& image : images) {
-        // A job that cannot start is shown; the images after it still get theirs.
-        runGuarded([this, &image] { startWorker<TExtract>(image); });
+        paths.push_back(image.toStdString());
     }
-}
-
-void TForm1::saveLogAs() {
-    CD1->InitDir = dialogFolder();
-    CD1->Filter = kLogFilter;
-    if (!CD1->ShowSave()) {
-        return;
-    }
-    saveLog(*Memo1->document(), CD1->FileName);
+    m_behaviour->unpackImages(paths);
 }
 
 std::unique_ptr<QMenu> TForm1::createLogMenu() {
     std::unique_ptr<QMenu> menu(Memo1->createStandardContextMenu());
     menu->addSeparator();
-    QAction* save = menu->addAction(kSaveLogAs);
-    connect(save, &QAction::triggered, this, [this] { runGuarded([this] { saveLogAs(); }); });
+    QAction* save = menu->addAction(QString::fromUtf8(texts::kSaveLogAs));
+    connect(save, &QAction::triggered, this,
+            [this] { m_behaviour->runGuarded([this] { m_behaviour->saveLogAs(); }); });
     return menu;
 }
 
@@ -251,34 +233,69 @@ bool TForm1::eventFilter(QObject* watched, QEvent* event) {
 }
 
 void TForm1::closeEvent(QCloseEvent* event) {
-    if (m_jobs->count() == 0) {
+    if (m_behaviour->closeRequested()) {
         event->accept();
-        return;
+    } else {
+        event->ignore();
     }
-    m_closeWhenJobsEnd = askCloseWhenJobsEnd();
-    // The jobs may have ended while the question was open.
-    if (m_closeWhenJobsEnd && m_jobs->count() == 0) {
-        m_closeWhenJobsEnd = false;
-        event->accept();
-        return;
-    }
-    // Closing now would end the program under running jobs and leave their files half
-    // written; the window stays and serves their lines until they end.
-    event->ignore();
 }
 
-bool TForm1::askCloseWhenJobsEnd() {
-    // "N jobs are still running. Quit when they have finished, or stay?"
-    QMessageBox box(
-        QMessageBox::Question, windowTitle(),
-        QStringLiteral("还有%1个任务在运行。等它们完成后退出,还是留下?").arg(m_jobs->count()),
-        QMessageBox::NoButton, this);
-    QPushButton* quit = box.addButton(QStringLiteral("完成后退出"), QMessageBox::AcceptRole);
-    QPushButton* stay = box.addButton(QStringLiteral("留下"), QMessageBox::RejectRole);
-    box.setDefaultButton(stay);
-    box.setEscapeButton(stay);
+void TForm1::synchronize(const std::function<void()>& fn) {
+    runOnWindowThread(fn);
+}
+
+void TForm1::post(std::function<void()> fn) {
+    QMetaObject::invokeMethod(this, std::move(fn), Qt::QueuedConnection);
+}
+
+void TForm1::serveEvents() {
+    QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents);
+}
+
+void TForm1::insertLogLine(const std::string& line, bool failure) {
+    showStatus(QString::fromStdString(line), failure);
+}
+
+void TForm1::forEachLogLine(const std::function<void(const std::string& line)>& each) {
+    // Line by line: the log may be long, and no second copy of it is needed.
+    const QTextDocument& log = *Memo1->document();
+    for (QTextBlock block = log.begin(); block.isValid(); block = block.next()) {
+        if (!block.next().isValid() && block.text().isEmpty()) {
+            break;  // the empty line after the last line break
+        }
+        each(block.text().toStdString());
+    }
+}
+
+void TForm1::showMessageBox(const std::string& text, const std::string& caption,
+                            const std::string& detail) {
+    QMessageBox box(QMessageBox::NoIcon, QString::fromStdString(caption),
+                    QString::fromStdString(text), QMessageBox::Ok, this);
+    // Below the text, which file and why.
+    box.setInformativeText(QString::fromStdString(detail));
     box.exec();
-    return box.clickedButton() == quit;
+}
+
+void TForm1::showErrorBox(const std::string& title, const std::string& text) {
+    QMessageBox box(QMessageBox::Critical, QString::fromStdString(title),
+                    QString::fromStdString(text), QMessageBox::Ok, this);
+    box.exec();
+}
+
+bool TForm1::ask(const std::string& title, const std::string& question, const std::string& yes,
+                 const std::string& no) {
+    QMessageBox box(QMessageBox::Question, QString::fromStdString(title),
+                    QString::fromStdString(question), QMessageBox::NoButton, this);
+    QPushButton* yesButton = box.addButton(QString::fromStdString(yes), QMessageBox::AcceptRole);
+    QPushButton* noButton = box.addButton(QString::fromStdString(no), QMessageBox::RejectRole);
+    box.setDefaultButton(noButton);
+    box.setEscapeButton(noButton);
+    box.exec();
+    return box.clickedButton() == yesButton;
+}
+
+void TForm1::closeWindow() {
+    close();
 }
 
 void TForm1::showEvent(QShowEvent* event) {

@@ -1,15 +1,17 @@
-// The main window TForm1: two buttons that start an unpack or a repack, the status log
-// Memo1 in which the jobs publish their lines, newest first, and the credits in Memo2.
+// The main window TForm1 in Qt's form: two buttons that start an unpack or a repack, the
+// status log Memo1 in which the jobs publish their lines, newest first, and the credits in
+// Memo2. What the window does is WindowBehaviour's; this is how Qt shows it.
 #pragma once
 
 #include <QStringList>
+#include <QTimer>
 #include <QWidget>
 #include <memory>
 
 #include "CommonDialog.h"
-#include "RunningJobs.h"
 #include "StatusLog.h"
-#include "WindowFrontEnd.h"
+#include "WindowBehaviour.h"
+#include "WindowShell.h"
 
 class QMenu;
 class QMimeData;
@@ -19,9 +21,9 @@ class QScrollArea;
 
 namespace hxf {
 
-class TForm1 : public QWidget {
+class TForm1 : public QWidget, public WindowShell {
 public:
-    // `cd1` replaces the file chooser (tests pass a fake); null gives the real one.
+    // `cd1` replaces the file chooser (tests pass a fake); null gives Qt's dialogs.
     explicit TForm1(std::unique_ptr<TCommonDialog_MS> cd1 = nullptr);
     // Waits, serving the jobs' lines, until every job has ended.
     ~TForm1() override;
@@ -41,15 +43,27 @@ public:
 
     // Starts one unpack for each image, as if each had been chosen in the open dialog.
     void unpackImages(const QStringList& images);
-    // The save dialog, then every line of Memo1, newest first, into the chosen file.
-    void saveLogAs();
     // Memo1's context menu: the usual editing actions and "Save log as…".
     std::unique_ptr<QMenu> createLogMenu();
 
     // Inserts a worker's status line as the first line of Memo1; a `failure` line stands out.
     void showStatus(const QString& line, bool failure = false);
     // The jobs started from this window that have not ended yet.
-    RunningJobs& jobs() { return *m_jobs; }
+    RunningJobs& jobs() { return m_behaviour->jobs(); }
+    WindowBehaviour& behaviour() { return *m_behaviour; }
+
+    // The window's shell, for its behaviour.
+    void synchronize(const std::function<void()>& fn) override;
+    void post(std::function<void()> fn) override;
+    void serveEvents() override;
+    void insertLogLine(const std::string& line, bool failure) override;
+    void forEachLogLine(const std::function<void(const std::string& line)>& each) override;
+    void showMessageBox(const std::string& text, const std::string& caption,
+                        const std::string& detail) override;
+    void showErrorBox(const std::string& title, const std::string& text) override;
+    bool ask(const std::string& title, const std::string& question, const std::string& yes,
+             const std::string& no) override;
+    void closeWindow() override;
 
 protected:
     void closeEvent(QCloseEvent* event) override;
@@ -61,22 +75,19 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
-    template <class Worker>
-    void startJob(bool (TCommonDialog_MS::*showDialog)());
-    template <class Worker>
-    void startWorker(const QString& path);
     // Handles a drag or drop of HXF images; false when it carries none.
     bool takeImageDrop(QEvent* event);
     void buildControls();
     // Makes the window's outer size (with its frame) the designed one, once it is known.
     void fitOuterSize();
-    bool askCloseWhenJobsEnd();
+    // A stop signal (the session's end among them) stops the jobs, then closes the window.
+    void watchForStop();
 
     QScrollArea* m_scrollArea = nullptr;
     std::unique_ptr<StatusLog> m_statusLog;
-    // Made once Memo1 is there: the workers' front end takes it (through its log) then.
-    std::unique_ptr<RunningJobs> m_jobs;
-    bool m_closeWhenJobsEnd = false;
+    // Made once Memo1 is there: the workers' front end writes into it.
+    std::unique_ptr<WindowBehaviour> m_behaviour;
+    QTimer m_stopWatch;
     bool m_outerSizeFitted = false;
 };
 

@@ -1,7 +1,6 @@
 #include "Window.h"
 
 #include <QApplication>
-#include <QTimer>
 #include <exception>
 #include <iostream>
 
@@ -23,15 +22,8 @@ int runWindow(int argc, char** argv, const QStringList& images) {
                                           "--help)");
             });
         // A stop signal stops the jobs at their next chunk (they look for it themselves);
-        // the window then ends once they have, and dies by the same signal.
+        // the window closes once they have, and the program dies by the same signal.
         sys::installStopSignals(sys::WaitingCalls::Restart);
-        QTimer stopWatch;
-        QObject::connect(&stopWatch, &QTimer::timeout, [] {
-            if (sys::stopSignal() != 0) {
-                QCoreApplication::exit(0);
-            }
-        });
-        stopWatch.start(100);
         const int status = showMainWindow(nullptr, images);
         if (const int signal = sys::stopSignal()) {
             std::cout.flush();

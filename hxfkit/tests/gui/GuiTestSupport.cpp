@@ -9,25 +9,6 @@
 
 namespace hxf::test {
 
-bool FakeChooser::show(const QString& dialog) {
-    calls.push_back({dialog, InitDir, Filter});
-    if (raise) {
-        const auto raiseNow = std::exchange(raise, nullptr);
-        raiseNow();
-    }
-    if (answers.empty()) {
-        ADD_FAILURE() << "a dialog was shown that the test did not expect";
-        return false;
-    }
-    const std::optional<QString> answer = answers.front();
-    answers.pop_front();
-    if (!answer) {
-        return false;
-    }
-    FileName = *answer;
-    return true;
-}
-
 MessageBoxAnswerer::MessageBoxAnswerer(Choice choose) : m_choose(std::move(choose)) {
     QObject::connect(&m_timer, &QTimer::timeout, [this] { answer(); });
     m_timer.start(5);

@@ -1,5 +1,5 @@
-// Fixtures for the window's tests: a file chooser that returns chosen paths, a window with
-// it installed as Form1, and a hand that answers message boxes.
+// Fixtures for the Qt window's own tests: a window with a fake file chooser installed as
+// Form1, and a hand that answers message boxes.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -8,39 +8,16 @@
 #include <QString>
 #include <QStringList>
 #include <QTimer>
-#include <deque>
 #include <functional>
 #include <memory>
-#include <optional>
 #include <string>
 #include <vector>
 
-#include "CommonDialog.h"
 #include "TestSupport.h"
 #include "Unit1.h"
+#include "WindowDriver.h"
 
 namespace hxf::test {
-
-// Each dialog takes the next answer: a path, or nothing for a cancelled dialog.
-class FakeChooser : public TCommonDialog_MS {
-public:
-    struct Call {
-        QString dialog;  // "open" or "save"
-        QString initDir;
-        QString filter;
-    };
-
-    std::deque<std::optional<QString>> answers;
-    std::vector<Call> calls;
-    // When set, the next dialog raises what this throws instead of answering.
-    std::function<void()> raise;
-
-    bool ShowOpen() override { return show(QStringLiteral("open")); }
-    bool ShowSave() override { return show(QStringLiteral("save")); }
-
-private:
-    bool show(const QString& dialog);
-};
 
 // Answers every modal message box that opens while it lives and records what it showed.
 class MessageBoxAnswerer {

@@ -10,8 +10,8 @@
 #include <atomic>
 #include <thread>
 
-#include "CommonDialog.h"
 #include "GuiTestSupport.h"
+#include "QtCommonDialog.h"
 #include "StatusLog.h"
 #include "WindowFrontEnd.h"
 
@@ -96,14 +96,14 @@ TEST(RunOnWindowThread, RunsAtOnceOnTheWindowsThread) {
 }
 
 TEST(QtFilter, TurnsDescriptionsAndPatternsIntoQtsForm) {
-    const std::pair<QString, QString> cases[] = {
+    const std::pair<std::string, QString> cases[] = {
         {".hxf filename|*.hxf", ".hxf filename (*.hxf)"},
         {"Images|*.hxf;*.bin|All|*.*", "Images (*.hxf *.bin);;All (*.*)"},
         {"No pattern", "No pattern (*)"},
         {"", ""},
     };
     for (const auto& [filter, qt] : cases) {
-        EXPECT_EQ(qtFilter(filter), qt) << filter.toStdString();
+        EXPECT_EQ(qtFilter(filter), qt) << filter;
     }
 }
 

@@ -34,21 +34,7 @@ std::vector<std::string> makeImages(const TempDir& dir, const std::vector<std::s
     return images;
 }
 
-using OpenImagesTest = WindowTest;
-
-TEST_F(OpenImagesTest, EachImageGetsAnUnpackOfItsOwnWithoutADialog) {
-    const auto images = makeImages(dir, {"one", "two", "three"});
-    form->unpackImages({qpath(images[0]), qpath(images[1]), qpath(images[2])});
-    EXPECT_EQ(form->jobs().count(), 3u);
-    waitForJobs();
-
-    EXPECT_TRUE(chooser->calls.empty());
-    for (const std::string name : {"one", "two", "three"}) {
-        EXPECT_EQ(readFile(dir / (name + "/out_hxf/" + name + ".bin")), name);
-    }
-    const std::vector<std::string> log = logLines();
-    EXPECT_EQ(std::count(log.begin(), log.end(), "解包完成"), 3);
-}
+using QtDropTest = WindowTest;
 
 TEST(ShowMainWindow, StartsAnUnpackOfEveryImageItIsGiven) {
     TempDir dir;
@@ -81,7 +67,7 @@ TEST(DroppedImages, AreTheLocalFilesEndingInHxf) {
     EXPECT_TRUE(droppedImages(nullptr).isEmpty());
 }
 
-TEST_F(OpenImagesTest, DroppedImagesAreUnpackedOneJobEachWhereverTheyLand) {
+TEST_F(QtDropTest, DroppedImagesAreUnpackedOneJobEachWhereverTheyLand) {
     for (QWidget* target : {static_cast<QWidget*>(form.get()), form->Memo1->viewport(),
                             form->Memo2->viewport(), static_cast<QWidget*>(form->Button1)}) {
         const std::string where = target->metaObject()->className();
@@ -114,7 +100,7 @@ TEST_F(OpenImagesTest, DroppedImagesAreUnpackedOneJobEachWhereverTheyLand) {
     }
 }
 
-TEST_F(OpenImagesTest, ADragWithoutImagesIsNotTaken) {
+TEST_F(QtDropTest, ADragWithoutImagesIsNotTaken) {
     writeFile(dir / "notes.txt", "text");
     QMimeData data;
     data.setUrls({QUrl::fromLocalFile(qpath(dir / "notes.txt"))});

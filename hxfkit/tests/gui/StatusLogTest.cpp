@@ -65,7 +65,7 @@ TEST_F(LogTest, JobLinesThatReportAFailureStandOut) {
     writeFile(dir / "in_hxf/a.bin", "a");
     ASSERT_EQ(::mkfifo((dir / "in_hxf/pipe").c_str(), 0600), 0);
     writeFile(dir / "in_hxf/z.bin", "z");
-    chooser->answers.push_back(QString::fromStdString(dir / "fw.hxf"));
+    chooser->answers.push_back(dir / "fw.hxf");
     form->Button2->click();
     waitForJobs();
 
@@ -83,7 +83,7 @@ TEST_F(LogTest, AKeptEditStandsOutAndTheCountDoesNot) {
     writeFile(dir / "fw.hxf", imageWithHeader(imageBody({{"a.bin", "the image's"}})));
     fs::create_directories(dir / "out_hxf");
     writeFile(dir / "out_hxf/a.bin", "the user's edit");
-    chooser->answers.push_back(QString::fromStdString(dir / "fw.hxf"));
+    chooser->answers.push_back(dir / "fw.hxf");
     form->Button1->click();
     waitForJobs();
 
@@ -119,7 +119,7 @@ TEST_F(LogTest, SaveLogAsWritesEveryLineNewestFirstInUtf8AndKeepsThem) {
         const std::unique_ptr<QMenu> menu = form->createLogMenu();
         QAction* save = saveAction(*menu);
         ASSERT_NE(save, nullptr);
-        chooser->answers.push_back(QString::fromStdString(dir / name));
+        chooser->answers.push_back(dir / name);
         save->trigger();
         EXPECT_EQ(readFile(dir / name), expected) << name;
         EXPECT_EQ(chooser->calls.back().dialog, "save");
@@ -139,7 +139,7 @@ TEST_F(LogTest, SaveLogAsRefusesWhatIsNoPlainFileAndSaysWhy) {
     const std::string cases[] = {dir / "link.txt", dir / "folder", dir / "missing/log.txt"};
     for (const std::string& path : cases) {
         MessageBoxAnswerer answerer;
-        chooser->answers.push_back(QString::fromStdString(path));
+        chooser->answers.push_back(path);
         saveAction(*form->createLogMenu())->trigger();
         ASSERT_EQ(answerer.seen.size(), 1u) << path;
         EXPECT_EQ(answerer.seen[0].icon, QMessageBox::Critical);

@@ -59,9 +59,9 @@ std::string expectedDialogFolder() {
     return sys::folderOf(sys::runningProgramPath());
 }
 
-using ButtonClickTest = SharedWindowTest;
+using WindowButtonsTest = SharedWindowTest;
 
-TEST_F(ButtonClickTest, UnpackShowsOpenDialogAndLogsTheImagesLinesNewestFirst) {
+TEST_F(WindowButtonsTest, UnpackShowsOpenDialogAndLogsTheImagesLinesNewestFirst) {
     const Files files{{"a.bin", "xyz"}, {"sub\\deeper\\b.bin", "hello"}, {"c.txt", ""}};
     writeFile(dir / "fw.hxf", imageWithHeader(imageBody(files)));
     chooser->answers.push_back(dir / "fw.hxf");
@@ -80,7 +80,7 @@ TEST_F(ButtonClickTest, UnpackShowsOpenDialogAndLogsTheImagesLinesNewestFirst) {
     EXPECT_EQ(readFile(dir / "out_hxf/c.txt"), "");
 }
 
-TEST_F(ButtonClickTest, RepackShowsSaveDialogAndBuildsTheImageFromInHxf) {
+TEST_F(WindowButtonsTest, RepackShowsSaveDialogAndBuildsTheImageFromInHxf) {
     std::filesystem::create_directories(pathOf(dir / "in_hxf/data"));
     writeFile(dir / "in_hxf/data/x.bin", "12345");
     writeFile(dir / "in_hxf/Boot.bin", "boot");
@@ -109,7 +109,7 @@ TEST_F(ButtonClickTest, RepackShowsSaveDialogAndBuildsTheImageFromInHxf) {
     EXPECT_EQ(image, imageWithHeader(imageBody({{"Boot.bin", "boot"}, {"data\\x.bin", "12345"}})));
 }
 
-TEST_F(ButtonClickTest, TwoJobsRunSideBySideAndEveryLineOfBothReachesTheLog) {
+TEST_F(WindowButtonsTest, TwoJobsRunSideBySideAndEveryLineOfBothReachesTheLog) {
     const Files first{{"one.bin", "1"}, {"two.bin", "22"}, {"three.bin", "333"}};
     const Files second{{"x\\four.bin", "4444"}, {"five.bin", "55555"}};
     std::filesystem::create_directories(pathOf(dir / "A"));
@@ -143,7 +143,7 @@ TEST_F(ButtonClickTest, TwoJobsRunSideBySideAndEveryLineOfBothReachesTheLog) {
     EXPECT_EQ(readFile(dir / "B/out_hxf/x/four.bin"), "4444");
 }
 
-TEST_F(ButtonClickTest, CancelledDialogStartsNoJobNotEvenWithTheLastChosenName) {
+TEST_F(WindowButtonsTest, CancelledDialogStartsNoJobNotEvenWithTheLastChosenName) {
     writeFile(dir / "fw.hxf", imageWithHeader(imageBody({{"a.bin", "a"}})));
     chooser->answers.push_back(dir / "fw.hxf");
     window->clickUnpack();
@@ -163,7 +163,7 @@ TEST_F(ButtonClickTest, CancelledDialogStartsNoJobNotEvenWithTheLastChosenName) 
     EXPECT_FALSE(std::filesystem::exists(pathOf(dir / "in_hxf")));
 }
 
-TEST_F(ButtonClickTest, ImageThatCannotBeOpenedShowsTheBoxWhileItsJobWaits) {
+TEST_F(WindowButtonsTest, ImageThatCannotBeOpenedShowsTheBoxWhileItsJobWaits) {
     chooser->answers.push_back(dir / "missing.hxf");
     std::size_t jobsWhileOpen = 0;
     window->whileBoxOpen = [&] { jobsWhileOpen = window->behaviour().jobs().count(); };
@@ -184,7 +184,7 @@ TEST_F(ButtonClickTest, ImageThatCannotBeOpenedShowsTheBoxWhileItsJobWaits) {
     EXPECT_TRUE(logLines().empty());
 }
 
-TEST_F(ButtonClickTest, ExceptionInAClickHandlerIsShownAndTheWindowGoesOn) {
+TEST_F(WindowButtonsTest, ExceptionInAClickHandlerIsShownAndTheWindowGoesOn) {
     struct Case {
         std::function<void()> raise;
         std::string text;
@@ -213,9 +213,9 @@ TEST_F(ButtonClickTest, ExceptionInAClickHandlerIsShownAndTheWindowGoesOn) {
     EXPECT_EQ(readFile(dir / "out_hxf/a.bin"), "a");
 }
 
-using LogTest = SharedWindowTest;
+using WindowLogTest = SharedWindowTest;
 
-TEST_F(LogTest, FailureLinesStandOutAndTheOthersDoNot) {
+TEST_F(WindowLogTest, FailureLinesStandOutAndTheOthersDoNot) {
     // The middle name leads out of out_hxf and is refused.
     writeFile(
         dir / "fw.hxf",
@@ -237,8 +237,9 @@ TEST_F(LogTest, FailureLinesStandOutAndTheOthersDoNot) {
               static_cast<std::ptrdiff_t>(failures.size()));
 }
 
-TEST_F(LogTest, SaveLogAsWritesEveryLineNewestFirst) {
-    writeFile(dir / "fw.hxf", imageWithHeader(imageBody({{"名字.bin", "a"}})));
+TEST_F(WindowLogTest, SaveLogAsWritesEveryLineNewestFirst) {
+    // Stored in GBK, shown and saved in UTF-8.
+    writeFile(dir / "fw.hxf", imageWithHeader(imageBody({{"\xC3\xFB\xD7\xD6.bin", "a"}})));
     chooser->answers.push_back(dir / "fw.hxf");
     window->clickUnpack();
     waitForJobs();
@@ -257,9 +258,9 @@ TEST_F(LogTest, SaveLogAsWritesEveryLineNewestFirst) {
     EXPECT_NE(expected.find("名字.bin"), std::string::npos);
 }
 
-using OpenImagesTest = SharedWindowTest;
+using WindowImagesTest = SharedWindowTest;
 
-TEST_F(OpenImagesTest, ImagesGivenOrDroppedGetAnUnpackEachWithoutADialog) {
+TEST_F(WindowImagesTest, ImagesGivenOrDroppedGetAnUnpackEachWithoutADialog) {
     const auto images = makeImages(dir, {"one", "two", "three"});
     window->behaviour().unpackImages({images[0]});
     writeFile(dir / "notes.txt", "not an image");
@@ -313,12 +314,12 @@ std::size_t pressStay(const SeenBox& box) {
     return static_cast<std::size_t>(found - box.buttons.begin());
 }
 
-class ClosingTest : public SharedWindowTest {
+class WindowClosingTest : public SharedWindowTest {
 protected:
-    ClosingTest() {
+    WindowClosingTest() {
         window->behaviour().jobs().start(std::make_unique<HeldJob>(m_release.get_future().share()));
     }
-    ~ClosingTest() override {
+    ~WindowClosingTest() override {
         letGo();
         sys::clearStopSignal();
     }
@@ -337,7 +338,7 @@ private:
     bool m_letGo = false;
 };
 
-TEST_F(ClosingTest, StayingKeepsTheWindowOpenAfterTheJobEnds) {
+TEST_F(WindowClosingTest, StayingKeepsTheWindowOpenAfterTheJobEnds) {
     window->answer = pressStay;
     EXPECT_FALSE(window->close());
     letGo();
@@ -354,7 +355,7 @@ TEST_F(ClosingTest, StayingKeepsTheWindowOpenAfterTheJobEnds) {
     EXPECT_EQ(logLines(), kWholeLog);
 }
 
-TEST_F(ClosingTest, QuittingWhenDoneServesTheJobToItsEndThenCloses) {
+TEST_F(WindowClosingTest, QuittingWhenDoneServesTheJobToItsEndThenCloses) {
     window->answer = pressQuitWhenDone;
     EXPECT_FALSE(window->close());
     window->serveEvents();
@@ -368,7 +369,7 @@ TEST_F(ClosingTest, QuittingWhenDoneServesTheJobToItsEndThenCloses) {
     EXPECT_EQ(logLines(), kWholeLog);
 }
 
-TEST_F(ClosingTest, JobThatEndsWhileTheQuestionIsOpenLetsTheWindowCloseAtOnce) {
+TEST_F(WindowClosingTest, JobThatEndsWhileTheQuestionIsOpenLetsTheWindowCloseAtOnce) {
     window->answer = pressQuitWhenDone;
     window->whileBoxOpen = [this] {
         letGo();
@@ -379,7 +380,7 @@ TEST_F(ClosingTest, JobThatEndsWhileTheQuestionIsOpenLetsTheWindowCloseAtOnce) {
     EXPECT_EQ(logLines(), kWholeLog);
 }
 
-TEST_F(ClosingTest, AskingAgainAndStayingCancelsTheEarlierQuit) {
+TEST_F(WindowClosingTest, AskingAgainAndStayingCancelsTheEarlierQuit) {
     window->answer = pressQuitWhenDone;
     EXPECT_FALSE(window->close());
     window->answer = pressStay;
@@ -391,7 +392,7 @@ TEST_F(ClosingTest, AskingAgainAndStayingCancelsTheEarlierQuit) {
     EXPECT_EQ(window->seenBoxes.size(), 2u);
 }
 
-TEST_F(ClosingTest, TheSessionsEndStopsTheJobsAndClosesOnceTheyHaveEnded) {
+TEST_F(WindowClosingTest, TheSessionsEndStopsTheJobsAndClosesOnceTheyHaveEnded) {
     window->endSession();
     waitUntil([this] { return !window->isOpen(); });
     EXPECT_EQ(window->behaviour().jobs().count(), 0u);
