@@ -1,4 +1,5 @@
-// The running program's own path and the local time stamp, from the wide calls.
+// The running program's own path, the user's home folder and the local time stamp, from the
+// wide calls.
 #include <gtest/gtest.h>
 #include <windows.h>
 
@@ -18,6 +19,17 @@ TEST(ProgramAndClockWindows, TheProgramsPathIsItsOwnFile) {
     const DWORD attributes = ::GetFileAttributesW(win::systemPath(path).c_str());
     ASSERT_NE(attributes, INVALID_FILE_ATTRIBUTES) << path;
     EXPECT_EQ(attributes & FILE_ATTRIBUTE_DIRECTORY, 0u);
+}
+
+TEST(ProgramAndClockWindows, TheHomeFolderIsTheUsersProfileFolder) {
+    const std::string home = homeFolder();
+    const DWORD attributes = ::GetFileAttributesW(win::systemPath(home).c_str());
+    ASSERT_NE(attributes, INVALID_FILE_ATTRIBUTES) << home;
+    EXPECT_NE(attributes & FILE_ATTRIBUTE_DIRECTORY, 0u) << home;
+    wchar_t profile[32768];
+    const DWORD length = ::GetEnvironmentVariableW(L"USERPROFILE", profile, 32768);
+    ASSERT_GT(length, 0u);
+    EXPECT_EQ(home, win::utf8(std::wstring(profile, length)));
 }
 
 TEST(ProgramAndClockWindows, TheTimeStampIsTheLocalDateAndTime) {
