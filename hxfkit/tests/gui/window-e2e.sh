@@ -4,10 +4,10 @@
 # through its context menu ("Save log as…" and the real save dialog) and compared line by line,
 # then "RePack HXF" through the real save dialog and the new image compared byte for byte with
 # the one the command line makes of the same folder.
-#   window-e2e.sh qt BUILD_DIR    the Qt window (build/.../hxfkit/hxfkit-window), on a virtual
-#                                 display of its own
-#   window-e2e.sh wine BUILD_DIR  the Win32 window (hxfkit-window.exe) under wine, on the display,
-#                                 prefix and wine server that tools/run-windows-tests keeps up
+#   window-e2e.sh qt WINDOW HXFKIT    the Qt window program, on a virtual display of its own
+#   window-e2e.sh wine WINDOW HXFKIT  the Win32 one (hxfkit-window.exe) under wine, on the
+#                                     display, prefix and wine server of tools/run-windows-tests
+# HXFKIT is the command line of the same build, which makes the reference image.
 # Every wait is a poll with a bound; what did not appear is named when it runs out.
 set -euo pipefail
 
@@ -59,17 +59,17 @@ nativePath() {
 # The command line of the same build.
 hxfkit() {
     if [ "$mode" = wine ]; then
-        wine "$build/hxfkit/hxfkit.exe" "$@" </dev/null
+        wine "$hxfkit_program" "$@" </dev/null
     else
-        "$build/hxfkit/hxfkit" "$@" </dev/null
+        "$hxfkit_program" "$@" </dev/null
     fi
 }
 
 startWindow() {
     if [ "$mode" = wine ]; then
-        wine "$build/hxfkit/hxfkit-window.exe" </dev/null >/dev/null 2>"$work/window-errors" &
+        wine "$window_program" </dev/null >/dev/null 2>"$work/window-errors" &
     else
-        QT_QPA_PLATFORM=xcb "$build/hxfkit/hxfkit-window" </dev/null >/dev/null \
+        QT_QPA_PLATFORM=xcb "$window_program" </dev/null >/dev/null \
             2>"$work/window-errors" &
     fi
     window_pid=$!
@@ -214,23 +214,25 @@ EOF
     echo "window-e2e: unpacked, saved the log and repacked through the $mode window's dialogs"
 }
 
-[ $# -ge 2 ] || fail "usage: window-e2e.sh qt|wine BUILD_DIR"
-if [ "$1" = --inside ]; then
+readonly kUsage="usage: window-e2e.sh qt|wine WINDOW_PROGRAM HXFKIT_PROGRAM"
+if [ "${1:-}" = --inside ]; then
     shift
-    mode=$1 build=$2
+    mode=$1 window_program=$2 hxfkit_program=$3
     run
     exit
 fi
-mode=$1 build=$(realpath "$2")
+[ $# -eq 3 ] || fail "$kUsage"
+mode=$1 window_program=$(realpath "$2") hxfkit_program=$(realpath "$3")
 case "$mode" in
     qt)
         # A display of its own, also when the caller has one.
-        exec xvfb-run -a -s "-screen 0 1024x768x24" "$0" --inside qt "$build"
+        exec xvfb-run -a -s "-screen 0 1024x768x24" "$0" --inside qt "$window_program" \
+            "$hxfkit_program"
         ;;
     wine)
         [ -n "${DISPLAY:-}" ] && [ -n "${WINEPREFIX:-}" ] ||
             fail "the Win32 window needs the display and prefix of tools/run-windows-tests"
         run
         ;;
-    *) fail "usage: window-e2e.sh qt|wine BUILD_DIR" ;;
+    *) fail "$kUsage" ;;
 esac

@@ -13,9 +13,9 @@ namespace {
 const wchar_t* const kText = L"HXF打包处理程序文件打开的失败";
 
 int missingGlyphs(HDC dc, const wchar_t* face) {
-    HFONT font = CreateFontW(-11, 0, 0, 0, FW_NORMAL, FALSE, FALSE, FALSE, DEFAULT_CHARSET,
-                             OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY,
-                             DEFAULT_PITCH, face);
+    HFONT font =
+        CreateFontW(-11, 0, 0, 0, FW_NORMAL, FALSE, FALSE, FALSE, DEFAULT_CHARSET,
+                    OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY, DEFAULT_PITCH, face);
     HGDIOBJ old = SelectObject(dc, font);
     const std::wstring text(kText);
     std::vector<WORD> glyphs(text.size());
