@@ -25,7 +25,7 @@ foreach(program ${installer_programs})
          $<TARGET_FILE:${program}>)
 endforeach()
 
-# CPack's own NSIS script with four changes, derived at configure time so that it follows
+# CPack's own NSIS script with a few changes, derived at configure time so that it follows
 # the CMake that builds it. Each piece must be found exactly as often as expected.
 function(replace_in_template variable old new count)
     string(REPLACE "${old}" "" without "${${variable}}")
@@ -54,6 +54,11 @@ replace_in_template(template "Push $INSTDIR\\bin\n" "Push $INSTDIR\n" 2)
 # A silent installation adds the folder to PATH as the options page does by default.
 replace_in_template(template "    !insertmacro MUI_INSTALLOPTIONS_EXTRACT \"NSIS.InstallOptions.ini\"\n"
     "    !insertmacro MUI_INSTALLOPTIONS_EXTRACT \"NSIS.InstallOptions.ini\"\n    !insertmacro HxfPathByDefault\n" 1)
+# The folder is looked for in the PATH that is to be changed, not in the installer's own
+# environment: an upgrade, which uninstalls the old version (taking its PATH entry) while the
+# installer's environment still has it, would otherwise leave the folder off PATH.
+replace_in_template(template "  CheckPathLength_Done:\n"
+    "  CheckPathLength_Done:\n  !insertmacro HxfReadPathToChange $1 CheckPathLength_ShowPathWarning\n" 1)
 # ... and never waits for a click on the warning about a PATH too long to change.
 replace_in_template(template "unable to modify PATH!\"\n"
     "unable to modify PATH!\" /SD IDOK\n" 1)

@@ -77,3 +77,18 @@
     !insertmacro INSTALLOPTIONS_WRITE "NSIS.InstallOptions.ini" "Field 4" "State" "1"
   ${EndIf}
 !macroend
+
+; The PATH that AddToPath changes (the system's for all users, else the user's), into VAR.
+; The system's PATH is always there: an error reading it means that it is longer than NSIS
+; strings hold, and then the installer leaves PATH alone (TOO_LONG warns) rather than cut it.
+!macro HxfReadPathToChange VAR TOO_LONG
+  ${If} $ADD_TO_PATH_ALL_USERS == "1"
+    ClearErrors
+    ReadRegStr ${VAR} ${NT_all_env} "PATH"
+    ${If} ${Errors}
+      Goto ${TOO_LONG}
+    ${EndIf}
+  ${Else}
+    ReadRegStr ${VAR} ${NT_current_env} "PATH"
+  ${EndIf}
+!macroend
