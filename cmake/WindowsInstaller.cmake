@@ -98,8 +98,7 @@ set(CPACK_NSIS_EXTRA_UNINSTALL_COMMANDS "!insertmacro HxfAssociationRemove")
 set(CPACK_NSIS_CREATE_ICONS_EXTRA "!insertmacro HxfShortcutWrite")
 set(CPACK_NSIS_DELETE_ICONS_EXTRA "!insertmacro HxfShortcutRemove")
 set(CPACK_NSIS_COMPRESSOR lzma)
-set(CPACK_OUTPUT_CONFIG_FILE ${CMAKE_BINARY_DIR}/CPackInstallerConfig.cmake)
-include(CPack)
+include(CPack)  # also `cmake --build --preset windows --target package`
 
 add_custom_command(OUTPUT ${HXFKIT_INSTALLER}
     COMMAND ${CMAKE_COMMAND} -E rm -rf ${installer_files}
