@@ -54,14 +54,21 @@
   System::Call "shell32::SHChangeNotify(i 0x08000000, i 0, p 0, p 0)"
 !macroend
 
-; The Start-menu entry of the window, in the folder the Start-menu page chose.
+; The Start-menu entry of the window, in the folder the Start-menu page chose, and the
+; desktop's when the options page's box for it was ticked.
 !macro HxfShortcutWrite
   CreateShortCut "$SMPROGRAMS\$STARTMENU_FOLDER\hxfkit.lnk" "$INSTDIR\hxfkit-window.exe" "" \
     "$INSTDIR\hxfkit.ico"
+  ${If} $INSTALL_DESKTOP == "1"
+    CreateShortCut "$DESKTOP\hxfkit.lnk" "$INSTDIR\hxfkit-window.exe" "" "$INSTDIR\hxfkit.ico"
+  ${EndIf}
 !macroend
 
 !macro HxfShortcutRemove
   Delete "$SMPROGRAMS\$MUI_TEMP\hxfkit.lnk"
+  ${If} $INSTALL_DESKTOP == "1"
+    Delete "$DESKTOP\hxfkit.lnk"
+  ${EndIf}
 !macroend
 
 ; The options page's choice of PATH, whose default (and a silent installation's choice) is
