@@ -46,9 +46,10 @@ windows:
 test-windows: windows
 	tools/run-windows-tests
 
-# build/windows/hxfkit-reelforge-VERSION-win32.zip: both programs and a README.txt.
+# build/windows/hxfkit-reelforge-VERSION-win32.zip: both programs and a README.txt; and
+# build/windows/hxfkit-reelforge-VERSION-win32-setup.exe, their installer.
 package-windows: windows
-	@ls build/windows/hxfkit-reelforge-*-win32.zip
+	@ls build/windows/hxfkit-reelforge-*-win32.zip build/windows/hxfkit-reelforge-*-win32-setup.exe
 
 clean:
 	rm -rf build

@@ -30,6 +30,8 @@ endforeach()
 
 # hxfkit.exe has no window yet: without arguments it says so (hxfkit/cli/NoWindow.cpp).
 set(PROJECT_WINDOW OFF)
+# The icon comes first: a program may embed it.
+include(WindowsIcon)
 add_subdirectory(common)
 add_subdirectory(hxfkit)
 add_subdirectory(reelforge)
@@ -61,6 +63,18 @@ if(PROJECT_TESTS AND CMAKE_CROSSCOMPILING_EMULATOR)
              COMMAND ${PROJECT_SOURCE_DIR}/tools/check-windows-package ${CMAKE_COMMAND}
                      ${CMAKE_CROSSCOMPILING_EMULATOR} ${package_zip} ${PROJECT_VERSION}
                      ${packaged_programs})
+endif()
+
+# The installer (make package-windows too), installed, checked and uninstalled under wine.
+include(WindowsInstaller)
+if(PROJECT_TESTS AND CMAKE_CROSSCOMPILING_EMULATOR)
+    add_test(NAME windows_installer
+             COMMAND ${PROJECT_SOURCE_DIR}/tools/check-windows-installer
+                     ${CMAKE_CROSSCOMPILING_EMULATOR} ${HXFKIT_INSTALLER} ${PROJECT_VERSION}
+                     $<IF:$<TARGET_EXISTS:hxfkit-window>,with-window,without-window>)
+    # It changes the prefix's registry: no other test may install at the same time.
+    set_tests_properties(windows_installer PROPERTIES SKIP_RETURN_CODE 77 TIMEOUT 300
+                                                      RESOURCE_LOCK wine_registry)
 endif()
 
 # The Linux and the Windows hxfkit on the same generated images (tools/differential-windows);

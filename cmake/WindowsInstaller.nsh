@@ -1,0 +1,101 @@
+; What hxfkit's installer adds to CPack's NSIS script (cmake/WindowsInstaller.cmake inserts
+; these macros): the .hxf association, the Start-menu entry of the window and PATH for all
+; users by default. Every key goes under SHCTX, which is HKLM for an installation for all
+; users and HKCU for one user's, as the script's SetShellVarContext chose. .ani is Windows'
+; own cursor type: nothing here touches it.
+
+!include LogicLib.nsh
+
+!define HXF_CLASSES "Software\Classes"
+!define HXF_PROGID "hxfkit.image"
+
+; The ProgID runs the window on a double-click and gives .hxf files their icon; "Open with"
+; lists it through OpenWithProgids. .hxf's default is taken only when no program has it.
+!macro HxfAssociationWrite
+  WriteRegStr SHCTX "${HXF_CLASSES}\${HXF_PROGID}" "" "HXF firmware image"
+  WriteRegStr SHCTX "${HXF_CLASSES}\${HXF_PROGID}\DefaultIcon" "" "$INSTDIR\hxfkit.ico"
+  WriteRegStr SHCTX "${HXF_CLASSES}\${HXF_PROGID}\shell\open\command" "" \
+    '"$INSTDIR\hxfkit-window.exe" "%1"'
+  WriteRegStr SHCTX "${HXF_CLASSES}\.hxf\OpenWithProgids" "${HXF_PROGID}" ""
+  ReadRegStr $0 SHCTX "${HXF_CLASSES}\.hxf" ""
+  ${If} $0 == ""
+    WriteRegStr SHCTX "${HXF_CLASSES}\.hxf" "" "${HXF_PROGID}"
+  ${EndIf}
+  !insertmacro HxfAssociationsChanged
+!macroend
+
+; Takes back what HxfAssociationWrite added and no more: .hxf stays when another program
+; has put something in it.
+!macro HxfAssociationRemove
+  DeleteRegKey SHCTX "${HXF_CLASSES}\${HXF_PROGID}"
+  DeleteRegValue SHCTX "${HXF_CLASSES}\.hxf\OpenWithProgids" "${HXF_PROGID}"
+  ReadRegStr $0 SHCTX "${HXF_CLASSES}\.hxf" ""
+  ${If} $0 == "${HXF_PROGID}"
+    DeleteRegValue SHCTX "${HXF_CLASSES}\.hxf" ""
+  ${EndIf}
+  !insertmacro HxfDeleteKeyIfEmpty "${HXF_CLASSES}\.hxf\OpenWithProgids"
+  !insertmacro HxfDeleteKeyIfEmpty "${HXF_CLASSES}\.hxf"
+  !insertmacro HxfAssociationsChanged
+!macroend
+
+; DeleteRegKey /ifempty looks at subkeys only; a key that still holds a value stays too.
+; (EnumRegValue names the default value "", so it is read on its own.)
+!macro HxfDeleteKeyIfEmpty KEY
+  EnumRegKey $0 SHCTX "${KEY}" 0
+  EnumRegValue $1 SHCTX "${KEY}" 0
+  ReadRegStr $2 SHCTX "${KEY}" ""
+  ${If} "$0$1$2" == ""
+    DeleteRegKey SHCTX "${KEY}"
+  ${EndIf}
+!macroend
+
+; Explorer reads the associations again (SHCNE_ASSOCCHANGED), so the icon shows at once.
+!macro HxfAssociationsChanged
+  System::Call "shell32::SHChangeNotify(i 0x08000000, i 0, p 0, p 0)"
+!macroend
+
+; The Start-menu entry of the window, in the folder the Start-menu page chose, and the
+; desktop's when the options page's box for it was ticked.
+!macro HxfShortcutWrite
+  CreateShortCut "$SMPROGRAMS\$STARTMENU_FOLDER\hxfkit.lnk" "$INSTDIR\hxfkit-window.exe" "" \
+    "$INSTDIR\hxfkit.ico"
+  ${If} $INSTALL_DESKTOP == "1"
+    CreateShortCut "$DESKTOP\hxfkit.lnk" "$INSTDIR\hxfkit-window.exe" "" "$INSTDIR\hxfkit.ico"
+  ${EndIf}
+!macroend
+
+!macro HxfShortcutRemove
+  Delete "$SMPROGRAMS\$MUI_TEMP\hxfkit.lnk"
+  ${If} $INSTALL_DESKTOP == "1"
+    Delete "$DESKTOP\hxfkit.lnk"
+  ${EndIf}
+!macroend
+
+; The options page's choice of PATH, whose default (and a silent installation's choice) is
+; to add the folder: for all users when the installation is for all users, else for the
+; current user. Runs in .onInit right after the page's file is unpacked.
+!macro HxfPathByDefault
+  !insertmacro INSTALLOPTIONS_WRITE "NSIS.InstallOptions.ini" "Field 1" "Text" \
+    "The installation folder goes on PATH, so that hxfkit.exe and reelforge.exe run in any console."
+  !insertmacro INSTALLOPTIONS_WRITE "NSIS.InstallOptions.ini" "Field 2" "State" "0"
+  ${If} $SV_ALLUSERS == "AllUsers"
+    !insertmacro INSTALLOPTIONS_WRITE "NSIS.InstallOptions.ini" "Field 3" "State" "1"
+  ${Else}
+    !insertmacro INSTALLOPTIONS_WRITE "NSIS.InstallOptions.ini" "Field 4" "State" "1"
+  ${EndIf}
+!macroend
+
+; The PATH that AddToPath changes (the system's for all users, else the user's), into VAR.
+; The system's PATH is always there: an error reading it means that it is longer than NSIS
+; strings hold, and then the installer leaves PATH alone (TOO_LONG warns) rather than cut it.
+!macro HxfReadPathToChange VAR TOO_LONG
+  ${If} $ADD_TO_PATH_ALL_USERS == "1"
+    ClearErrors
+    ReadRegStr ${VAR} ${NT_all_env} "PATH"
+    ${If} ${Errors}
+      Goto ${TOO_LONG}
+    ${EndIf}
+  ${Else}
+    ReadRegStr ${VAR} ${NT_current_env} "PATH"
+  ${EndIf}
+!macroend
