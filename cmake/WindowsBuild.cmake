@@ -1,6 +1,6 @@
 # The Windows build (cross-compiled with mingw-w64, tests run under wine): the system layer's
-# Windows form, the command-line programs and every test that applies there. No Qt: the
-# window and reelforge's picture modes but --extract are not in it yet.
+# Windows form, the command-line programs, hxfkit's window over Win32 and every test that
+# applies there. No Qt: reelforge's picture modes but --extract are not in it yet.
 include(GNUInstallDirs)
 if(PROJECT_TESTS)
     enable_testing()
@@ -28,7 +28,7 @@ foreach(package IN ITEMS "CLI11;CLI11::CLI11" "nlohmann_json;nlohmann_json::nloh
     set(${name}_DIR ${CMAKE_BINARY_DIR}/host-packages/${name} CACHE PATH "" FORCE)
 endforeach()
 
-# hxfkit.exe has no window yet: without arguments it says so (hxfkit/cli/NoWindow.cpp).
+# No Qt window: hxfkit-window.exe is written against Win32 (hxfkit/win32/).
 set(PROJECT_WINDOW OFF)
 add_subdirectory(common)
 add_subdirectory(hxfkit)
