@@ -161,7 +161,6 @@ void TForm1::applyLayout(int dpi) {
                                              {m_button2, m_layout.button2},
                                              {memo1(), m_layout.memo1},
                                              {m_memo2, m_layout.memo2}};
-    ::SendMessageW(m_hwnd, WM_SETFONT, reinterpret_cast<WPARAM>(font), FALSE);
     for (const auto& [control, place] : places) {
         moveTo(control, place, 0, 0);
         ::SendMessageW(control, WM_SETFONT, reinterpret_cast<WPARAM>(font), TRUE);

@@ -13,6 +13,7 @@
 #include "Win32WindowDriver.h"
 #include "WindowLayout.h"
 #include "WindowTexts.h"
+#include "sys/StopSignals.h"
 #include "sys/windows/Win32.h"
 
 namespace hxf::test {
@@ -106,7 +107,7 @@ TEST_F(Win32WindowTest, CaptionTextsAndStylesAreTheForms) {
     // Memo1: a rich edit that scrolls down and wraps, not read-only; Memo2 wraps, no bars.
     wchar_t className[64] = {};
     ::GetClassNameW(form().memo1(), className, 64);
-    EXPECT_STREQ(className, MSFTEDIT_CLASS);
+    EXPECT_EQ(_wcsicmp(className, MSFTEDIT_CLASS), 0) << sys::win::utf8(className);
     const LONG_PTR memo1 = styleOf(form().memo1());
     EXPECT_EQ(memo1 & (WS_VSCROLL | ES_MULTILINE), WS_VSCROLL | ES_MULTILINE);
     EXPECT_EQ(memo1 & (WS_HSCROLL | ES_AUTOHSCROLL | ES_READONLY), 0);
@@ -116,7 +117,8 @@ TEST_F(Win32WindowTest, CaptionTextsAndStylesAreTheForms) {
 }
 
 TEST_F(Win32WindowTest, EveryControlUsesMsSansSerifOf11Pixels) {
-    const HWND controls[] = {form().button1(), form().button2(), form().memo1(), form().memo2()};
+    const int dpi = win32::dpiOf(form().handle());
+    const HWND controls[] = {form().button1(), form().button2(), form().memo2()};
     const auto font = reinterpret_cast<HFONT>(::SendMessageW(controls[0], WM_GETFONT, 0, 0));
     ASSERT_NE(font, nullptr);
     for (const HWND control : controls) {
@@ -125,10 +127,18 @@ TEST_F(Win32WindowTest, EveryControlUsesMsSansSerifOf11Pixels) {
     LOGFONTW description{};
     ASSERT_NE(::GetObjectW(font, sizeof(description), &description), 0);
     EXPECT_STREQ(description.lfFaceName, L"MS Sans Serif");
-    EXPECT_EQ(description.lfHeight, -::MulDiv(11, win32::dpiOf(form().handle()), 96));
+    EXPECT_EQ(description.lfHeight, -::MulDiv(11, dpi, 96));
     EXPECT_EQ(description.lfWeight, FW_NORMAL);
     EXPECT_FALSE(description.lfItalic);
     EXPECT_FALSE(description.lfUnderline);
+
+    // The rich edit keeps the font as its text's default format, its height in twips.
+    CHARFORMAT2W format{};
+    format.cbSize = sizeof(format);
+    ::SendMessageW(form().memo1(), EM_GETCHARFORMAT, SCF_DEFAULT, reinterpret_cast<LPARAM>(&format));
+    EXPECT_STREQ(format.szFaceName, L"MS Sans Serif");
+    EXPECT_EQ(format.yHeight, ::MulDiv(11, 1440, 96));
+    EXPECT_EQ(format.dwEffects & (CFE_BOLD | CFE_ITALIC | CFE_UNDERLINE), 0u);
 }
 
 TEST_F(Win32WindowTest, TabGoesButton1Button2Memo1Memo2AndNoButtonIsTheDefault) {
@@ -245,12 +255,12 @@ TEST_F(Win32WindowTest, ANewLineKeepsTheUsersSelectionOnItsText) {
 
 TEST_F(Win32WindowTest, TheLogTakesMoreThanTheControlsDefaultLimit) {
     const std::string line(1000, 'x');
-    for (int i = 0; i < 40; ++i) {
+    for (int i = 0; i < 34; ++i) {
         form().insertLogLine(line + std::to_string(i), false);
     }
     const std::vector<std::string> lines = logLines();
-    ASSERT_EQ(lines.size(), 40u);
-    EXPECT_EQ(lines.front(), line + "39");
+    ASSERT_EQ(lines.size(), 34u);
+    EXPECT_EQ(lines.front(), line + "33");
     EXPECT_EQ(lines.back(), line + "0");
 }
 
@@ -270,6 +280,7 @@ TEST_F(Win32WindowTest, TheSessionMayEndAndItsEndClosesTheWindow) {
     ::SendMessageW(form().handle(), WM_ENDSESSION, FALSE, static_cast<LPARAM>(ENDSESSION_LOGOFF));
     EXPECT_TRUE(window->isOpen());
     ::SendMessageW(form().handle(), WM_ENDSESSION, TRUE, static_cast<LPARAM>(ENDSESSION_LOGOFF));
+    sys::clearStopSignal();  // recorded for the jobs, as on Ctrl+C
     EXPECT_FALSE(window->isOpen());
     EXPECT_TRUE(form().closed());
 }

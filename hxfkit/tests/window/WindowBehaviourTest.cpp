@@ -238,7 +238,8 @@ TEST_F(LogTest, FailureLinesStandOutAndTheOthersDoNot) {
 }
 
 TEST_F(LogTest, SaveLogAsWritesEveryLineNewestFirst) {
-    writeFile(dir / "fw.hxf", imageWithHeader(imageBody({{"名字.bin", "a"}})));
+    // The image stores names in GBK: "名字.bin".
+    writeFile(dir / "fw.hxf", imageWithHeader(imageBody({{"\xC3\xFB\xD7\xD6.bin", "a"}})));
     chooser->answers.push_back(dir / "fw.hxf");
     window->clickUnpack();
     waitForJobs();
