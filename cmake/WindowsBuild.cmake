@@ -39,7 +39,7 @@ add_subdirectory(reelforge)
 set(package_folder ${CMAKE_BINARY_DIR}/package)
 configure_file(cmake/WindowsReadme.txt.in ${package_folder}/README.txt @ONLY NEWLINE_STYLE CRLF)
 set(package_zip ${CMAKE_BINARY_DIR}/hxfkit-reelforge-${PROJECT_VERSION}-win32.zip)
-set(packaged_programs hxfkit reelforge)
+set(packaged_programs hxfkit hxfkit-window reelforge)
 set(package_copies)
 foreach(program ${packaged_programs})
     list(APPEND package_copies COMMAND ${CMAKE_STRIP} -o ${package_folder}/${program}.exe

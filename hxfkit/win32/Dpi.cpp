@@ -8,17 +8,16 @@ namespace {
 template <class Function>
 Function user32Function(const char* name) {
     const HMODULE user32 = ::GetModuleHandleW(L"user32.dll");
-    return user32 == nullptr
-               ? nullptr
-               : reinterpret_cast<Function>(reinterpret_cast<void*>(::GetProcAddress(user32, name)));
+    return user32 == nullptr ? nullptr
+                             : reinterpret_cast<Function>(
+                                   reinterpret_cast<void*>(::GetProcAddress(user32, name)));
 }
 
 }  // namespace
 
 void makeProcessDpiAware() {
     using SetContext = BOOL(WINAPI*)(HANDLE);
-    if (const auto setContext =
-            user32Function<SetContext>("SetProcessDpiAwarenessContext")) {
+    if (const auto setContext = user32Function<SetContext>("SetProcessDpiAwarenessContext")) {
         // DPI_AWARENESS_CONTEXT_PER_MONITOR_AWARE_V2
         if (setContext(reinterpret_cast<HANDLE>(static_cast<LONG_PTR>(-4)))) {
             return;

@@ -21,8 +21,8 @@ void select(HWND edit, CHARRANGE range) {
 // The whole text, paragraphs ended by '\r' as the control keeps them.
 std::wstring textOf(HWND edit) {
     GETTEXTLENGTHEX length{GTL_NUMCHARS | GTL_PRECISE, 1200};
-    const LRESULT count = ::SendMessageW(edit, EM_GETTEXTLENGTHEX,
-                                         reinterpret_cast<WPARAM>(&length), 0);
+    const LRESULT count =
+        ::SendMessageW(edit, EM_GETTEXTLENGTHEX, reinterpret_cast<WPARAM>(&length), 0);
     std::wstring text(static_cast<std::size_t>(count) + 1, L'\0');
     GETTEXTEX get{};
     get.cb = static_cast<DWORD>(text.size() * sizeof(wchar_t));

@@ -43,8 +43,8 @@ void showErrorBox(HWND owner, const std::string& title, const std::string& text)
     messageBox(owner, text, title, MB_OK | MB_ICONERROR);
 }
 
-bool ask(HWND owner, const std::string& title, const std::string& question,
-         const std::string& yes, const std::string& no) {
+bool ask(HWND owner, const std::string& title, const std::string& question, const std::string& yes,
+         const std::string& no) {
     ButtonCaptions captions{sys::win::wide(yes), sys::win::wide(no), nullptr};
     captions.hook = ::SetWindowsHookExW(WH_CBT, setCaptions, nullptr, ::GetCurrentThreadId());
     t_captions = &captions;

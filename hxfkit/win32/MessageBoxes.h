@@ -15,7 +15,7 @@ void showMessageBox(HWND owner, const std::string& text, const std::string& capt
 void showErrorBox(HWND owner, const std::string& title, const std::string& text);
 // A question with the buttons `yes` and `no`, `no` the default and the answer to Escape and
 // to the box's close button; true when `yes` was pressed.
-bool ask(HWND owner, const std::string& title, const std::string& question,
-         const std::string& yes, const std::string& no);
+bool ask(HWND owner, const std::string& title, const std::string& question, const std::string& yes,
+         const std::string& no);
 
 }  // namespace hxf::win32

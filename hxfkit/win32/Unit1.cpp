@@ -151,9 +151,10 @@ void TForm1::applyLayout(int dpi) {
     m_layout = windowLayout(dpi);
     m_scrollX = 0;
     m_scrollY = 0;
-    const HFONT font = ::CreateFontW(-m_layout.fontHeight, 0, 0, 0, FW_NORMAL, FALSE, FALSE, FALSE,
-                                     DEFAULT_CHARSET, OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS,
-                                     DEFAULT_QUALITY, DEFAULT_PITCH | FF_DONTCARE, L"MS Sans Serif");
+    const HFONT font =
+        ::CreateFontW(-m_layout.fontHeight, 0, 0, 0, FW_NORMAL, FALSE, FALSE, FALSE,
+                      DEFAULT_CHARSET, OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY,
+                      DEFAULT_PITCH | FF_DONTCARE, L"MS Sans Serif");
     if (font == nullptr) {
         sys::win::throwLastError("create", "the font MS Sans Serif");
     }
@@ -272,75 +273,75 @@ LRESULT CALLBACK TForm1::windowProc(HWND hwnd, UINT message, WPARAM wParam, LPAR
 
 LRESULT TForm1::handle(UINT message, WPARAM wParam, LPARAM lParam) {
     switch (message) {
-    case WM_COMMAND:
-        command(LOWORD(wParam), HIWORD(wParam));
-        return 0;
-    case WM_CONTEXTMENU:
-        if (reinterpret_cast<HWND>(wParam) == memo1()) {
-            showLogMenu(lParam);
+        case WM_COMMAND:
+            command(LOWORD(wParam), HIWORD(wParam));
+            return 0;
+        case WM_CONTEXTMENU:
+            if (reinterpret_cast<HWND>(wParam) == memo1()) {
+                showLogMenu(lParam);
+                return 0;
+            }
+            break;
+        case WM_DROPFILES:
+            dropFiles(reinterpret_cast<HDROP>(wParam));
+            return 0;
+        case WM_SIZE:
+            if (wParam != SIZE_MINIMIZED) {
+                updateScrollBars();
+            }
+            return 0;
+        case WM_HSCROLL:
+            scroll(SB_HORZ, LOWORD(wParam));
+            return 0;
+        case WM_VSCROLL:
+            scroll(SB_VERT, LOWORD(wParam));
+            return 0;
+        case WM_NEXTDLGCTL: {
+            // Sent by a memo for Tab, as in a dialog.
+            const HWND next = LOWORD(lParam) != 0
+                                  ? reinterpret_cast<HWND>(wParam)
+                                  : ::GetNextDlgTabItem(m_hwnd, ::GetFocus(), wParam != 0);
+            if (next != nullptr) {
+                ::SetFocus(next);
+            }
             return 0;
         }
-        break;
-    case WM_DROPFILES:
-        dropFiles(reinterpret_cast<HDROP>(wParam));
-        return 0;
-    case WM_SIZE:
-        if (wParam != SIZE_MINIMIZED) {
-            updateScrollBars();
-        }
-        return 0;
-    case WM_HSCROLL:
-        scroll(SB_HORZ, LOWORD(wParam));
-        return 0;
-    case WM_VSCROLL:
-        scroll(SB_VERT, LOWORD(wParam));
-        return 0;
-    case WM_NEXTDLGCTL: {
-        // Sent by a memo for Tab, as in a dialog.
-        const HWND next = LOWORD(lParam) != 0
-                              ? reinterpret_cast<HWND>(wParam)
-                              : ::GetNextDlgTabItem(m_hwnd, ::GetFocus(), wParam != 0);
-        if (next != nullptr) {
-            ::SetFocus(next);
-        }
-        return 0;
-    }
-    case WM_ACTIVATE:
-        // The control that had the focus gets it back when the window is active again.
-        if (LOWORD(wParam) == WA_INACTIVE) {
-            const HWND focus = ::GetFocus();
-            if (focus != nullptr && ::IsChild(m_hwnd, focus)) {
-                m_lastFocus = focus;
+        case WM_ACTIVATE:
+            // The control that had the focus gets it back when the window is active again.
+            if (LOWORD(wParam) == WA_INACTIVE) {
+                const HWND focus = ::GetFocus();
+                if (focus != nullptr && ::IsChild(m_hwnd, focus)) {
+                    m_lastFocus = focus;
+                }
+            } else if (HIWORD(wParam) == 0) {
+                ::SetFocus(m_lastFocus != nullptr ? m_lastFocus : m_button1);
             }
-        } else if (HIWORD(wParam) == 0) {
-            ::SetFocus(m_lastFocus != nullptr ? m_lastFocus : m_button1);
+            return 0;
+        case kDpiChanged: {
+            applyLayout(HIWORD(wParam));
+            const RECT* suggested = reinterpret_cast<const RECT*>(lParam);
+            ::SetWindowPos(m_hwnd, nullptr, suggested->left, suggested->top,
+                           suggested->right - suggested->left, suggested->bottom - suggested->top,
+                           SWP_NOZORDER | SWP_NOACTIVATE);
+            return 0;
         }
-        return 0;
-    case kDpiChanged: {
-        applyLayout(HIWORD(wParam));
-        const RECT* suggested = reinterpret_cast<const RECT*>(lParam);
-        ::SetWindowPos(m_hwnd, nullptr, suggested->left, suggested->top,
-                       suggested->right - suggested->left, suggested->bottom - suggested->top,
-                       SWP_NOZORDER | SWP_NOACTIVATE);
-        return 0;
-    }
-    case WM_CLOSE:
-        if (m_behaviour->closeRequested()) {
-            closeWindow();
-        }
-        return 0;
-    case WM_QUERYENDSESSION:
-        return TRUE;
-    case WM_ENDSESSION:
-        if (wParam != 0) {
-            // The system ends the process once this returns: the jobs stop as on Ctrl+C and
-            // are waited for here, so that they clean up their files first.
-            m_behaviour->stopJobsAndClose(SIGTERM);
-            m_behaviour->jobs().waitForAll();
-        }
-        return 0;
-    default:
-        break;
+        case WM_CLOSE:
+            if (m_behaviour->closeRequested()) {
+                closeWindow();
+            }
+            return 0;
+        case WM_QUERYENDSESSION:
+            return TRUE;
+        case WM_ENDSESSION:
+            if (wParam != 0) {
+                // The system ends the process once this returns: the jobs stop as on Ctrl+C and
+                // are waited for here, so that they clean up their files first.
+                m_behaviour->stopJobsAndClose(SIGTERM);
+                m_behaviour->jobs().waitForAll();
+            }
+            return 0;
+        default:
+            break;
     }
     return ::DefWindowProcW(m_hwnd, message, wParam, lParam);
 }
@@ -349,40 +350,40 @@ void TForm1::command(int id, int code) {
     WindowBehaviour& behaviour = *m_behaviour;
     const HWND log = memo1();
     switch (id) {
-    case kButton1Id:
-        if (code == BN_CLICKED) {
-            behaviour.runGuarded([&behaviour] { behaviour.Button1Click(); });
-        }
-        break;
-    case kButton2Id:
-        if (code == BN_CLICKED) {
-            behaviour.runGuarded([&behaviour] { behaviour.Button2Click(); });
-        }
-        break;
-    case kUndoId:
-        ::SendMessageW(log, WM_UNDO, 0, 0);
-        break;
-    case kCutId:
-        ::SendMessageW(log, WM_CUT, 0, 0);
-        break;
-    case kCopyId:
-        ::SendMessageW(log, WM_COPY, 0, 0);
-        break;
-    case kPasteId:
-        // Plain text only: the log holds lines, no pictures or objects.
-        ::SendMessageW(log, EM_PASTESPECIAL, CF_UNICODETEXT, 0);
-        break;
-    case kDeleteId:
-        ::SendMessageW(log, WM_CLEAR, 0, 0);
-        break;
-    case kSelectAllId:
-        ::SendMessageW(log, EM_SETSEL, 0, -1);
-        break;
-    case kSaveLogAsId:
-        behaviour.runGuarded([&behaviour] { behaviour.saveLogAs(); });
-        break;
-    default:
-        break;  // IDOK and IDCANCEL from Enter and Escape among them: no button has them
+        case kButton1Id:
+            if (code == BN_CLICKED) {
+                behaviour.runGuarded([&behaviour] { behaviour.Button1Click(); });
+            }
+            break;
+        case kButton2Id:
+            if (code == BN_CLICKED) {
+                behaviour.runGuarded([&behaviour] { behaviour.Button2Click(); });
+            }
+            break;
+        case kUndoId:
+            ::SendMessageW(log, WM_UNDO, 0, 0);
+            break;
+        case kCutId:
+            ::SendMessageW(log, WM_CUT, 0, 0);
+            break;
+        case kCopyId:
+            ::SendMessageW(log, WM_COPY, 0, 0);
+            break;
+        case kPasteId:
+            // Plain text only: the log holds lines, no pictures or objects.
+            ::SendMessageW(log, EM_PASTESPECIAL, CF_UNICODETEXT, 0);
+            break;
+        case kDeleteId:
+            ::SendMessageW(log, WM_CLEAR, 0, 0);
+            break;
+        case kSelectAllId:
+            ::SendMessageW(log, EM_SETSEL, 0, -1);
+            break;
+        case kSaveLogAsId:
+            behaviour.runGuarded([&behaviour] { behaviour.saveLogAs(); });
+            break;
+        default:
+            break;  // IDOK and IDCANCEL from Enter and Escape among them: no button has them
     }
 }
 
@@ -475,30 +476,30 @@ void TForm1::scroll(int bar, int request) {
     ::GetScrollInfo(m_hwnd, bar, &info);
     int position = info.nPos;
     switch (request) {
-    case SB_LINEUP:
-        position -= m_layout.scrollLine;
-        break;
-    case SB_LINEDOWN:
-        position += m_layout.scrollLine;
-        break;
-    case SB_PAGEUP:
-        position -= static_cast<int>(info.nPage);
-        break;
-    case SB_PAGEDOWN:
-        position += static_cast<int>(info.nPage);
-        break;
-    case SB_THUMBTRACK:
-    case SB_THUMBPOSITION:
-        position = info.nTrackPos;
-        break;
-    case SB_TOP:
-        position = 0;
-        break;
-    case SB_BOTTOM:
-        position = info.nMax;
-        break;
-    default:
-        return;
+        case SB_LINEUP:
+            position -= m_layout.scrollLine;
+            break;
+        case SB_LINEDOWN:
+            position += m_layout.scrollLine;
+            break;
+        case SB_PAGEUP:
+            position -= static_cast<int>(info.nPage);
+            break;
+        case SB_PAGEDOWN:
+            position += static_cast<int>(info.nPage);
+            break;
+        case SB_THUMBTRACK:
+        case SB_THUMBPOSITION:
+            position = info.nTrackPos;
+            break;
+        case SB_TOP:
+            position = 0;
+            break;
+        case SB_BOTTOM:
+            position = info.nMax;
+            break;
+        default:
+            return;
     }
     position = std::clamp(position, 0, std::max(0, info.nMax + 1 - static_cast<int>(info.nPage)));
     if (bar == SB_HORZ) {

@@ -29,8 +29,8 @@ WindowLayout windowLayout(int dpi) {
     layout.button2 = scaled(Place{120, 5, 97, 25}, dpi);
     layout.memo1 = scaled(Place{16, 32, 297, 409}, dpi);
     layout.memo2 = scaled(Place{16, 448, 297, 57}, dpi);
-    layout.extentWidth = std::max({layout.button2.right(), layout.memo1.right(),
-                                   layout.memo2.right()});
+    layout.extentWidth =
+        std::max({layout.button2.right(), layout.memo1.right(), layout.memo2.right()});
     layout.extentHeight = layout.memo2.bottom();
     layout.fontHeight = scaled(11, dpi);
     layout.scrollLine = scaled(16, dpi);

@@ -74,7 +74,8 @@ SeenBox readBox(HWND box, HWND owner, std::vector<HWND>* buttons) {
         if (_wcsicmp(kind.c_str(), L"Static") == 0) {
             const LONG_PTR style = ::GetWindowLongPtrW(child, GWL_STYLE);
             if ((style & SS_TYPEMASK) == SS_ICON) {
-                seen.icon = iconKind(reinterpret_cast<HICON>(::SendMessageW(child, STM_GETICON, 0, 0)));
+                seen.icon =
+                    iconKind(reinterpret_cast<HICON>(::SendMessageW(child, STM_GETICON, 0, 0)));
             } else if (text.empty()) {
                 text = textOf(child);
             }

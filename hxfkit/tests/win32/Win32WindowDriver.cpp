@@ -81,8 +81,10 @@ bool Win32WindowDriver::isOpen() {
 }
 
 void Win32WindowDriver::endSession() {
-    if (::SendMessageW(m_form.handle(), WM_QUERYENDSESSION, 0, static_cast<LPARAM>(ENDSESSION_LOGOFF)) != 0) {
-        ::SendMessageW(m_form.handle(), WM_ENDSESSION, TRUE, static_cast<LPARAM>(ENDSESSION_LOGOFF));
+    if (::SendMessageW(m_form.handle(), WM_QUERYENDSESSION, 0,
+                       static_cast<LPARAM>(ENDSESSION_LOGOFF)) != 0) {
+        ::SendMessageW(m_form.handle(), WM_ENDSESSION, TRUE,
+                       static_cast<LPARAM>(ENDSESSION_LOGOFF));
     }
 }
 

@@ -98,7 +98,8 @@ TEST_F(Win32WindowTest, CaptionTextsAndStylesAreTheForms) {
     EXPECT_FALSE(textOf(form().memo2()).empty());
 
     const LONG_PTR style = styleOf(hwnd);
-    for (const LONG_PTR bit : {WS_CAPTION, WS_THICKFRAME, WS_SYSMENU, WS_MINIMIZEBOX, WS_MAXIMIZEBOX}) {
+    for (const LONG_PTR bit :
+         {WS_CAPTION, WS_THICKFRAME, WS_SYSMENU, WS_MINIMIZEBOX, WS_MAXIMIZEBOX}) {
         EXPECT_EQ(style & bit, bit) << std::hex << bit;
     }
     EXPECT_EQ(::GetMenu(hwnd), nullptr);
@@ -135,7 +136,8 @@ TEST_F(Win32WindowTest, EveryControlUsesMsSansSerifOf11Pixels) {
     // The rich edit keeps the font as its text's default format, its height in twips.
     CHARFORMAT2W format{};
     format.cbSize = sizeof(format);
-    ::SendMessageW(form().memo1(), EM_GETCHARFORMAT, SCF_DEFAULT, reinterpret_cast<LPARAM>(&format));
+    ::SendMessageW(form().memo1(), EM_GETCHARFORMAT, SCF_DEFAULT,
+                   reinterpret_cast<LPARAM>(&format));
     EXPECT_STREQ(format.szFaceName, L"MS Sans Serif");
     EXPECT_EQ(format.yHeight, ::MulDiv(11, 1440, 96));
     EXPECT_EQ(format.dwEffects & (CFE_BOLD | CFE_ITALIC | CFE_UNDERLINE), 0u);
@@ -162,7 +164,8 @@ TEST_F(Win32WindowTest, EnterAndEscapeOpenNoDialogAndCloseNothing) {
     ::SendMessageW(hwnd, WM_COMMAND, IDOK, 0);
     ::SendMessageW(hwnd, WM_COMMAND, IDCANCEL, 0);
     // The keys themselves, on each control.
-    for (const HWND control : {form().button1(), form().button2(), form().memo1(), form().memo2()}) {
+    for (const HWND control :
+         {form().button1(), form().button2(), form().memo1(), form().memo2()}) {
         for (const WPARAM key : {WPARAM{VK_RETURN}, WPARAM{VK_ESCAPE}}) {
             ::PostMessageW(control, WM_KEYDOWN, key, 1);
             ::PostMessageW(control, WM_KEYUP, key, static_cast<LPARAM>(0xC0000001));
@@ -274,7 +277,9 @@ TEST_F(Win32WindowTest, DroppedImagesAreTakenByTheirSuffixInAnyCase) {
 }
 
 TEST_F(Win32WindowTest, TheSessionMayEndAndItsEndClosesTheWindow) {
-    EXPECT_NE(::SendMessageW(form().handle(), WM_QUERYENDSESSION, 0, static_cast<LPARAM>(ENDSESSION_LOGOFF)), 0);
+    EXPECT_NE(::SendMessageW(form().handle(), WM_QUERYENDSESSION, 0,
+                             static_cast<LPARAM>(ENDSESSION_LOGOFF)),
+              0);
     EXPECT_TRUE(window->isOpen());
     // An end that was called off keeps the window.
     ::SendMessageW(form().handle(), WM_ENDSESSION, FALSE, static_cast<LPARAM>(ENDSESSION_LOGOFF));
