@@ -113,7 +113,10 @@ TForm1::TForm1(std::string programPath, std::unique_ptr<TCommonDialog_MS> cd1) {
 }
 
 TForm1::~TForm1() {
-    m_behaviour.reset();  // waits for the jobs, serving their lines and boxes
+    // The jobs first, their lines and boxes served meanwhile, while the behaviour still
+    // guards the window's handlers.
+    m_behaviour->jobs().waitForAll();
+    m_behaviour.reset();
     m_cd1.reset();
     if (Form1 == this) {
         Form1 = nullptr;
@@ -228,7 +231,7 @@ void TForm1::synchronize(const std::function<void()>& fn) {
 }
 
 void TForm1::post(std::function<void()> fn) {
-    m_handOff.post(std::move(fn));
+    m_handOff.post([this, fn = std::move(fn)] { m_behaviour->runGuarded(fn); });
 }
 
 void TForm1::insertLogLine(const std::string& line, bool failure) {
@@ -268,7 +271,11 @@ LRESULT CALLBACK TForm1::windowProc(HWND hwnd, UINT message, WPARAM wParam, LPAR
     if (form == nullptr || !form->m_behaviour) {
         return ::DefWindowProcW(hwnd, message, wParam, lParam);
     }
-    return form->handle(message, wParam, lParam);
+    // Nothing may be raised through the system's frames: what a handler raises is shown in
+    // the error box, and the event loop goes on.
+    LRESULT result = 0;
+    form->m_behaviour->runGuarded([&] { result = form->handle(message, wParam, lParam); });
+    return result;
 }
 
 LRESULT TForm1::handle(UINT message, WPARAM wParam, LPARAM lParam) {

@@ -276,6 +276,17 @@ TEST_F(Win32WindowTest, DroppedImagesAreTakenByTheirSuffixInAnyCase) {
     EXPECT_TRUE(chooser->calls.empty());
 }
 
+TEST_F(Win32WindowTest, WhatAnEventOfTheWindowRaisesIsShownInTheErrorBoxAndTheWindowGoesOn) {
+    // Raised in a call handed over to the window's thread: never through the system's frames.
+    form().post([] { throw std::runtime_error("posted"); });
+    waitUntil([this] { return !window->seenBoxes.empty(); });
+    ASSERT_EQ(window->seenBoxes.size(), 1u);
+    EXPECT_EQ(window->seenBoxes[0].text, "posted.");
+    EXPECT_EQ(window->seenBoxes[0].icon, SeenBox::Icon::Error);
+    EXPECT_TRUE(window->seenBoxes[0].ownedByWindow);
+    EXPECT_TRUE(window->isOpen());
+}
+
 TEST_F(Win32WindowTest, TheSessionMayEndAndItsEndClosesTheWindow) {
     EXPECT_NE(::SendMessageW(form().handle(), WM_QUERYENDSESSION, 0,
                              static_cast<LPARAM>(ENDSESSION_LOGOFF)),
