@@ -10,6 +10,7 @@
 
 #include "Dpi.h"
 #include "SharedWindowTest.h"
+#include "Win32CommonDialog.h"
 #include "Win32WindowDriver.h"
 #include "WindowLayout.h"
 #include "WindowTexts.h"
@@ -49,6 +50,18 @@ TEST(Win32WindowLayout, IsTheFormsPixelsAt96DpiAndScalesAsTheSystemDoesElsewhere
     }
     EXPECT_EQ(windowLayout(96).extentWidth, 313);
     EXPECT_EQ(windowLayout(96).extentHeight, 505);
+}
+
+TEST(Win32CommonDialog, GivesTheDialogsTheFilterAsNulSeparatedPairs) {
+    using namespace std::string_literals;
+    const std::pair<std::string, std::wstring> cases[] = {
+        {".hxf filename|*.hxf", L".hxf filename\0*.hxf\0\0"s},
+        {"Text file|*.txt;*.log|All|*", L"Text file\0*.txt;*.log\0All\0*\0\0"s},
+        {"名字|*.hxf", L"\u540D\u5B57\0*.hxf\0\0"s},
+    };
+    for (const auto& [filter, expected] : cases) {
+        EXPECT_EQ(win32::systemFilter(filter), expected) << filter;
+    }
 }
 
 class Win32WindowTest : public SharedWindowTest {
