@@ -1,6 +1,6 @@
 # The Windows build (cross-compiled with mingw-w64, tests run under wine): the system layer's
-# Windows form, the command-line programs and every test that applies there. No Qt: the
-# window and reelforge's picture modes but --extract are not in it yet.
+# Windows form, the command-line programs, hxfkit's window over Win32 and every test that
+# applies there. No Qt: reelforge's picture modes but --extract are not in it yet.
 include(GNUInstallDirs)
 if(PROJECT_TESTS)
     enable_testing()
@@ -28,7 +28,7 @@ foreach(package IN ITEMS "CLI11;CLI11::CLI11" "nlohmann_json;nlohmann_json::nloh
     set(${name}_DIR ${CMAKE_BINARY_DIR}/host-packages/${name} CACHE PATH "" FORCE)
 endforeach()
 
-# hxfkit.exe has no window yet: without arguments it says so (hxfkit/cli/NoWindow.cpp).
+# No Qt window: hxfkit-window.exe is written against Win32 (hxfkit/win32/).
 set(PROJECT_WINDOW OFF)
 # The icon comes first: a program may embed it.
 include(WindowsIcon)
@@ -41,7 +41,7 @@ add_subdirectory(reelforge)
 set(package_folder ${CMAKE_BINARY_DIR}/package)
 configure_file(cmake/WindowsReadme.txt.in ${package_folder}/README.txt @ONLY NEWLINE_STYLE CRLF)
 set(package_zip ${CMAKE_BINARY_DIR}/hxfkit-reelforge-${PROJECT_VERSION}-win32.zip)
-set(packaged_programs hxfkit reelforge)
+set(packaged_programs hxfkit hxfkit-window reelforge)
 set(package_copies)
 foreach(program ${packaged_programs})
     list(APPEND package_copies COMMAND ${CMAKE_STRIP} -o ${package_folder}/${program}.exe

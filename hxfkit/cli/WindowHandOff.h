@@ -1,5 +1,6 @@
 // hxfkit's window is the program hxfkit-window, so that the command line never loads Qt.
-// Without arguments, or with --window IMAGE..., hxfkit hands its process over to it.
+// Without arguments, or with --window IMAGE..., hxfkit hands its process over to it; on
+// Windows it starts hxfkit-window.exe beside itself and returns at once (WindowStart.cpp).
 #pragma once
 
 #include <filesystem>
@@ -15,7 +16,8 @@ std::vector<std::filesystem::path> windowProgramPlaces(const std::filesystem::pa
 
 // Replaces this program with the window program, which opens the window and starts an unpack
 // of each of `images`. Returns only when it could not, with exit status 1 after one line on
-// `err` that names the program and the reason.
+// `err` that names the program and the reason. On Windows the window program runs as a
+// process of its own and this returns 0 once it has started.
 int handOverToWindow(const std::vector<std::string>& images, std::ostream& err);
 
 }  // namespace hxf

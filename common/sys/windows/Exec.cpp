@@ -1,6 +1,8 @@
-// Windows cannot put another program in a process: the program is started as a child with
-// the same standard handles, waited for, and its exit status becomes this process's, so that
-// whoever started this one sees the same as on Linux.
+// Starting programs. Windows cannot put another program in a process: replaceProgram starts
+// it as a child with the same standard handles, waits for it, and its exit status becomes this
+// process's, so that whoever started this one sees the same as on Linux.
+#include <algorithm>
+
 #include "../Exec.h"
 #include "CommandLine.h"
 #include "Win32.h"
@@ -16,6 +18,23 @@ BOOL WINAPI letChildDecide(DWORD /*event*/) {
 }
 
 }  // namespace
+
+std::error_code startProgram(const std::filesystem::path& program,
+                             const std::vector<std::string>& arguments) {
+    std::wstring application = program.wstring();
+    std::replace(application.begin(), application.end(), L'/', L'\\');
+    std::wstring commandLine = win::commandLineOf(arguments);
+    STARTUPINFOW startup{};
+    startup.cb = sizeof(startup);
+    PROCESS_INFORMATION child{};
+    if (::CreateProcessW(application.c_str(), commandLine.data(), nullptr, nullptr, FALSE, 0,
+                         nullptr, nullptr, &startup, &child) == 0) {
+        return {win::errnoOf(::GetLastError()), std::generic_category()};
+    }
+    ::CloseHandle(child.hThread);
+    ::CloseHandle(child.hProcess);
+    return {};
+}
 
 std::error_code replaceProgram(const std::filesystem::path& program,
                                const std::vector<std::string>& arguments) {
