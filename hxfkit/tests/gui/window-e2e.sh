@@ -5,8 +5,10 @@
 # then "RePack HXF" through the real save dialog and the new image compared byte for byte with
 # the one the command line makes of the same folder.
 #   window-e2e.sh qt WINDOW HXFKIT    the Qt window program, on a virtual display of its own
-#   window-e2e.sh wine WINDOW HXFKIT  the Win32 one (hxfkit-window.exe) under wine, on the
-#                                     display, prefix and wine server of tools/run-windows-tests
+#   window-e2e.sh wine WINDOW HXFKIT CLIENT_ORIGIN
+#                                     the Win32 one (hxfkit-window.exe) under wine, on the
+#                                     display, prefix and wine server of tools/run-windows-tests;
+#                                     CLIENT_ORIGIN prints where the window's client area begins
 # HXFKIT is the command line of the same build, which makes the reference image.
 # Every wait is a poll with a bound; what did not appear is named when it runs out.
 set -euo pipefail
@@ -154,11 +156,16 @@ run() {
     startWindow
     await "the window \"$kCaption\"" findWindow "$kCaption"
     main=$found
-    # With no window manager the X window is the client area itself: the Qt window has no
-    # frame there, and wine leaves the frame to a window manager that is not there.
+    # With no window manager the Qt window has no frame: its X window is the client area.
+    # Wine draws the frame of a window it does not leave to a manager itself, inside the X
+    # window; the window itself says where its client area begins.
     eval "$(xdotool getwindowgeometry --shell "$main")"
     client_x=$X client_y=$Y
-    echo "window-e2e: the window's client area is at ${X},${Y}, ${WIDTH}x${HEIGHT}"
+    if [ "$mode" = wine ]; then
+        read -r client_x client_y < <(wine "$client_origin_program" </dev/null | tr -d "\r") ||
+            fail "the window's client area could not be found"
+    fi
+    echo "window-e2e: the window is at ${X},${Y}, ${WIDTH}x${HEIGHT}; its client area at ${client_x},${client_y}"
 
     # Unpack through the open dialog.
     clickAt "$kUnpackButton" 1
@@ -214,15 +221,17 @@ EOF
     echo "window-e2e: unpacked, saved the log and repacked through the $mode window's dialogs"
 }
 
-readonly kUsage="usage: window-e2e.sh qt|wine WINDOW_PROGRAM HXFKIT_PROGRAM"
+readonly kUsage="usage: window-e2e.sh qt WINDOW_PROGRAM HXFKIT_PROGRAM
+       window-e2e.sh wine WINDOW_PROGRAM HXFKIT_PROGRAM CLIENT_ORIGIN_PROGRAM"
 if [ "${1:-}" = --inside ]; then
     shift
     mode=$1 window_program=$2 hxfkit_program=$3
     run
     exit
 fi
-[ $# -eq 3 ] || fail "$kUsage"
+[ $# -eq 3 ] || { [ $# -eq 4 ] && [ "$1" = wine ]; } || fail "$kUsage"
 mode=$1 window_program=$(realpath "$2") hxfkit_program=$(realpath "$3")
+if [ $# -eq 4 ]; then client_origin_program=$(realpath "$4"); fi
 case "$mode" in
     qt)
         # A display of its own, also when the caller has one.

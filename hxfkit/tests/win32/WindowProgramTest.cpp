@@ -115,5 +115,15 @@ TEST(WindowProgram, UnpacksTheImagesOnItsCommandLineAndEndsWith0AtTheSessionsEnd
     ::CloseHandle(process.hProcess);
 }
 
+TEST(WindowProgram, CarriesTheIconItsWindowAndExplorerShow) {
+    const HMODULE program = ::LoadLibraryExW(sys::win::systemPath(HXFKIT_WINDOW_BINARY).c_str(),
+                                             nullptr, LOAD_LIBRARY_AS_DATAFILE);
+    ASSERT_NE(program, nullptr);
+    EXPECT_NE(::FindResourceW(program, L"MAINICON", MAKEINTRESOURCEW(14)),
+              nullptr)  // RT_GROUP_ICON
+        << "no icon group MAINICON";
+    ::FreeLibrary(program);
+}
+
 }  // namespace
 }  // namespace hxf::test
