@@ -61,7 +61,7 @@ if(PROJECT_TESTS AND CMAKE_CROSSCOMPILING_EMULATOR)
     # The zip unpacked into a fresh folder: each program in it starts and tells its version.
     add_test(NAME windows_package
              COMMAND ${PROJECT_SOURCE_DIR}/tools/check-windows-package ${CMAKE_COMMAND}
-                     ${CMAKE_CROSSCOMPILING_EMULATOR} ${package_zip} ${PROJECT_VERSION}
+                     ${WINE_PROGRAM} ${package_zip} ${PROJECT_VERSION}
                      ${packaged_programs})
 endif()
 
@@ -70,7 +70,7 @@ include(WindowsInstaller)
 if(PROJECT_TESTS AND CMAKE_CROSSCOMPILING_EMULATOR)
     add_test(NAME windows_installer
              COMMAND ${PROJECT_SOURCE_DIR}/tools/check-windows-installer
-                     ${CMAKE_CROSSCOMPILING_EMULATOR} ${HXFKIT_INSTALLER} ${PROJECT_VERSION}
+                     ${WINE_PROGRAM} ${HXFKIT_INSTALLER} ${PROJECT_VERSION}
                      $<IF:$<TARGET_EXISTS:hxfkit-window>,with-window,without-window>)
     # It changes the prefix's registry: no other test may install at the same time.
     set_tests_properties(windows_installer PROPERTIES SKIP_RETURN_CODE 77 TIMEOUT 300

@@ -18,9 +18,10 @@ set(CMAKE_FIND_ROOT_PATH_MODE_PACKAGE ONLY)
 
 set(CMAKE_EXE_LINKER_FLAGS_INIT "-static -static-libgcc -static-libstdc++")
 
-# ctest and try_run start the .exe files through wine (tools/install-deps windows installs it);
-# building alone does not need it.
+# ctest and try_run start the .exe files through wine (tools/install-deps windows installs it),
+# by way of tools/wine-run, which runs a program again when wine itself crashed; building
+# alone does not need it.
 find_program(WINE_PROGRAM NAMES wine)
 if(WINE_PROGRAM)
-    set(CMAKE_CROSSCOMPILING_EMULATOR ${WINE_PROGRAM})
+    set(CMAKE_CROSSCOMPILING_EMULATOR ${CMAKE_CURRENT_LIST_DIR}/../tools/wine-run)
 endif()

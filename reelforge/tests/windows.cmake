@@ -63,4 +63,4 @@ add_test(NAME reelforge_bmp_suite_windows
                  ${tests}/bmp-suite-windows.tsv)
 set_tests_properties(reelforge_bmp_suite_windows PROPERTIES
     SKIP_RETURN_CODE 77 TIMEOUT 600
-    ENVIRONMENT "BMPSUITE=${REELFORGE_BMPSUITE_DIR};WINE=${CMAKE_CROSSCOMPILING_EMULATOR}")
+    ENVIRONMENT "BMPSUITE=${REELFORGE_BMPSUITE_DIR};WINE=${WINE_PROGRAM}")

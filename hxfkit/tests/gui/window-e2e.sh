@@ -25,17 +25,23 @@ fail() {
     exit 1
 }
 
-# Polls COMMAND every 0.2 s until it succeeds, at most kBound seconds; then fails naming WHAT.
+# Polls COMMAND every 0.2 s until it succeeds, at most SECONDS; false when it never did.
+poll() {
+    local seconds=$1
+    shift
+    for ((i = 0; i < seconds * 5; i++)); do
+        "$@" && return 0
+        windowAlive || fail "the window program ended$(windowErrors)"
+        sleep 0.2
+    done
+    return 1
+}
+
+# Polls COMMAND until it succeeds, at most kBound seconds; then fails naming WHAT.
 await() {
     local what=$1
     shift
-    local tries=$((kBound * 5))
-    for ((i = 0; i < tries; i++)); do
-        "$@" && return 0
-        windowAlive || fail "the window program ended while waiting for $what$(windowErrors)"
-        sleep 0.2
-    done
-    fail "$what did not appear within ${kBound} s"
+    poll "$kBound" "$@" || fail "$what did not appear within ${kBound} s"
 }
 
 windowAlive() { kill -0 "$window_pid" 2>/dev/null; }
@@ -102,17 +108,39 @@ chooseInDialog() {
 }
 
 # Saves the log into FILE through the log's context menu, whose last item is "Save log as…".
+# A click or a key that comes while a window is still being mapped can be lost on a busy
+# machine, so a menu or a dialog that does not come is closed with Escape and asked for again.
 saveLogAs() {
     local file=$1
-    clickAt "$kLogPoint" 3
-    await "the log's context menu" menuShown
-    xdotool key Up Return
-    chooseInDialog 'Save As' "$file"
+    for ((try = 0; try < 3; try++)); do
+        windows_before_menu=$(visibleWindows)
+        clickAt "$kLogPoint" 3
+        if poll 10 menuShown; then
+            clickLastMenuItem
+            if poll 10 findWindow 'Save As'; then
+                chooseInDialog 'Save As' "$file"
+                return 0
+            fi
+        fi
+        xdotool key Escape
+    done
+    fail "the log's context menu never led to the dialog \"Save As\""
 }
+# The visible windows, one id a line, sorted. A search that meets a window going away fails;
+# what it found until then is taken.
+visibleWindows() { { xdotool search --onlyvisible --name '' 2>/dev/null || true; } | sort; }
+# A menu is a window without a name beside the main window: a visible window that was not
+# there before the click (windows of earlier steps may have gone meanwhile), into $menu.
 menuShown() {
-    # A menu is a window without a name beside the main window; its arrival is seen as one
-    # more visible window.
-    [ "$(xdotool search --onlyvisible --name '' 2>/dev/null | wc -l)" -gt "$windows_before_menu" ]
+    menu=$(comm -13 <(printf '%s\n' "$windows_before_menu") <(visibleWindows) | head -n 1)
+    [ -n "$menu" ]
+}
+# Clicks the last item of $menu, a few pixels above its lower edge.
+clickLastMenuItem() {
+    local geometry
+    geometry=$(xdotool getwindowgeometry --shell "$menu" 2>/dev/null) || return 0  # gone again
+    eval "$geometry"
+    xdotool mousemove $((X + WIDTH / 2)) $((Y + HEIGHT - 8)) click 1
 }
 
 # The saved log without line-end carriage returns (a Windows text file may have them).
@@ -124,7 +152,6 @@ saveLogWhenHolds() {
     local file=$1 last=$2
     for ((round = 0; round < 3; round++)); do
         rm -f "$file"
-        windows_before_menu=$(xdotool search --onlyvisible --name '' 2>/dev/null | wc -l)
         saveLogAs "$file"
         await "the saved log $file" test -s "$file"
         logLines "$file" | grep -qxF -- "$last" && return 0
