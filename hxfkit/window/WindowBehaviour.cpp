@@ -98,9 +98,9 @@ bool WindowBehaviour::closeRequested() {
     if (m_jobs.count() == 0) {
         return true;
     }
-    m_closeWhenJobsEnd =
-        m_shell.ask(applicationTitle(m_programPath), jobsRunningQuestion(m_jobs.count()),
-                    texts::kQuitWhenDone, texts::kStay);
+    // Asked under the window's own caption: it is the window that stays or goes.
+    m_closeWhenJobsEnd = m_shell.ask(texts::kCaption, jobsRunningQuestion(m_jobs.count()),
+                                     texts::kQuitWhenDone, texts::kStay);
     // The jobs may have ended while the question was open.
     if (m_closeWhenJobsEnd && m_jobs.count() == 0) {
         m_closeWhenJobsEnd = false;

@@ -348,6 +348,7 @@ TEST_F(WindowClosingTest, StayingKeepsTheWindowOpenAfterTheJobEnds) {
     ASSERT_EQ(window->seenBoxes.size(), 1u);
     const SeenBox& box = window->seenBoxes[0];
     EXPECT_EQ(box.icon, SeenBox::Icon::Question);
+    EXPECT_EQ(box.title, texts::kCaption);
     EXPECT_NE(box.text.find('1'), std::string::npos) << box.text;
     EXPECT_EQ(box.buttons.size(), 2u);
     EXPECT_TRUE(box.ownedByWindow);
