@@ -27,7 +27,7 @@ fail() {
 
 # Polls COMMAND every 0.2 s until it succeeds, at most SECONDS; false when it never did.
 poll() {
-    local seconds=$1
+    local seconds=$1 i
     shift
     for ((i = 0; i < seconds * 5; i++)); do
         "$@" && return 0
@@ -98,20 +98,28 @@ clickAt() {
 
 # In the dialog named TITLE, once it shows, types PATH into its file-name field (which has the
 # focus when the dialog opens) and confirms with Enter. With no window manager, the keyboard
-# follows the pointer unless a window takes the focus, so the dialog is given it first.
+# follows the pointer unless a window takes the focus, so the dialog is given it first. A
+# dialog that is still being set up on a busy machine can lose keys: while it stays open, the
+# field's text is selected (End, Shift+Home) and typed again.
 chooseInDialog() {
-    local title=$1 path=$2
+    local title=$1 path=$2 try
     await "the dialog \"$title\"" findWindow "$title"
-    xdotool windowfocus "$found"
-    xdotool type --delay 10 "$(nativePath "$path")"
-    xdotool key Return
+    for ((try = 0; try < 3; try++)); do
+        xdotool windowfocus "$found" 2>/dev/null || true
+        xdotool key End shift+Home
+        xdotool type --delay 10 "$(nativePath "$path")"
+        xdotool key Return
+        poll 10 dialogClosed "$title" && return 0
+    done
+    fail "the dialog \"$title\" did not take the path $path"
 }
+dialogClosed() { ! findWindow "$1"; }
 
 # Saves the log into FILE through the log's context menu, whose last item is "Save log as…".
 # A click or a key that comes while a window is still being mapped can be lost on a busy
 # machine, so a menu or a dialog that does not come is closed with Escape and asked for again.
 saveLogAs() {
-    local file=$1
+    local file=$1 try
     for ((try = 0; try < 3; try++)); do
         windows_before_menu=$(visibleWindows)
         clickAt "$kLogPoint" 3
@@ -149,7 +157,7 @@ logLines() { tr -d '\r' <"$1"; }
 # The log saved into FILE holds LAST_LINE (the job's last line) once the job has ended; until
 # then it is saved again.
 saveLogWhenHolds() {
-    local file=$1 last=$2
+    local file=$1 last=$2 round
     for ((round = 0; round < 3; round++)); do
         rm -f "$file"
         saveLogAs "$file"
