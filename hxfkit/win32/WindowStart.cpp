@@ -26,19 +26,19 @@ std::string startedProgram(const std::vector<std::string>& arguments) {
 
 int runWindow(const std::vector<std::string>& arguments) {
     const std::string program = startedProgram(arguments);
-    try {
-        makeProcessDpiAware();
-        TForm1 form(program);
-        form.show();
-        if (arguments.size() > 1) {
-            form.behaviour().unpackImages({arguments.begin() + 1, arguments.end()});
-        }
-        form.runUntilClosed();
-    } catch (const std::exception& error) {
-        showErrorBox(nullptr, applicationTitle(program), errorBoxText(error.what()));
-    } catch (...) {
-        showErrorBox(nullptr, applicationTitle(program), std::string());
-    }
+    runShowingErrors(
+        [&arguments, &program] {
+            makeProcessDpiAware();
+            TForm1 form(program);
+            form.show();
+            if (arguments.size() > 1) {
+                form.behaviour().unpackImages({arguments.begin() + 1, arguments.end()});
+            }
+            form.runUntilClosed();
+        },
+        [&program](const std::string& text) {
+            showErrorBox(nullptr, applicationTitle(program), text);
+        });
     return 0;
 }
 

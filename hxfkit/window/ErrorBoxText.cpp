@@ -1,5 +1,7 @@
 #include "ErrorBoxText.h"
 
+#include <exception>
+
 #include "sys/PathSyntax.h"
 
 namespace hxf {
@@ -24,6 +26,17 @@ std::string applicationTitle(const std::string& programPath) {
         }
     }
     return name;
+}
+
+void runShowingErrors(const std::function<void()>& fn,
+                      const std::function<void(const std::string& text)>& show) {
+    try {
+        fn();
+    } catch (const std::exception& error) {
+        show(errorBoxText(error.what()));
+    } catch (...) {
+        show(std::string());
+    }
 }
 
 }  // namespace hxf

@@ -1,7 +1,4 @@
 #include "WindowBehaviour.h"
-
-#include <exception>
-
 #include "ErrorBoxText.h"
 #include "LogFile.h"
 #include "ProgramFolder.h"
@@ -128,13 +125,9 @@ void WindowBehaviour::closeIfAsked() {
 }
 
 void WindowBehaviour::runGuarded(const std::function<void()>& fn) {
-    try {
-        fn();
-    } catch (const std::exception& error) {
-        m_shell.showErrorBox(applicationTitle(m_programPath), errorBoxText(error.what()));
-    } catch (...) {
-        m_shell.showErrorBox(applicationTitle(m_programPath), std::string());
-    }
+    runShowingErrors(fn, [this](const std::string& text) {
+        m_shell.showErrorBox(applicationTitle(m_programPath), text);
+    });
 }
 
 }  // namespace hxf
