@@ -177,7 +177,7 @@ QStringList droppedImages(const QMimeData* data) {
     }
     for (const QUrl& url : data->urls()) {
         const QString path = url.toLocalFile();
-        if (url.isLocalFile() && path.endsWith(QStringLiteral(".hxf"), Qt::CaseInsensitive)) {
+        if (url.isLocalFile() && isImageFile(path.toStdString())) {
             images.append(path);
         }
     }

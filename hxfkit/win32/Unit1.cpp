@@ -52,17 +52,6 @@ void loadRichEdit() {
     }
 }
 
-bool isImageName(const std::string& path) {
-    constexpr std::string_view kSuffix = ".hxf";
-    if (path.size() < kSuffix.size()) {
-        return false;
-    }
-    return std::equal(kSuffix.begin(), kSuffix.end(), path.end() - kSuffix.size(),
-                      [](char a, char b) {
-                          return a == (b >= 'A' && b <= 'Z' ? static_cast<char>(b - 'A' + 'a') : b);
-                      });
-}
-
 void moveTo(HWND control, const Place& place, int scrollX, int scrollY) {
     ::MoveWindow(control, place.left - scrollX, place.top - scrollY, place.width, place.height,
                  TRUE);
@@ -402,7 +391,7 @@ void TForm1::dropFiles(HDROP drop) {
         std::wstring name(length + 1, L'\0');
         name.resize(::DragQueryFileW(drop, i, name.data(), length + 1));
         const std::string path = sys::win::utf8(name);
-        if (isImageName(path)) {
+        if (isImageFile(path)) {
             images.push_back(path);
         }
     }

@@ -1,4 +1,8 @@
 #include "WindowBehaviour.h"
+
+#include <algorithm>
+#include <string_view>
+
 #include "ErrorBoxText.h"
 #include "LogFile.h"
 #include "ProgramFolder.h"
@@ -20,6 +24,17 @@ std::string jobsRunningQuestion(std::size_t count) {
 }
 
 }  // namespace
+
+bool isImageFile(const std::string& path) {
+    constexpr std::string_view kSuffix = ".hxf";
+    if (path.size() < kSuffix.size()) {
+        return false;
+    }
+    return std::equal(kSuffix.begin(), kSuffix.end(), path.end() - kSuffix.size(),
+                      [](char a, char b) {
+                          return a == (b >= 'A' && b <= 'Z' ? static_cast<char>(b - 'A' + 'a') : b);
+                      });
+}
 
 WindowBehaviour::WindowBehaviour(WindowShell& shell, TCommonDialog_MS& cd1, std::string programPath)
     : m_shell(shell), m_cd1(cd1), m_programPath(std::move(programPath)), m_jobs(shell, frontEnd()) {

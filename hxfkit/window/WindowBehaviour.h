@@ -17,6 +17,10 @@
 
 namespace hxf {
 
+// Whether a file dropped on the window is an image to unpack: its name ends in ".hxf", in
+// any case.
+bool isImageFile(const std::string& path);
+
 class WindowBehaviour {
 public:
     // `programPath` is the program the user started: the error box's title comes from its

@@ -9,6 +9,7 @@
 #include "CommonDialog.h"
 #include "ErrorBoxText.h"
 #include "ProgramPath.h"
+#include "WindowBehaviour.h"
 #include "sys/PathSyntax.h"
 
 namespace hxf::test {
@@ -64,6 +65,16 @@ TEST(ProgramPath, IsAnAbsoluteFirstArgumentAndTheExecutableOtherwise) {
     for (const auto& [arguments, expected] : cases) {
         EXPECT_EQ(programPath(arguments, executable), expected)
             << (arguments.empty() ? "" : arguments.front());
+    }
+}
+
+TEST(DroppedFiles, AreImagesWhenTheirNamesEndInHxfInAnyCase) {
+    const std::pair<std::string, bool> cases[] = {
+        {"a.hxf", true},      {"固件.HXF", true}, {"x.Hxf", true}, {".hxf", true},
+        {"a.hxf.txt", false}, {"hxf", false},     {"a.hx", false}, {"", false},
+    };
+    for (const auto& [path, image] : cases) {
+        EXPECT_EQ(isImageFile(path), image) << path;
     }
 }
 
