@@ -5,7 +5,8 @@
 #include <string_view>
 #include <vector>
 
-#include "hxf/format/HxfLayout.h"
+#include "hxf/format/StoredName.h"
+#include "hxf/names/NameHashes.h"
 
 namespace hxf {
 
@@ -47,21 +48,12 @@ std::string folded(std::string text) {
     return text;
 }
 
-// The name of the entry at `offset`, as stored.
-std::string storedNameAt(const sys::File& image, std::int64_t offset) {
-    std::uint8_t number[kNumberSize];
-    if (image.readAt(number, sizeof number, offset) != sizeof number) {
-        throw sys::Error(EIO, "read", "the entry at offset " + std::to_string(offset));
-    }
-    std::string name(std::min<std::size_t>(readLe32(number), kNameLimit), '\0');
-    const std::int64_t at = offset + static_cast<std::int64_t>(kNumberSize);
-    if (image.readAt(name.data(), name.size(), at) != name.size()) {
-        throw sys::Error(EIO, "read", "the entry at offset " + std::to_string(offset));
-    }
-    return name;
-}
-
 }  // namespace
+
+constexpr unsigned kOffsetBits = 40;
+
+CaseClashes::CaseClashes(const sys::File& image, std::size_t limit)
+    : m_image(image), m_folded(kOffsetBits, limit) {}
 
 std::optional<CaseClashes::Clash> CaseClashes::add(const Entry& entry) {
     const std::string path = resolvedPath(entry.parts);
@@ -69,21 +61,23 @@ std::optional<CaseClashes::Clash> CaseClashes::add(const Entry& entry) {
     const std::uint64_t hash = NameHashes::hashOf(key);
     std::string earlierPath;
     std::string earlierName;
-    const auto earlier = m_folded.find(hash, [&](std::int64_t offset) {
-        const std::string stored = storedNameAt(m_image, offset);
+    const auto earlier = m_folded.find(hash, [&](std::uint64_t offset) {
+        const std::string stored = storedNameAt(m_image, static_cast<std::int64_t>(offset));
         const EntryNameParts read = entryNameParts(stored);
         earlierPath = resolvedPath(read.parts);
         earlierName = std::string(read.name);
         return folded(earlierPath) == key;
     });
     if (!earlier) {
-        m_folded.add(hash, entry.offset);
+        if (entry.offset < std::int64_t{1} << kOffsetBits) {
+            m_folded.add(hash, static_cast<std::uint64_t>(entry.offset));
+        }
         return std::nullopt;
     }
     if (earlierPath == path) {
         return std::nullopt;  // the same file again: a duplicate, not a matter of case
     }
-    return Clash{*earlier, earlierName};
+    return Clash{static_cast<std::int64_t>(m_folded.payload(*earlier)), earlierName};
 }
 
 }  // namespace hxf

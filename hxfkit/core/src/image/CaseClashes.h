@@ -1,8 +1,9 @@
 // Files of an image whose paths differ only in the case of ASCII letters: unpacked here
 // they are two files, but a player's FAT file system takes them for one, so one replaces
 // the other there. Compared on the paths unpacking resolves (decoded, A-Z folded to a-z as
-// the ordering folds them); a hash and an offset are kept per file, and the earlier
-// entry's name is read again from the image to confirm a match.
+// the ordering folds them); a hash and an offset are kept per file in one word, and the
+// earlier entry's name is read again from the image to confirm a match. At most `limit`
+// files are kept.
 #pragma once
 
 #include <cstdint>
@@ -10,7 +11,7 @@
 #include <string>
 
 #include "hxf/format/EntryReader.h"
-#include "hxf/names/NameHashes.h"
+#include "hxf/names/PackedNameTable.h"
 #include "sys/File.h"
 
 namespace hxf {
@@ -22,7 +23,7 @@ public:
         std::string name;         // its name as stored, up to a zero byte
     };
 
-    explicit CaseClashes(const sys::File& image) : m_image(image) {}
+    CaseClashes(const sys::File& image, std::size_t limit);
 
     // `entry`, a file that unpacking writes, against the files before it: the earlier file
     // whose path differs from its path only in case. Throws sys::Error when that entry's
@@ -31,7 +32,7 @@ public:
 
 private:
     const sys::File& m_image;
-    NameHashes m_folded;
+    PackedNameTable m_folded;
 };
 
 }  // namespace hxf

@@ -9,6 +9,7 @@
 #include "hxf/format/ImageReader.h"
 #include "hxf/image/ImageVerification.h"
 #include "hxf/names/ImageText.h"
+#include "hxf/names/NameHashes.h"
 
 namespace hxf {
 
@@ -27,17 +28,6 @@ struct Slot {
     std::uint32_t times = 1;  // how often the image stores the name
 };
 static_assert(sizeof(Slot) == 24);
-
-// FNV-1a, then spread so that names that differ in their last bytes still sort apart.
-std::uint64_t nameHash(std::string_view name) {
-    std::uint64_t hash = 0xcbf29ce484222325u;
-    for (const char c : name) {
-        hash = (hash ^ static_cast<std::uint8_t>(c)) * 0x100000001b3u;
-    }
-    hash = (hash ^ (hash >> 30)) * 0xbf58476d1ce4e5b9u;
-    hash = (hash ^ (hash >> 27)) * 0x94d049bb133111ebu;
-    return hash ^ (hash >> 31);
-}
 
 std::string entryCount(std::uint64_t count) {
     return std::to_string(count) + (count == 1 ? " entry" : " entries");
@@ -121,7 +111,7 @@ void readEntries(Side& side) {
     EntryReader reader(input);
     while (const Entry* entry = reader.next()) {
         if (entry->isFile()) {
-            side.slots.push_back({nameHash(entry->name), entry->offset, entry->dataLength, 1});
+            side.slots.push_back({NameHashes::hashOf(entry->name), entry->offset, entry->dataLength, 1});
         }
     }
     if (input.readError()) {

@@ -71,6 +71,15 @@ DiskCheck diskCheckFor(const std::string& outputFolder) {
     return names;
 }
 
+// 2000000 as "2,000,000".
+std::string thousands(std::uint64_t number) {
+    std::string digits = std::to_string(number);
+    for (std::size_t i = digits.size(); i > 3; i -= 3) {
+        digits.insert(i - 3, ",");
+    }
+    return digits;
+}
+
 std::string counted(std::uint64_t count, const char* one, const char* many) {
     return std::to_string(count) + (count == 1 ? one : many);
 }
@@ -113,7 +122,7 @@ struct EntryChecks {
     bool windowsNames;
 
     EntryChecks(const sys::File& image, bool windows)
-        : tree(windows), cases(image), windowsNames(windows) {}
+        : tree(image, windows), cases(image, UnpackedTree::kLimit), windowsNames(windows) {}
 
     void add(const Entry& entry) {
         if (entry.afterEndMarker) {
@@ -134,7 +143,10 @@ struct EntryChecks {
                 return;  // unpack skips it there: it makes no file
             }
         }
-        const UnpackedTree::Result result = tree.add(entry.parts);
+        const UnpackedTree::Result result = followed(entry);
+        if (result.outcome == UnpackedTree::Outcome::NotFollowed) {
+            return;
+        }
         if (result.outcome == UnpackedTree::Outcome::CannotCreate) {
             uncreatable.add(at(entry) + shownName(entry.name) + ": " + result.reason);
         } else if (result.outcome == UnpackedTree::Outcome::Replaces) {
@@ -143,6 +155,15 @@ struct EntryChecks {
         }
         if (result.outcome != UnpackedTree::Outcome::CannotCreate) {
             addCase(entry);
+        }
+    }
+
+    UnpackedTree::Result followed(const Entry& entry) {
+        try {
+            return tree.add(entry.parts, entry.offset);
+        } catch (const sys::Error& error) {
+            return {UnpackedTree::Outcome::CannotCreate,
+                    "not compared with the earlier entries: " + std::string(error.what())};
         }
     }
 
@@ -270,6 +291,12 @@ ImageCheck filesCheck(const EntryChecks& checks, bool windowsNames) {
                             ? "all " + std::to_string(checks.files - checks.refused.count) + " can"
                             : ofFiles(checks.uncreatable, checks.files, "") + " cannot be created";
     CheckResult result = resultOf(checks.uncreatable.count == 0);
+    if (checks.tree.limitReached()) {
+        const std::string limit = "the image makes more than " + thousands(UnpackedTree::kLimit) +
+                                  " folders and files; the rest was not checked";
+        found = checks.uncreatable.count == 0 ? limit : found + "; " + limit;
+        result = CheckResult::Failed;
+    }
     if (checks.onWindows.count > 0) {
         found += "; " + std::to_string(checks.onWindows.count) + " cannot be unpacked on Windows";
         if (result == CheckResult::Passed) {

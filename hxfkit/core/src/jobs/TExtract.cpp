@@ -101,7 +101,7 @@ void TExtract::Execute() {
         return;
     }
     m_outputFolder = outputFolder;
-    m_names = std::make_unique<UnpackedNames>(m_windowsNames);
+    m_names = std::make_unique<UnpackedNames>(image, m_windowsNames);
     m_kept = std::make_unique<KeptFiles>(m_output, stamp);
     try {
         unpackInto(image, outputFolder);
@@ -212,7 +212,12 @@ void TExtract::unpackInto(const sys::File& image, const std::string& outputFolde
         if (!entry) {
             break;
         }
-        ExtractEntry(reader, *entry, outputFolder);
+        try {
+            ExtractEntry(reader, *entry, outputFolder);
+        } catch (const NameNotReadAgain& changed) {
+            fail(text::imageReadFailed(m_imagePath, changed.error.reason()));
+            break;
+        }
         if (progress) {
             progress(input.position(), m_imageEnd);
         }
@@ -230,18 +235,23 @@ void TExtract::unpackInto(const sys::File& image, const std::string& outputFolde
 
 void TExtract::reportFilesNotInImage(const std::string& outputFolder) {
     std::uint64_t count = 0;
-    m_output.forEachFile(
-        [this, &count](const std::string& path) {
-            if (stopRequested()) {
-                stop(text::unpackStopped(m_imagePath));
-            }
-            if (m_names->find(path) == UnpackedNames::kUnknown) {
-                ++count;
-            }
-        },
-        [this](const sys::Error& error) {
-            publish(text::folderUnreadable(error.path(), error.reason()));
-        });
+    try {
+        m_output.forEachFile(
+            [this, &count](const std::string& path) {
+                if (stopRequested()) {
+                    stop(text::unpackStopped(m_imagePath));
+                }
+                if (m_names->find(path) == UnpackedNames::kUnknown) {
+                    ++count;
+                }
+            },
+            [this](const sys::Error& error) {
+                publish(text::folderUnreadable(error.path(), error.reason()));
+            });
+    } catch (const NameNotReadAgain& changed) {
+        fail(text::imageReadFailed(m_imagePath, changed.error.reason()));
+        return;  // no count is better than a wrong one
+    }
     if (count > 0) {
         publish(text::filesNotInImage(count, outputFolder));
     }
@@ -283,8 +293,8 @@ void TExtract::ExtractEntry(EntryReader& image, const Entry& entry,
 
     const std::string fullPath =
         outputFolder + sys::pathSeparator() + shownName(entry.name, sys::pathSeparator());
-    const std::string place = joinedPath(sys::OutputFolder::resolve(entry.parts), '/');
-    m_names->record(place, UnpackedNames::kInImage);
+    const std::string place = UnpackedNames::placeOf(entry.parts);
+    m_names->record(place, entry.offset, UnpackedNames::kInImage);
     bool setAside = false;
     // What the new file replaces: never the image; a file of this job's own goes; any
     // other regular file is set aside until the new bytes are known.
@@ -331,7 +341,7 @@ void TExtract::ExtractEntry(EntryReader& image, const Entry& entry,
     if (!writeData(image, entry, out, fullPath, setAside)) {
         return;
     }
-    m_names->record(place, UnpackedNames::kWritten);
+    m_names->record(place, entry.offset, UnpackedNames::kWritten);
     if (setAside && m_kept->keepIfChanged(entry.parts)) {
         ++m_counts.kept;
         publish(text::keptModified(fullPath, keptPath(fullPath)));

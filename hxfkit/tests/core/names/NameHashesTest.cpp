@@ -26,6 +26,26 @@ TEST(NameHashes, AHashFindsOnlyWhatTheCallerConfirms) {
               std::nullopt);
 }
 
+TEST(NameHashes, TheHashIsSipHash24UnderAKeyOfTheProcess) {
+    // The reference vectors: key 00 01 .. 0f, messages of 0 and 15 bytes 00 01 ...
+    const std::uint64_t k0 = 0x0706050403020100ull;
+    const std::uint64_t k1 = 0x0f0e0d0c0b0a0908ull;
+    EXPECT_EQ(NameHashes::keyedHash("", k0, k1), 0x726fdb47dd0e0e31ull);
+    std::string fifteen;
+    for (char c = 0; c < 15; ++c) {
+        fifteen += c;
+    }
+    EXPECT_EQ(NameHashes::keyedHash(fifteen, k0, k1), 0xa129ca6149be45e5ull);
+    // Names are hashed under a key of this process, not under a known one.
+    EXPECT_NE(NameHashes::hashOf("boot.ani"), NameHashes::keyedHash("boot.ani", 0, 0));
+    EXPECT_EQ(NameHashes::hashOf("boot.ani"), NameHashes::hashOf("boot.ani"));
+    {
+        const ConstantNameHash constant;
+        EXPECT_EQ(NameHashes::hashOf("a"), NameHashes::hashOf("b"));
+    }
+    EXPECT_NE(NameHashes::hashOf("a"), NameHashes::hashOf("b"));
+}
+
 TEST(NameHashes, EveryNameIsFoundAfterTheTableGrows) {
     NameHashes names;
     constexpr int kNames = 5000;
