@@ -1,5 +1,7 @@
 #include "CommandLine.h"
 
+#include <new>
+
 #include <CLI/CLI.hpp>
 
 #include "CliOutput.h"
@@ -78,6 +80,10 @@ int runCommandLine(const std::vector<std::string>& args, std::ostream& out, std:
             return kExitFailed;
         }
         return kExitOk;
+    } catch (const std::bad_alloc&) {
+        // The system gave no more memory: say so rather than end without a verdict.
+        printError(err, "out of memory: the system gave this job no more memory");
+        return kExitFailed;
     }
     return context.status;
 }

@@ -111,7 +111,8 @@ void readEntries(Side& side) {
     EntryReader reader(input);
     while (const Entry* entry = reader.next()) {
         if (entry->isFile()) {
-            side.slots.push_back({NameHashes::hashOf(entry->name), entry->offset, entry->dataLength, 1});
+            side.slots.push_back(
+                {NameHashes::hashOf(entry->name), entry->offset, entry->dataLength, 1});
         }
     }
     if (input.readError()) {

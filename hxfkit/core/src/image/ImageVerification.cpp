@@ -296,6 +296,10 @@ ImageCheck filesCheck(const EntryChecks& checks, bool windowsNames) {
                                   " folders and files; the rest was not checked";
         found = checks.uncreatable.count == 0 ? limit : found + "; " + limit;
         result = CheckResult::Failed;
+    } else if (checks.tree.pastOffsets()) {
+        const std::string past = "entries that begin past 4 GiB were not checked";
+        found = checks.uncreatable.count == 0 ? past : found + "; " + past;
+        result = CheckResult::Failed;
     }
     if (checks.onWindows.count > 0) {
         found += "; " + std::to_string(checks.onWindows.count) + " cannot be unpacked on Windows";

@@ -18,7 +18,9 @@ constexpr std::size_t kLongestPart = 255;
 // A payload: the entry's offset, then the number of the step (the folder or file it entered
 // or made, counted from 0) that the word stands for.
 constexpr unsigned kPushBits = 8;  // a name of 400 bytes has at most 201 steps
-constexpr unsigned kOffsetBits = 40;
+// Entries past 4 GiB (twice what the format holds) are not followed: so the word keeps 24
+// bits of the hash, and two paths of one word are rare up to the limit.
+constexpr unsigned kOffsetBits = 32;
 constexpr std::uint64_t kPushMask = (1u << kPushBits) - 1;
 
 std::size_t utf16Units(std::string_view utf8) {
@@ -114,7 +116,8 @@ UnpackedTree::Kind UnpackedTree::kindAt(const std::vector<Step>& path) const {
         const auto offset = static_cast<std::int64_t>(payload >> kPushBits);
         const unsigned wanted = payload & kPushMask;
         // The earlier entry's walk, up to the step that the word stands for.
-        const std::vector<std::string> earlier = entryNameParts(storedNameAt(m_image, offset)).parts;
+        const std::vector<std::string> earlier =
+            entryNameParts(storedNameAt(m_image, offset)).parts;
         std::vector<std::string_view> steps;
         unsigned push = 0;
         bool same = false;
@@ -147,17 +150,19 @@ UnpackedTree::Kind UnpackedTree::kindAt(const std::vector<Step>& path) const {
 }
 
 bool UnpackedTree::record(const std::vector<Step>& path, std::int64_t offset, unsigned push) {
-    if (offset >= std::int64_t{1} << kOffsetBits || !m_names.add(path.back().hash,
-                                                                  static_cast<std::uint64_t>(offset) << kPushBits | push)) {
+    if (offset >= std::int64_t{1} << kOffsetBits) {
+        m_pastOffsets = true;
+        return false;
+    }
+    if (!m_names.add(path.back().hash, static_cast<std::uint64_t>(offset) << kPushBits | push)) {
         m_limitReached = true;
         return false;
     }
     return true;
 }
 
-UnpackedTree::Result UnpackedTree::add(const std::vector<std::string>& parts,
-                                       std::int64_t offset) {
-    if (m_limitReached) {
+UnpackedTree::Result UnpackedTree::add(const std::vector<std::string>& parts, std::int64_t offset) {
+    if (m_limitReached || m_pastOffsets) {
         return {Outcome::NotFollowed, {}};
     }
     std::vector<Step> path;  // resolved, below out_hxf

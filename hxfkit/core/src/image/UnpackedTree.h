@@ -7,7 +7,7 @@
 // entry that made it and which of that entry's steps it was. A hash that matches is
 // confirmed by reading that entry's name again from the image and walking it anew, so no
 // outcome rests on a hash alone. At most kLimit folders and files are kept (the table
-// stays below 32 MiB); past that, entries are not followed.
+// stays below 32 MiB), and entries that begin past 4 GiB into the file are not followed.
 #pragma once
 
 #include <cstdint>
@@ -43,6 +43,8 @@ public:
 
     // Whether some entry was not followed because the tree holds kLimit folders and files.
     bool limitReached() const { return m_limitReached; }
+    // Whether some entry was not followed because it begins past 4 GiB.
+    bool pastOffsets() const { return m_pastOffsets; }
     std::size_t bytes() const { return m_names.bytes(); }
 
 private:
@@ -62,6 +64,7 @@ private:
     bool m_windowsNames = false;
     PackedNameTable m_names;
     bool m_limitReached = false;
+    bool m_pastOffsets = false;
     // The folders of the last entry followed: known to be there, so that the common case
     // (entries grouped by folder) reads no name again.
     std::vector<std::string> m_lastFolders;

@@ -63,8 +63,7 @@ std::uint64_t littleEndianWord(const unsigned char* bytes, std::size_t count) {
 
 }  // namespace
 
-std::uint64_t NameHashes::keyedHash(std::string_view name, std::uint64_t key0,
-                                    std::uint64_t key1) {
+std::uint64_t NameHashes::keyedHash(std::string_view name, std::uint64_t key0, std::uint64_t key1) {
     SipState s{key0 ^ 0x736f6d6570736575ull, key1 ^ 0x646f72616e646f6dull,
                key0 ^ 0x6c7967656e657261ull, key1 ^ 0x7465646279746573ull};
     const auto* bytes = reinterpret_cast<const unsigned char*>(name.data());

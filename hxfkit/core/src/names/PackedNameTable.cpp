@@ -70,8 +70,8 @@ void PackedNameTable::grow() {
     // By half again, so that the table stays at least half full; never past what the
     // limit needs.
     const std::size_t size = std::min(m_words.size() + m_words.size() / 2, slotsFor(m_limit));
-    std::vector<std::uint64_t> old = std::exchange(
-        m_words, std::vector<std::uint64_t>(std::max(size, m_words.size() + 1), 0));
+    std::vector<std::uint64_t> old =
+        std::exchange(m_words, std::vector<std::uint64_t>(std::max(size, m_words.size() + 1), 0));
     for (const std::uint64_t word : old) {
         if (word != 0) {
             place(word);

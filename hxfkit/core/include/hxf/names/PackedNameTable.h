@@ -15,7 +15,7 @@ namespace hxf {
 
 class PackedNameTable {
 public:
-    // Payloads hold `payloadBits` bits (42 to 48) and are never 0; the rest of each word keeps
+    // Payloads hold `payloadBits` bits (40 to 42) and are never 0; the rest of each word keeps
     // the high bits of the hash. At most `limit` names are added.
     explicit PackedNameTable(unsigned payloadBits, std::size_t limit = SIZE_MAX);
 
