@@ -21,6 +21,7 @@ inline constexpr std::size_t kOtherFormatHeadSize = 64;
 inline constexpr std::string_view kHxfMagic = "WADF0100200801291107";
 inline constexpr std::string_view kHxfTitle = "Chinachip PMP firmware V1.0";
 inline constexpr std::size_t kHxfTitleOffset = 32;
+static_assert(kHxfTitleOffset + kHxfTitle.size() <= kOtherFormatHeadSize);
 
 // Nothing when the bytes begin as none of these (an ANI1 animation among them). Fewer
 // bytes than kOtherFormatHeadSize are fine.

@@ -21,7 +21,6 @@ inline constexpr std::size_t kChecksumOffset = 24;
 inline constexpr std::string_view kHeaderTitle = ani1::kHxfTitle;
 inline constexpr std::size_t kTitleOffset = ani1::kHxfTitleOffset;
 static_assert(kTitleOffset + kHeaderTitle.size() <= kHeaderSize);
-static_assert(kHeaderSize <= ani1::kOtherFormatHeadSize);
 
 inline constexpr std::uint8_t kSpacer = 0x20;
 // The reader accepts name lengths from 1 to this limit; anything else is a bad entry.
