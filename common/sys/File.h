@@ -31,6 +31,8 @@ class NotRegularFile : public Error {
 public:
     NotRegularFile(FileKind kind, const std::string& path);
     FileKind kind() const { return m_kind; }
+    // What the path names instead, without the path: "a FIFO, not a regular file".
+    std::string whatItIs() const;
 
 private:
     FileKind m_kind;

@@ -27,9 +27,21 @@ std::string_view kindName(FileKind kind) {
     return "not a regular file";
 }
 
+namespace {
+
+std::string notRegular(FileKind kind) {
+    return std::string(kindName(kind)) + ", not a regular file";
+}
+
+}  // namespace
+
 NotRegularFile::NotRegularFile(FileKind kind, const std::string& path)
     : Error(kind == FileKind::Folder ? EISDIR : EINVAL, "open", path,
-            "cannot open " + path + ": " + std::string(kindName(kind)) + ", not a regular file"),
+            "cannot open " + path + ": " + notRegular(kind)),
       m_kind(kind) {}
+
+std::string NotRegularFile::whatItIs() const {
+    return notRegular(m_kind);
+}
 
 }  // namespace sys

@@ -6,6 +6,7 @@
 
 #include "CliOutput.h"
 #include "Verbs.h"
+#include "sys/PathSyntax.h"
 
 namespace hxf {
 
@@ -59,8 +60,9 @@ int runCommandLine(const std::vector<std::string>& args, std::ostream& out, std:
         std::string message =
             "unknown verb \"" + args.front() + "\"; the verbs are " + verbNames(app);
         if (args.size() == 1) {
-            message += ". To unpack an image: hxfkit unpack " + args.front() +
-                       ", or in the window: hxfkit --window " + args.front();
+            const std::string word = sys::shellWord(args.front());
+            message += ". To unpack an image: hxfkit unpack " + word +
+                       ", or in the window: hxfkit --window " + word;
         }
         printError(err, message);
         err << "Run hxfkit --help for every verb, with examples.\n";

@@ -1,12 +1,21 @@
 #include "EInOutError.h"
 
+#include "sys/File.h"
+
 namespace reelforge {
 
 EInOutError::EInOutError(int error, const std::string& path)
     : sys::Error(error, "use", path, path + ": " + plainReason(error)) {}
 
+std::string inOutReason(const sys::Error& error) {
+    if (const auto* notRegular = dynamic_cast<const sys::NotRegularFile*>(&error)) {
+        return notRegular->whatItIs();
+    }
+    return sys::Error::plainReason(error.error());
+}
+
 std::string inOutText(const sys::Error& error) {
-    return error.path() + ": " + sys::Error::plainReason(error.error());
+    return error.path() + ": " + inOutReason(error);
 }
 
 }  // namespace reelforge

@@ -19,6 +19,10 @@ public:
     static std::string reason(int error) { return plainReason(error); }
 };
 
+// The reason alone, without the path: the system's wording, or what the path names instead
+// of a regular file ("a FIFO, not a regular file").
+std::string inOutReason(const sys::Error& error);
+
 // "PATH: REASON": what follows "EInOutError: " in reelforge's line for any failure of the
 // system layer.
 std::string inOutText(const sys::Error& error);

@@ -1,13 +1,18 @@
 #include "InfoCommand.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <nlohmann/json.hpp>
+#include <optional>
 #include <sstream>
+#include <vector>
 
 #include "Ani1.h"
 #include "ExitStatus.h"
 #include "Lines.h"
 #include "Messages.h"
+#include "ani1/OtherFormats.h"
+#include "sys/PathSyntax.h"
 
 namespace reelforge {
 
@@ -118,6 +123,46 @@ void requireAFrame(Ani1Contents& contents) {
     }
 }
 
+// What a file of another format is, and which command shows it instead: nothing for a file
+// that begins as none of the formats taken for an animation.
+std::optional<std::string> otherFormatLine(const std::string& path, const ByteSource& source,
+                                           const Ani1Contents& contents) {
+    if (contents.header.magic == kMagic) {
+        return std::nullopt;
+    }
+    std::vector<std::uint8_t> head(
+        static_cast<std::size_t>(std::min<std::uint64_t>(source.size(), kOtherFormatHeadSize)));
+    source.readAt(0, head);
+    const std::optional<OtherFormat> format = otherFormatOf(head);
+    if (!format) {
+        return std::nullopt;
+    }
+    const std::string word = escapedName(sys::shellWord(path));
+    std::string line =
+        escapedName(path) + ": " + std::string(describe(*format)) + ", not an ANI1 animation";
+    if (*format == OtherFormat::HxfImage) {
+        line += ": hxfkit list " + word + " shows it";
+    } else if (isPicture(*format)) {
+        line += ": reelforge --fit OUT.ani " + word + " makes one from it";
+    }
+    return line;
+}
+
+void writeOtherFormat(const std::string& path, const Ani1Contents& contents,
+                      const std::string& line, bool json, std::ostream& out) {
+    if (!json) {
+        out << line << '\n';
+        return;
+    }
+    const nlohmann::ordered_json document = {
+        {"file", path},
+        {"size", contents.fileSize},
+        {"notAnimation", line},
+        {"passed", false},
+    };
+    out << document.dump(2, ' ', false, nlohmann::ordered_json::error_handler_t::replace) << '\n';
+}
+
 }  // namespace
 
 int showInfo(const std::string& path, bool json, std::ostream& out) {
@@ -126,6 +171,11 @@ int showInfo(const std::string& path, bool json, std::ostream& out) {
         Ani1Contents contents = inspectAni1(source);
         requireAFrame(contents);
         std::ostringstream text;
+        if (const auto other = otherFormatLine(path, source, contents)) {
+            writeOtherFormat(path, contents, *other, json, text);
+            printText(out, text.str());
+            return kExitFailure;
+        }
         if (json) {
             writeJson(path, contents, text);
         } else {

@@ -67,11 +67,12 @@ std::size_t otherPictures(const std::string& folder, std::uint64_t frames) {
 std::string otherPicturesLine(const std::string& folder, const std::string& animationPath,
                               std::size_t others) {
     const std::string name = escapedName(folder);
+    const bool one = others == 1;
+    const std::string them = one ? "it" : "them";
     return "Not writing into " + name + ": it holds " + groupedNumber(others) +
-           (others == 1 ? " picture that is not a frame of "
-                        : " pictures that are not frames of ") +
-           escapedName(animationPath) + ", and reelforge --fit " + name +
-           " would take them too; name an empty folder, or move them away";
+           (one ? " picture that is not a frame of " : " pictures that are not frames of ") +
+           escapedName(animationPath) + ", and reelforge --fit " + name + " would take " + them +
+           " too; name an empty folder, or move " + them + " away";
 }
 
 // The frame file is made anew in DIR, as unpack makes an entry's file: whatever has its name

@@ -6,6 +6,7 @@
 #include <set>
 
 #include "Messages.h"
+#include "sys/PathSyntax.h"
 
 namespace reelforge {
 
@@ -23,26 +24,10 @@ std::string usualName(std::string name) {
     return name;
 }
 
-// A path as the shell takes it back: quoted when it holds anything but plain characters.
-std::string shellWord(const std::string& path) {
-    const bool plain = !path.empty() && std::all_of(path.begin(), path.end(), [](char c) {
-        return std::isalnum(static_cast<unsigned char>(c)) != 0 ||
-               std::string_view("_./+,:@%-").find(c) != std::string_view::npos;
-    });
-    if (plain) {
-        return path;
-    }
-    std::string quoted = "'";
-    for (const char c : path) {
-        quoted += c == '\'' ? std::string("'\\''") : std::string(1, c);
-    }
-    return quoted + "'";
-}
-
 std::string advice(const std::string& path, const PictureError& error) {
     std::string text = "; --fit reads " + readableFormats() + " pictures and folders of them";
     if (error.kind() == PictureError::Kind::Video) {
-        text += "; for frames of a video: mkdir frames && ffmpeg -i " + shellWord(path) +
+        text += "; for frames of a video: mkdir frames && ffmpeg -i " + sys::shellWord(path) +
                 " -vf fps=10 frames/%04d.png";
     }
     return text;

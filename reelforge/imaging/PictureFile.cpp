@@ -4,6 +4,7 @@
 #include <array>
 #include <span>
 
+#include "EInOutError.h"
 #include "GifBlocks.h"
 #include "PngPicture.h"
 #include "QtMessages.h"
@@ -24,14 +25,6 @@ std::string upper(std::string text) {
     return text;
 }
 
-// The system's reason, without the path the caller names anyway.
-std::string openReason(const sys::Error& error) {
-    if (const auto* notRegular = dynamic_cast<const sys::NotRegularFile*>(&error)) {
-        return std::string(sys::kindName(notRegular->kind())) + ", not a regular file";
-    }
-    return sys::Error::plainReason(error.error());
-}
-
 }  // namespace
 
 PictureError::PictureError(Kind kind, const std::string& reason)
@@ -43,7 +36,7 @@ PictureFile::PictureFile(const std::string& path) {
         m_file = sys::File::openRead(path, sys::Input::RegularOnly);
         m_device = std::make_unique<FileDevice>(m_file);
     } catch (const sys::Error& error) {
-        m_openError = openReason(error);
+        m_openError = inOutReason(error);  // the caller names the path
     }
 }
 
@@ -70,7 +63,7 @@ const QByteArray& PictureFile::bytes() {
             m_file.readAt(m_bytes.data(), static_cast<std::size_t>(m_bytes.size()), 0);
         m_bytes.truncate(static_cast<qsizetype>(read));
     } catch (const sys::Error& error) {
-        throw PictureError(PictureError::Kind::Unreadable, openReason(error));
+        throw PictureError(PictureError::Kind::Unreadable, inOutReason(error));
     }
     // Qt reads the same bytes from here on.
     m_buffer = std::make_unique<QBuffer>(&m_bytes);
@@ -91,7 +84,7 @@ const std::string& PictureFile::format() {
         try {
             size = m_file.readAt(head.data(), head.size(), 0);
         } catch (const sys::Error& error) {
-            throw PictureError(PictureError::Kind::Unreadable, openReason(error));
+            throw PictureError(PictureError::Kind::Unreadable, inOutReason(error));
         }
         if (size == 0) {
             throw PictureError(PictureError::Kind::NotAPicture, "an empty file, not a picture");

@@ -96,8 +96,10 @@ TEST_F(ExtractCommandTest, AFolderWithPicturesOfAnotherAnimationIsRefusedAndKept
     const Bytes first = test::readBytes(folder + "/frame_0001.png");
     test::writeBytes(m_dir.file("one.ani"), test::animationBytes({test::patternFrame(4)}));
     const std::string one = m_dir.file("one.ani");
-    const std::string tail = ", and reelforge --fit " + folder +
-                             " would take them too; name an empty folder, or move them away\n";
+    const auto tail = [&folder](const std::string& them) {
+        return ", and reelforge --fit " + folder + " would take " + them +
+               " too; name an empty folder, or move " + them + " away\n";
+    };
     struct Case {
         std::string add;
         std::string animation;
@@ -107,11 +109,11 @@ TEST_F(ExtractCommandTest, AFolderWithPicturesOfAnotherAnimationIsRefusedAndKept
         // Frames 2 and 3 of the longer animation would stay beside the new frame 1.
         {"", one,
          "Not writing into " + folder + ": it holds 2 pictures that are not frames of " + one +
-             tail},
+             tail("them")},
         // A picture is told by its content, whatever its name.
         {"holiday.dat", three,
          "Not writing into " + folder + ": it holds 1 picture that is not a frame of " + three +
-             tail},
+             tail("it")},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.line);

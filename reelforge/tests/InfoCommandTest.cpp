@@ -44,6 +44,53 @@ TEST_F(InfoCommandTest, LinesShowTheHeaderAndEachCheck) {
     EXPECT_TRUE(m_out.str().ends_with("\n1 of 11 checks failed\n"));
 }
 
+std::vector<std::uint8_t> bytesOf(std::string_view text, std::size_t size) {
+    std::vector<std::uint8_t> bytes(text.begin(), text.end());
+    bytes.resize(std::max(size, bytes.size()));
+    return bytes;
+}
+
+TEST_F(InfoCommandTest, AFileOfAnotherFormatIsNamedInOneLine) {
+    using namespace std::string_view_literals;
+    std::vector<std::uint8_t> titled(64);  // a damaged magic, the title at byte 32
+    const std::string_view title = "Chinachip PMP firmware V1.0";
+    std::copy(title.begin(), title.end(), titled.begin() + 32);
+    const std::string image = ", not an ANI1 animation: hxfkit list FILE shows it";
+    const std::string picture =
+        ", not an ANI1 animation: reelforge --fit OUT.ani FILE makes one "
+        "from it";
+    const struct {
+        std::string name;
+        std::vector<std::uint8_t> bytes;
+        std::string line;  // after "PATH: ", FILE for the path as the shell takes it
+    } cases[] = {
+        {"fw.hxf", bytesOf("WADF0100200801291107", 200), "an HXF firmware image" + image},
+        {"titled.hxf", titled, "an HXF firmware image" + image},
+        {"p.png", bytesOf("\x89PNG\r\n\x1a\n", 40), "a PNG picture" + picture},
+        {"b.bmp", bytesOf("BM\x36\0\0\0\0\0\0\0\x36\0\0\0\x28"sv, 54), "a BMP picture" + picture},
+        {"j.jpg", bytesOf("\xff\xd8\xff\xe0", 40), "a JPEG picture" + picture},
+        {"g.gif", bytesOf("GIF89a", 40), "a GIF picture" + picture},
+        {"cursor.ani", bytesOf("RIFF\x10\0\0\0ACONanih"sv, 40),
+         "a Windows animated cursor, not an ANI1 animation"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string path = animation("my " + c.name, c.bytes);
+        std::string line = path + ": " + c.line;
+        if (const std::size_t at = line.find("FILE"); at != std::string::npos) {
+            line.replace(at, 4, sys::shellWord(path));
+        }
+        m_out.str("");
+        EXPECT_EQ(showInfo(path, false, m_out), 1);
+        EXPECT_EQ(m_out.str(), line + "\n");
+        m_out.str("");
+        EXPECT_EQ(showInfo(path, true, m_out), 1);
+        const auto document = nlohmann::json::parse(m_out.str());
+        EXPECT_EQ(document["notAnimation"], line);
+        EXPECT_EQ(document["passed"], false);
+    }
+}
+
 TEST_F(InfoCommandTest, ExitStatusIsZeroOnlyWhenEveryCheckPasses) {
     const std::pair<std::vector<std::uint8_t>, int> cases[] = {
         {test::animationBytes({test::patternFrame(0), test::patternFrame(1)}), 0},

@@ -2,6 +2,7 @@
 // Qt reads and draws the pictures and opens the window (Linux only).
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
 #include <QDir>
 #include <QImage>
 #include <algorithm>
@@ -60,6 +61,26 @@ TEST_F(ModesProgramLinuxTest, ReadingModesWorkWithoutADisplayAndSayNothingOnSucc
     EXPECT_EQ(play.signal, 0);
     EXPECT_EQ(play.output,
               "reelforge --play needs a display: DISPLAY and WAYLAND_DISPLAY are unset\n");
+}
+
+TEST_F(ModesProgramLinuxTest, EveryModeSaysThatAFifoIsNotARegularFile) {
+    const std::string fifo = m_dir.file("pipe.ani");
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+    const Strings modes[] = {
+        {"--info", fifo},
+        {"--extract", fifo, m_dir.file("frames")},
+        {"--sheet", fifo, m_dir.file("sheet.png")},
+        // A display that cannot be opened: the file is opened before the window's start.
+        {"--play", fifo},
+    };
+    for (const Strings& mode : modes) {
+        SCOPED_TRACE(mode.front());
+        Strings arguments{"DISPLAY=:4321", kProgram};
+        arguments.insert(arguments.end(), mode.begin(), mode.end());
+        const test::ChildResult run = test::runChild("/usr/bin/env", arguments);
+        EXPECT_EQ(run.exitStatus, 1);
+        EXPECT_EQ(run.output, "EInOutError: " + fifo + ": a FIFO, not a regular file\n");
+    }
 }
 
 TEST_F(ModesProgramLinuxTest, FitTellsEveryInputThatGivesNoFrameAndLibpngPrintsNothing) {

@@ -50,9 +50,33 @@ TEST(ExtractVerb, AnEditedFileIsKeptAndTheLinesSaySo) {
     const std::string file = dir / "out_hxf/系统/设置.ini";
     const std::string kept = dir / ("out_hxf/.kept/" + stamps[0] + "/系统/设置.ini");
     EXPECT_EQ(run.out, file + "\n修改过的文件已另存:" + file + "->" + kept +
-                           "\n文件名长度不对\n共写入1个文件,另存1个修改过的文件\n解包完成\n");
+                           "\n共提取1个文件,另存1个修改过的文件\n");
     EXPECT_EQ(test::readFile(kept), "音量=25");
     EXPECT_EQ(test::readFile(dir / "out_hxf/系统/设置.ini"), "音量=20");
+}
+
+TEST(ExtractVerb, EndsWithItsCountAndTellsOfTheEndOnlyWhenItIsNotClean) {
+    test::TempDir dir;
+    const std::string image = dir / "fw.hxf";
+    const std::string file = dir / "out_hxf/a";
+    const struct {
+        const char* what;
+        std::string body;
+        std::string out;
+        int status;
+    } cases[] = {
+        {"clean", imageBody({{"a", "1"}, {"b", "2"}}), file + "\n共提取1个文件\n", kExitOk},
+        // The end marker, then "junk" read as a name length: each is told, as unpack tells it.
+        {"bytes after the end marker", imageBody({{"a", "1"}}) + "junk",
+         file + "\n文件名长度不对\n文件名长度不对\n共提取1个文件\n", kExitFailed},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        test::writeFile(image, imageWithHeader(c.body));
+        const test::CliRun run = runCli({"extract", image, "a"});
+        EXPECT_EQ(run.status, c.status);
+        EXPECT_EQ(run.out, c.out);
+    }
 }
 
 TEST(ExtractVerb, NoNameInTheImageMakesNothingAndAFolderThatFailsIsNamed) {

@@ -70,6 +70,11 @@ TEST(ScriptableOutput, HelpAndVersionFailWhenTheirTextCannotBeWritten) {
 }
 
 TEST(ScriptableOutput, AnUnknownVerbNamesItself) {
+#ifdef _WIN32
+    const std::string kQuoted = "\"X3固件 V2.31.hxf\"";
+#else
+    const std::string kQuoted = "'X3固件 V2.31.hxf'";
+#endif
     const struct {
         std::vector<std::string> args;
         std::string err;
@@ -82,6 +87,11 @@ TEST(ScriptableOutput, AnUnknownVerbNamesItself) {
          "hxfkit: unknown verb \"fw.hxf\"; the verbs are unpack, repack, list, verify, extract, "
          "replace, add, remove and diff. To "
          "unpack an image: hxfkit unpack fw.hxf, or in the window: hxfkit --window fw.hxf\n"},
+        // The hint is a command to copy: a path with a space or a quote is quoted for the shell.
+        {{"X3固件 V2.31.hxf"},
+         "hxfkit: unknown verb \"X3固件 V2.31.hxf\"; the verbs are unpack, repack, list, verify, "
+         "extract, replace, add, remove and diff. To unpack an image: hxfkit unpack " +
+             kQuoted + ", or in the window: hxfkit --window " + kQuoted + "\n"},
         {{"lst", "fw.hxf"},
          "hxfkit: unknown verb \"lst\"; the verbs are unpack, repack, list, verify, extract, "
          "replace, add, remove and diff\n"},

@@ -23,7 +23,8 @@ struct Need {
     std::string why;
 };
 
-std::optional<Need> needOf(const DataTarget& target) {
+// `newKind`: what the file holds.
+std::optional<Need> needOf(const DataTarget& target, PayloadKind newKind) {
     const PayloadKind old = payloadKindOf(target.oldHead);
     if (old == PayloadKind::Ani1) {
         return Need{PayloadKind::Ani1, "the entry holds an ANI1 animation"};
@@ -33,6 +34,10 @@ std::optional<Need> needOf(const DataTarget& target) {
     }
     if (old == PayloadKind::Bmp) {
         return Need{PayloadKind::Bmp, "the entry holds a BMP picture"};
+    }
+    // A BMP under a .bmp name is a picture the player may show: only a whole one.
+    if (newKind == PayloadKind::Bmp && namedBmp(target.storedName)) {
+        return Need{PayloadKind::Bmp, "the entry's name ends in .bmp"};
     }
     return std::nullopt;
 }
@@ -51,14 +56,14 @@ std::optional<std::string> misfit(const Need& need, const sys::File& data, std::
             return "holds an ANI1 animation that is not whole (" + verdict.found +
                    "), not a whole ANI1 animation";
         }
-    } else if (!wholeBmp(head, length)) {
-        return "holds a BMP picture whose header does not agree with its " +
-               std::to_string(length) + " bytes, not a whole BMP picture";
+    } else if (const BmpVerdict bmp = bmpWhole(head, length); !bmp.whole) {
+        return "holds a BMP picture that is not whole (" + bmp.reason +
+               "), not a whole BMP picture";
     }
     return std::nullopt;
 }
 
-bool sameShape(const BmpShape& a, const BmpShape& b) {
+bool sameShape(const BmpVerdict& a, const BmpVerdict& b) {
     const auto rows = [](std::int32_t height) {
         return height < 0 ? -std::int64_t{height} : height;
     };
@@ -70,12 +75,12 @@ bool sameShape(const BmpShape& a, const BmpShape& b) {
 std::vector<std::string> checkNewData(const std::string& which, const DataTarget& target,
                                       const sys::File& data, const std::string& dataName,
                                       bool force) {
-    const std::optional<Need> need = needOf(target);
+    const auto length = static_cast<std::uint64_t>(data.size());
+    const std::vector<std::uint8_t> head = headOf(data, length);
+    const std::optional<Need> need = needOf(target, payloadKindOf(head));
     if (!need) {
         return {};
     }
-    const auto length = static_cast<std::uint64_t>(data.size());
-    const std::vector<std::uint8_t> head = headOf(data, length);
     std::vector<std::string> warnings;
     if (const auto wrong = misfit(*need, data, length, head)) {
         const std::string what = dataName + " " + *wrong + " (" + need->why + ")";
@@ -87,11 +92,11 @@ std::vector<std::string> checkNewData(const std::string& which, const DataTarget
         return warnings;
     }
     if (need->kind == PayloadKind::Bmp) {
-        const auto oldShape = wholeBmp(target.oldHead, target.oldLength);
-        const auto newShape = wholeBmp(head, length);
-        if (oldShape && newShape && !sameShape(*oldShape, *newShape)) {
-            warnings.push_back(which + ": warning: " + dataName + " is " + describe(*newShape) +
-                               ", the picture it replaces " + describe(*oldShape) +
+        const BmpVerdict oldShape = bmpWhole(target.oldHead, target.oldLength);
+        const BmpVerdict newShape = bmpWhole(head, length);
+        if (oldShape.whole && newShape.whole && !sameShape(oldShape, newShape)) {
+            warnings.push_back(which + ": warning: " + dataName + " is " + describeShape(newShape) +
+                               ", the picture it replaces " + describeShape(oldShape) +
                                "; the player may show it wrongly");
         }
     }

@@ -1,8 +1,9 @@
 // Whether a file may become an entry's data: a player shows the boot animation and the
 // pictures it finds, and a PNG picked instead of an animation would leave it with none. An
 // entry that holds an ANI1 animation, or whose name ends in .ani, takes only a whole ANI1
-// animation; one that holds a BMP picture, only a whole BMP picture, and one of another
-// shape is worth a warning. Any other data are firmware's own business and are taken.
+// animation; one that holds a BMP picture, or a .bmp name given a BMP picture, only a whole
+// BMP picture (BmpWhole.h), and one of another shape is worth a warning. Any other data are
+// firmware's own business and are taken.
 #pragma once
 
 #include <cstdint>

@@ -1,6 +1,7 @@
 #include "PayloadChecks.h"
 
 #include <algorithm>
+#include <optional>
 
 #include "hxf/format/HxfLayout.h"
 #include "hxf/names/ImageText.h"
@@ -15,14 +16,14 @@ bool isPicture(PayloadKind kind) {
            kind == PayloadKind::Bmp;
 }
 
-// What data that are not what their name says hold, e.g. "a PNG picture".
-std::string whatIsThere(PayloadKind kind, std::uint64_t length) {
+// What data that are not what their name says hold, e.g. "a PNG picture"; `bmp` is the
+// verdict on them as a BMP.
+std::string whatIsThere(PayloadKind kind, std::uint64_t length, const BmpVerdict& bmp) {
     if (length == 0) {
         return "no data";
     }
     if (kind == PayloadKind::Bmp) {
-        return "a BMP picture whose header sizes disagree with its length (" +
-               std::to_string(length) + " bytes)";
+        return "a BMP picture that is not whole: " + bmp.reason;
     }
     return std::string(describe(kind));
 }
@@ -57,14 +58,18 @@ void PayloadChecks::add(const Entry& entry) {
             m_wrong.add(shown + std::string(describe(kind)));
             return;
         }
+        if (kind == PayloadKind::Other && entry.dataLength == present &&
+            judgeDamagedMagic(dataOffset, present, shown)) {
+            return;
+        }
         ++m_named;
         if (kind != PayloadKind::Ani1) {
-            m_otherData.add(shown + whatIsThere(kind, present));
+            m_otherData.add(shown + whatIsThere(kind, present, {}));
         }
     } else if (namedBmp(entry.name)) {
         ++m_named;
-        if (!wholeBmp(entry.head, present)) {
-            m_otherData.add(shown + whatIsThere(kind, present));
+        if (const BmpVerdict bmp = bmpWhole(entry.head, present); !bmp.whole) {
+            m_otherData.add(shown + whatIsThere(kind, present, bmp));
         }
     }
 }
@@ -82,6 +87,26 @@ void PayloadChecks::judgeAnimation(std::int64_t dataOffset, std::uint64_t length
         ++m_notWhole;
         m_wrong.add(shown + "cannot be read: " + error.reason());
     }
+}
+
+bool PayloadChecks::judgeDamagedMagic(std::int64_t dataOffset, std::uint64_t length,
+                                      const std::string& shown) {
+    if (!holdsAni1Frames(length)) {
+        return false;
+    }
+    std::optional<std::string> damaged;
+    try {
+        damaged = damagedAni1Magic(FileRangeSource(m_image, dataOffset, length));
+    } catch (const sys::Error&) {
+        return false;  // the data are other data then; the scan tells of an image that shrank
+    }
+    if (!damaged) {
+        return false;
+    }
+    ++m_animations;
+    ++m_notWhole;
+    m_wrong.add(shown + *damaged);
+    return true;
 }
 
 ImageCheck PayloadChecks::animations() const {

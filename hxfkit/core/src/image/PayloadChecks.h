@@ -1,8 +1,9 @@
 // The checks verify makes of what entries hold, from the first bytes of each entry's data as
 // the scan passes them: data that begin as an ANI1 animation must be a whole one (its frame
 // headers are read where they lie, nothing more), and a name ending in ".ani" must not hold
-// a picture; other data under ".ani", and data under ".bmp" that are no BMP whose header
-// agrees with their length, are warnings only, as firmware may keep anything under a name.
+// a picture nor an animation whose magic is damaged; other data under ".ani", and data under
+// ".bmp" that are no whole BMP (BmpWhole.h), are warnings only, as firmware may keep anything
+// under a name.
 #pragma once
 
 #include <cstdint>
@@ -30,6 +31,9 @@ public:
 private:
     // Reads the header and the frame headers of `length` bytes of data at `dataOffset`.
     void judgeAnimation(std::int64_t dataOffset, std::uint64_t length, const std::string& shown);
+    // For data named .ani that do not begin as ANI1: true (and counted as an animation that
+    // is not whole) when they are one whose magic is damaged.
+    bool judgeDamagedMagic(std::int64_t dataOffset, std::uint64_t length, const std::string& shown);
 
     const sys::File& m_image;
     std::int64_t m_fileLength = 0;

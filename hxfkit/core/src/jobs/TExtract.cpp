@@ -226,9 +226,13 @@ void TExtract::unpackInto(const sys::File& image, const std::string& outputFolde
         fail(text::imageReadFailed(m_imagePath, error->reason()));
     }
     m_kept->finish();
-    if (!m_filtered) {
-        reportFilesNotInImage(outputFolder);
+    if (m_filtered) {
+        // An extract names the files it wrote and ends with their count.
+        publish(text::extractCounts(m_counts.written, m_counts.failed, m_counts.skipped,
+                                    m_counts.kept));
+        return;
     }
+    reportFilesNotInImage(outputFolder);
     publish(text::unpackCounts(m_counts.written, m_counts.failed, m_counts.skipped, m_counts.kept));
     publish(std::string(text::kUnpackDone));
 }
@@ -261,13 +265,17 @@ void TExtract::ExtractEntry(EntryReader& image, const Entry& entry,
                             const std::string& outputFolder) {
     switch (entry.kind) {
         case EntryKind::EndMarker:
-        case EntryKind::BadNameLength:
-            publish(std::string(text::kBadNameLength));
+        case EntryKind::BadNameLength: {
             // Only the end marker, as the last bytes of the image, ends it cleanly.
-            if (entry.kind != EntryKind::EndMarker || image.input().position() != m_imageEnd) {
-                m_failed = true;
+            const bool clean =
+                entry.kind == EntryKind::EndMarker && image.input().position() == m_imageEnd;
+            // An extract tells only of an end that is not clean.
+            if (!m_filtered || !clean) {
+                publish(std::string(text::kBadNameLength));
             }
+            m_failed = m_failed || !clean;
             return;
+        }
         case EntryKind::Cut:
             fail(text::imageEndsInEntry(m_imagePath));
             return;

@@ -4,24 +4,11 @@
 #include <array>
 #include <cerrno>
 
+#include "ani1/OtherFormats.h"
+
 namespace hxf {
 
 namespace {
-
-std::uint32_t le32(std::span<const std::uint8_t> bytes, std::size_t offset) {
-    return std::uint32_t{bytes[offset]} | std::uint32_t{bytes[offset + 1]} << 8 |
-           std::uint32_t{bytes[offset + 2]} << 16 | std::uint32_t{bytes[offset + 3]} << 24;
-}
-
-std::uint16_t le16(std::span<const std::uint8_t> bytes, std::size_t offset) {
-    return static_cast<std::uint16_t>(bytes[offset] | bytes[offset + 1] << 8);
-}
-
-bool startsWith(std::span<const std::uint8_t> bytes, std::string_view prefix) {
-    return bytes.size() >= prefix.size() &&
-           std::equal(prefix.begin(), prefix.end(), bytes.begin(),
-                      [](char a, std::uint8_t b) { return static_cast<std::uint8_t>(a) == b; });
-}
 
 bool endsWithFolded(std::string_view name, std::string_view suffix) {
     if (name.size() < suffix.size()) {
@@ -33,33 +20,26 @@ bool endsWithFolded(std::string_view name, std::string_view suffix) {
     });
 }
 
-// The sizes of the BMP info headers in use: OS/2 1.x, Windows 3.x, the two Adobe variants,
-// OS/2 2.x, V4 and V5.
-bool knownInfoHeaderSize(std::uint32_t size) {
-    return size == 12 || size == 40 || size == 52 || size == 56 || size == 64 || size == 108 ||
-           size == 124;
-}
-
-constexpr std::size_t kBmpFileHeaderSize = 14;
-
 }  // namespace
 
 PayloadKind payloadKindOf(std::span<const std::uint8_t> head) {
-    if (startsWith(head, ani1::kMagic)) {
+    if (head.size() >= ani1::kMagic.size() &&
+        std::equal(ani1::kMagic.begin(), ani1::kMagic.end(), head.begin(),
+                   [](char a, std::uint8_t b) { return static_cast<std::uint8_t>(a) == b; })) {
         return PayloadKind::Ani1;
     }
-    if (startsWith(head, "\x89PNG\r\n\x1a\n")) {
-        return PayloadKind::Png;
-    }
-    if (startsWith(head, "\xff\xd8\xff")) {
-        return PayloadKind::Jpeg;
-    }
-    if (startsWith(head, "GIF87a") || startsWith(head, "GIF89a")) {
-        return PayloadKind::Gif;
-    }
-    if (startsWith(head, "BM") && head.size() >= kBmpFileHeaderSize + 4 &&
-        knownInfoHeaderSize(le32(head, kBmpFileHeaderSize))) {
-        return PayloadKind::Bmp;
+    switch (ani1::otherFormatOf(head).value_or(ani1::OtherFormat::HxfImage)) {
+        case ani1::OtherFormat::Png:
+            return PayloadKind::Png;
+        case ani1::OtherFormat::Jpeg:
+            return PayloadKind::Jpeg;
+        case ani1::OtherFormat::Gif:
+            return PayloadKind::Gif;
+        case ani1::OtherFormat::Bmp:
+            return PayloadKind::Bmp;
+        case ani1::OtherFormat::HxfImage:
+        case ani1::OtherFormat::AnimatedCursor:
+            break;
     }
     return PayloadKind::Other;
 }
@@ -90,36 +70,10 @@ bool namedBmp(std::string_view name) {
     return endsWithFolded(name, ".bmp");
 }
 
-std::optional<BmpShape> wholeBmp(std::span<const std::uint8_t> head, std::uint64_t length) {
-    if (payloadKindOf(head) != PayloadKind::Bmp || head.size() < 26) {
-        return std::nullopt;
-    }
-    const std::uint32_t fileSize = le32(head, 2);
-    const std::uint32_t pixelOffset = le32(head, 10);
-    const std::uint32_t infoSize = le32(head, kBmpFileHeaderSize);
-    if (fileSize != length || pixelOffset < kBmpFileHeaderSize + infoSize || pixelOffset > length) {
-        return std::nullopt;
-    }
-    BmpShape shape;
-    if (infoSize == 12) {
-        shape.width = le16(head, 18);
-        shape.height = static_cast<std::int16_t>(le16(head, 20));
-        shape.depth = le16(head, 24);
-    } else {
-        if (head.size() < 30) {
-            return std::nullopt;
-        }
-        shape.width = static_cast<std::int32_t>(le32(head, 18));
-        shape.height = static_cast<std::int32_t>(le32(head, 22));
-        shape.depth = le16(head, 28);
-    }
-    return shape;
-}
-
-std::string describe(const BmpShape& shape) {
-    const std::int64_t height = shape.height < 0 ? -std::int64_t{shape.height} : shape.height;
-    return std::to_string(shape.width) + " × " + std::to_string(height) + ", " +
-           std::to_string(shape.depth) + " bits";
+std::string describeShape(const BmpVerdict& bmp) {
+    const std::int64_t height = bmp.height < 0 ? -std::int64_t{bmp.height} : bmp.height;
+    return std::to_string(bmp.width) + " × " + std::to_string(height) + ", " +
+           std::to_string(bmp.depth) + " bits";
 }
 
 Ani1Verdict judgeAni1(const ani1::ByteSource& data) {
@@ -143,6 +97,32 @@ Ani1Verdict judgeAni1(const ani1::ByteSource& data) {
         return {false, std::move(found)};
     }
     return {false, failed->name + " " + failed->found + ", not " + failed->expected};
+}
+
+bool holdsAni1Frames(std::uint64_t length) {
+    return length > ani1::kHeaderSize && (length - ani1::kHeaderSize) % ani1::kFrameRecordSize == 0;
+}
+
+std::optional<std::string> damagedAni1Magic(const ani1::ByteSource& data) {
+    if (!holdsAni1Frames(data.size())) {
+        return std::nullopt;
+    }
+    const ani1::Ani1Contents contents = ani1::inspectAni1(data);
+    if (contents.header.magic == ani1::kMagic) {
+        return std::nullopt;
+    }
+    // The checks of the frame headers: each field of every frame.
+    const bool framesRight = std::all_of(
+        contents.checks.begin(), contents.checks.end(),
+        [](const ani1::Ani1Check& c) { return !c.name.starts_with("frame ") || c.passed; });
+    if (!framesRight) {
+        return std::nullopt;
+    }
+    const auto magic = std::find_if(contents.checks.begin(), contents.checks.end(),
+                                    [](const ani1::Ani1Check& c) { return c.name == "magic"; });
+    return "damaged magic " + magic->found + ", not " + magic->expected + ", before " +
+           ani1::groupedNumber(contents.completeFrames) +
+           (contents.completeFrames == 1 ? " whole ANI1 frame" : " whole ANI1 frames");
 }
 
 void FileRangeSource::readAt(std::uint64_t offset, std::span<std::uint8_t> out) const {

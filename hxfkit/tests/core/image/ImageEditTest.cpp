@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <filesystem>
 #include <map>
+#include <optional>
 #include <random>
 #include <set>
 
@@ -340,14 +341,20 @@ std::string animation(std::uint32_t announced, int frames) {
     return std::string(bytes.begin(), bytes.end());
 }
 
-// A BMP whose header agrees with its length: a 40-byte info header, the pixels after it.
+// A whole BMP: a 40-byte info header, every row of pixels after it.
 std::string bitmap(std::int32_t width, std::int32_t height, std::uint16_t depth) {
-    const std::uint32_t pixels = 64;
+    const std::uint32_t stride = (static_cast<std::uint32_t>(width) * depth + 31) / 32 * 4;
+    const std::uint32_t pixels = stride * static_cast<std::uint32_t>(height < 0 ? -height : height);
     std::string bytes = "BM" + test::le32(54 + pixels) + test::le32(0) + test::le32(54) +
                         test::le32(40) + test::le32(static_cast<std::uint32_t>(width)) +
                         test::le32(static_cast<std::uint32_t>(height)) + '\x01' + '\0' +
                         static_cast<char>(depth) + '\0' + std::string(24, '\0');
     return bytes + std::string(pixels, '\x55');
+}
+
+// `bmp` with its file size field set to `size`, or to its length.
+std::string withFileSize(std::string bmp, std::optional<std::uint32_t> size = std::nullopt) {
+    return bmp.replace(2, 4, test::le32(size.value_or(static_cast<std::uint32_t>(bmp.size()))));
 }
 
 const std::string kPng = std::string("\x89PNG\r\n\x1a\n\0\0\0\rIHDR", 16) + std::string(40, 'p');
@@ -384,9 +391,22 @@ TEST(ImageEdit, TakesOnlyDataOfTheKindTheEntryHolds) {
         {EditKind::Replace, "res/logo.bmp", kPng,
          "new holds a PNG picture, not a BMP picture (the entry holds a BMP picture)", ""},
         {EditKind::Replace, "res/logo.bmp", bitmap(320, 240, 16).substr(0, 80),
-         "new holds a BMP picture whose header does not agree with its 80 bytes, not a whole "
-         "BMP picture",
+         "new holds a BMP picture that is not whole (its pixels (240 rows of 640 bytes from "
+         "byte 54) do not fit in its 80 bytes), not a whole BMP picture",
          ""},
+        // Cut short, its file size field rewritten to the cut length: still not whole.
+        {EditKind::Replace, "res/logo.bmp", withFileSize(bitmap(320, 240, 16).substr(0, 1000)),
+         "new holds a BMP picture that is not whole (its pixels (240 rows of 640 bytes from "
+         "byte 54) do not fit in its 1000 bytes)",
+         ""},
+        {EditKind::Add, "res/cut.BMP", withFileSize(bitmap(320, 240, 16).substr(0, 1000)),
+         "new holds a BMP picture that is not whole (its pixels (240 rows of 640 bytes from "
+         "byte 54) do not fit in its 1000 bytes), not a whole BMP picture (the entry's name "
+         "ends in .bmp)",
+         ""},
+        {EditKind::Add, "res/whole.bmp", bitmap(2, 2, 24), "", ""},
+        // A file size field of 0 is valid: readers go by the pixel offset and the rows.
+        {EditKind::Replace, "res/logo.bmp", withFileSize(bitmap(320, 240, 16), 0), "", ""},
         {EditKind::Replace, "res/logo.bmp", bitmap(320, -240, 16), "", ""},
         {EditKind::Replace, "res/logo.bmp", bitmap(240, 320, 24), "",
          "new is 240 × 320, 24 bits, the picture it replaces 320 × 240, 16 bits; the player "

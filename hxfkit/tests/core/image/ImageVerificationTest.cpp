@@ -321,15 +321,35 @@ TEST(ImageVerification, DataAreWhatTheirSignatureAndTheirNameSay) {
          {"offset 64: a.ani: a PNG picture", "offset 106: b.ani: a JPEG picture",
           "offset 124: c.ani: a GIF picture", "offset 144: d.ani: a BMP picture"}},
         {"other data under .ani and .bmp",
-         {{"a.ani", "hello"}, {"b.ani", ""}, {"c.bmp", png}, {"d.bmp", bmp(71)}},
+         {{"a.ani", "hello"}, {"b.ani", ""}, {"c.bmp", png}, {"d.bmp", bmp(67).substr(0, 67)}},
          P,
          "none",
          W,
          "4 of 4 hold other data",
          {"offset 64: a.ani: other data", "offset 83: b.ani: no data",
           "offset 97: c.bmp: a PNG picture",
-          "offset 139: d.bmp: a BMP picture whose header sizes disagree with its length (70 "
-          "bytes)"}},
+          "offset 139: d.bmp: a BMP picture that is not whole: its pixels (2 rows of 8 bytes "
+          "from byte 54) do not fit in its 67 bytes"}},
+        // The file size field is not looked at; the last row's padding may be missing.
+        {"whole BMPs",
+         {{"a.bmp", bmp(0)}, {"b.bmp", bmp(99)}, {"c.bmp", bmp().substr(0, 68)}},
+         P,
+         "none",
+         P,
+         "all 3 as named",
+         {}},
+        {"animations whose magic is damaged",
+         {{"a.ani", "ANJ1" + animation(2, 2).substr(4)},
+          {"b.ani", "ani1" + animation(1, 1).substr(4)},
+          {"c.ani", "ANJ1" + animation(1, 1).substr(4, 40)}},
+         F,
+         "2 of 2 not whole",
+         W,
+         "1 of 1 hold other data",
+         {"offset 64: a.ani: damaged magic \"ANJ1\", not \"ANI1\", before 2 whole ANI1 frames",
+          "offset 307342: b.ani: damaged magic \"ani1\", not \"ANI1\", before 1 whole ANI1 "
+          "frame",
+          "offset 461004: c.ani: other data"}},
     };
     test::TempDir dir;
     for (const auto& c : cases) {

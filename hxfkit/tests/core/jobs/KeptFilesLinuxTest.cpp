@@ -89,9 +89,7 @@ TEST_F(KeptFilesTest, FilesTheImageDoesNotHoldAreCounted) {
     }));
     EXPECT_EQ(extractLog.lines(), (std::vector<std::string>{
                                       outPath("sub/a"),
-                                      kBad,
-                                      text::unpackCounts(1, 0, 0, 0),
-                                      kDone,
+                                      text::extractCounts(1, 0, 0, 0),
                                   }));
 
     // With nothing left over, there is no such line.

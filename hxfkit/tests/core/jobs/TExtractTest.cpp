@@ -167,8 +167,9 @@ TEST_F(TExtractTest, AnExtractSkipsANameWindowsCannotTake) {
     worker.WaitFor();
     EXPECT_FALSE(worker.succeeded());
     EXPECT_EQ(worker.found(), (std::vector<bool>{true, true}));
-    EXPECT_EQ(log.lines(), (std::vector<std::string>{text::windowsNameRefused("aux.c"),
-                                                     outPath("b"), kBad, counts(1, 0, 1), kDone}));
+    EXPECT_EQ(log.lines(),
+              (std::vector<std::string>{text::windowsNameRefused("aux.c"), outPath("b"),
+                                        text::extractCounts(1, 0, 1, 0)}));
     EXPECT_EQ(test::listFiles(out()), std::vector<std::string>{"b"});
 }
 

@@ -67,6 +67,7 @@ TEST(StatusText, FailureAndRefusalLinesAreToldFromTheOthers) {
         text::unpackedFolderBeside(path, path, "hxfkit repack fw.hxf --from " + path),
         std::string(text::kFileError),   // the word alone is no line of a failure
         text::unpackCounts(3, 1, 2, 1),  // it counts the failures the lines above name
+        text::extractCounts(3, 1, 2, 1),
         "",
     };
     for (const std::string& line : others) {
@@ -81,6 +82,8 @@ TEST(StatusText, TheCountLineNamesOnlyWhatIsNotZero) {
     EXPECT_EQ(text::unpackCounts(1, 0, 2, 0), "共写入1个文件,跳过2个");
     EXPECT_EQ(text::unpackCounts(5, 0, 0, 1), "共写入5个文件,另存1个修改过的文件");
     EXPECT_EQ(text::unpackCounts(4, 3, 2, 1), "共写入4个文件,失败3个,跳过2个,另存1个修改过的文件");
+    EXPECT_EQ(text::extractCounts(2, 0, 0, 0), "共提取2个文件");
+    EXPECT_EQ(text::extractCounts(1, 3, 2, 1), "共提取1个文件,失败3个,跳过2个,另存1个修改过的文件");
     EXPECT_EQ(text::filesNotInImage(7, "/fw/out_hxf"),
               "输出文件夹中有7个文件不在映像中:/fw/out_hxf");
     EXPECT_EQ(text::keptModified("/o/a", "/o/.kept/20240102-030405/a"),

@@ -93,22 +93,68 @@ TEST(Payload, NamesAreMatchedWithoutCase) {
     EXPECT_FALSE(namedBmp("logo.bmp2"));
 }
 
-TEST(Payload, ABmpIsWholeOnlyWhenItsHeaderAgreesWithItsLength) {
-    const auto shape = wholeBmp(bmpHeader(153'654), 153'654);
-    ASSERT_TRUE(shape);
-    EXPECT_EQ(shape->width, 320);
-    EXPECT_EQ(shape->height, -240);
-    EXPECT_EQ(shape->depth, 16);
-    EXPECT_EQ(describe(*shape), "320 × 240, 16 bits");
+// A 54-byte BMP header (a 40-byte info header) with a file size field of 0, the pixels at
+// `pixelOffset`.
+Bytes bmpOf(std::int32_t width, std::int32_t height, std::uint16_t depth,
+            std::uint32_t compression = 0, std::uint32_t imageSize = 0,
+            std::uint32_t pixelOffset = 54) {
+    Bytes bytes = bmpHeader(0);
+    putLe32(bytes, 10, pixelOffset);
+    putLe32(bytes, 18, static_cast<std::uint32_t>(width));
+    putLe32(bytes, 22, static_cast<std::uint32_t>(height));
+    bytes[28] = static_cast<std::uint8_t>(depth);
+    putLe32(bytes, 30, compression);
+    putLe32(bytes, 34, imageSize);
+    return bytes;
+}
 
-    const auto core = wholeBmp(bmpHeader(1000, 12), 1000);
-    ASSERT_TRUE(core);
-    EXPECT_EQ(describe(*core), "320 × 240, 24 bits");
+Bytes cutTo(Bytes bytes, std::size_t size) {
+    bytes.resize(size);
+    return bytes;
+}
 
-    EXPECT_FALSE(wholeBmp(bmpHeader(153'654), 153'653));  // cut short
-    EXPECT_FALSE(wholeBmp(bmpHeader(153'654), 200'000));  // more than announced
-    EXPECT_FALSE(wholeBmp(bmpHeader(40), 40));            // pixels would start after its end
-    EXPECT_FALSE(wholeBmp(bytesOf("\x89PNG\r\n\x1a\n"), 8));
+TEST(Payload, ABmpIsWholeWhenItsPixelArrayFitsInItsData) {
+    const std::string rows = "its pixels (2 rows of 12 bytes from byte 54) do not fit in its ";
+    const struct {
+        const char* what;
+        Bytes head;
+        std::uint64_t length;
+        std::string reason;  // empty: whole
+    } cases[] = {
+        // 3 pixels of 24 bits: rows of 9 bytes, padded to 12.
+        {"every row padded", bmpOf(3, 2, 24), 78, ""},
+        {"the last row's padding missing", bmpOf(3, 2, 24), 75, ""},
+        {"more after the pixels", bmpOf(3, -2, 24), 1000, ""},
+        {"a byte of the last row missing", bmpOf(3, 2, 24), 74, rows + "74 bytes"},
+        {"a row missing", bmpOf(3, 2, 24), 66, rows + "66 bytes"},
+        {"no width", bmpOf(0, 2, 24), 78, "its width, height or bit depth is 0 (0 × 2, 24 bits)"},
+        {"no height", bmpOf(3, 0, 24), 78, "its width, height or bit depth is 0 (3 × 0, 24 bits)"},
+        {"no depth", bmpOf(3, 2, 0), 78, "its width, height or bit depth is 0 (3 × 2, 0 bits)"},
+        {"a negative width", bmpOf(-3, 2, 24), 78, "its width is negative (-3)"},
+        {"pixels inside the headers", bmpOf(3, 2, 24, 0, 0, 40), 78,
+         "its pixels would start at byte 40, inside its headers"},
+        {"sizes beyond any file", bmpOf(0x7fffffff, 0x7fffffff, 32), 100,
+         "its pixels (2147483647 rows of 8589934588 bytes from byte 54) do not fit in its 100 "
+         "bytes"},
+        {"RLE8 pixels that fit", bmpOf(3, 2, 8, 1, 10), 64, ""},
+        {"RLE8 pixels cut short", bmpOf(3, 2, 8, 1, 10), 63,
+         "its compressed pixels (10 bytes from byte 54) do not fit in its 63 bytes"},
+        // OS/2's core header: 320 × 240 at 24 bits, rows of 960 bytes from byte 26.
+        {"a core header", bmpHeader(0, 12), 26 + 240 * 960, ""},
+        {"a core header cut short", bmpHeader(0, 12), 26 + 240 * 960 - 1,
+         "its pixels (240 rows of 960 bytes from byte 26) do not fit in its 230425 bytes"},
+        {"a header cut short", cutTo(bmpOf(3, 2, 24), 30), 78, "its header is cut short"},
+        {"a PNG", bytesOf("\x89PNG\r\n\x1a\n"), 8, "not a BMP picture"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const BmpVerdict verdict = bmpWhole(c.head, c.length);
+        EXPECT_EQ(verdict.whole, c.reason.empty());
+        EXPECT_EQ(verdict.reason, c.reason);
+    }
+    const BmpVerdict shape = bmpWhole(bmpHeader(0), 153'654);
+    EXPECT_TRUE(shape.whole) << shape.reason;
+    EXPECT_EQ(describeShape(shape), "320 × 240, 16 bits");
 }
 
 TEST(Payload, AWholeAnimationHasExactlyTheAnnouncedFrames) {

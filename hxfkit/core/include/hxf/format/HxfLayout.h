@@ -7,15 +7,20 @@
 #include <cstdint>
 #include <string_view>
 
+#include "ani1/OtherFormats.h"
+
 namespace hxf {
 
+// The magic and the title are written once, in common, where reelforge tells an image
+// from an animation.
 inline constexpr std::size_t kHeaderSize = 64;
-inline constexpr std::string_view kHeaderMagic = "WADF0100200801291107";
+inline constexpr std::string_view kHeaderMagic = ani1::kHxfMagic;
 inline constexpr std::size_t kMagicOffset = 0;
 inline constexpr std::size_t kImageSizeOffset = 20;
 inline constexpr std::size_t kChecksumOffset = 24;
-inline constexpr std::string_view kHeaderTitle = "Chinachip PMP firmware V1.0";
-inline constexpr std::size_t kTitleOffset = 32;
+inline constexpr std::string_view kHeaderTitle = ani1::kHxfTitle;
+inline constexpr std::size_t kTitleOffset = ani1::kHxfTitleOffset;
+static_assert(kTitleOffset + kHeaderTitle.size() <= kHeaderSize);
 
 inline constexpr std::uint8_t kSpacer = 0x20;
 // The reader accepts name lengths from 1 to this limit; anything else is a bad entry.

@@ -43,6 +43,8 @@ public:
     void setOutputFolder(std::string folder) { m_chosenFolder = std::move(folder); }
     // Writes only the entries with these names (folder names, then the file name, decoded
     // as unpacking decodes them); the others are passed over. Set before the job starts.
+    // Such an extract ends with its own count line (text::extractCounts), with no "解包完成"
+    // and no end-marker line unless the image does not end cleanly.
     void setOnly(std::vector<std::vector<std::string>> names);
     // For each name given to setOnly: whether the image holds an entry of that name.
     const std::vector<bool>& found() const { return m_found; }

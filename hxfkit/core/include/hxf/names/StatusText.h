@@ -95,11 +95,10 @@ inline std::string imageItselfSkipped(std::string_view path) {
 inline std::string filesNotInImage(std::uint64_t count, std::string_view folder) {
     return joined({"输出文件夹中有", std::to_string(count), "个文件不在映像中:", folder});
 }
-// "N files written", then ",N failed", ",N skipped", ",N modified files kept", each only
-// when it is not 0
-inline std::string unpackCounts(std::uint64_t written, std::uint64_t failed, std::uint64_t skipped,
-                                std::uint64_t kept) {
-    std::string line = joined({"共写入", std::to_string(written), "个文件"});
+// ",N failed", ",N skipped", ",N modified files kept", each only when it is not 0: the rest
+// of a line that counts files written
+inline std::string otherCounts(std::uint64_t failed, std::uint64_t skipped, std::uint64_t kept) {
+    std::string line;
     if (failed != 0) {
         line += joined({",失败", std::to_string(failed), "个"});
     }
@@ -110,6 +109,18 @@ inline std::string unpackCounts(std::uint64_t written, std::uint64_t failed, std
         line += joined({",另存", std::to_string(kept), "个修改过的文件"});
     }
     return line;
+}
+// "N files written", then the other counts
+inline std::string unpackCounts(std::uint64_t written, std::uint64_t failed, std::uint64_t skipped,
+                                std::uint64_t kept) {
+    return joined(
+        {"共写入", std::to_string(written), "个文件", otherCounts(failed, skipped, kept)});
+}
+// The last line of an extract: "N files extracted", then the other counts
+inline std::string extractCounts(std::uint64_t extracted, std::uint64_t failed,
+                                 std::uint64_t skipped, std::uint64_t kept) {
+    return joined(
+        {"共提取", std::to_string(extracted), "个文件", otherCounts(failed, skipped, kept)});
 }
 
 // Repacking

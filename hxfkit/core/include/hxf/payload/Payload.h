@@ -11,15 +11,16 @@
 #include <string_view>
 
 #include "ani1/Ani1Reader.h"
+#include "hxf/payload/BmpWhole.h"
 #include "sys/File.h"
 
 namespace hxf {
 
 enum class PayloadKind { Ani1, Png, Jpeg, Gif, Bmp, Other };
 
-// The number of leading bytes that payloadKindOf and wholeBmp look at (a BMP's file header
-// and the start of its info header).
-inline constexpr std::size_t kPayloadHeadSize = 30;
+// The number of leading bytes that payloadKindOf and bmpWhole look at (a BMP's file header
+// and its info header).
+inline constexpr std::size_t kPayloadHeadSize = kBmpWholeHeadSize;
 
 // Judged by the signature alone; fewer bytes than kPayloadHeadSize are fine.
 PayloadKind payloadKindOf(std::span<const std::uint8_t> head);
@@ -29,18 +30,8 @@ std::string_view describe(PayloadKind kind);
 bool namedAni(std::string_view name);
 bool namedBmp(std::string_view name);
 
-struct BmpShape {
-    std::int32_t width = 0;
-    std::int32_t height = 0;  // negative: rows stored top first
-    std::uint16_t depth = 0;  // bits per pixel
-};
-
-// The shape of a BMP whose header agrees with `length`, the size of the whole data: the
-// signature "BM", the file size field equal to it, a known info header size, and the pixels
-// starting within it. Nothing otherwise.
-std::optional<BmpShape> wholeBmp(std::span<const std::uint8_t> head, std::uint64_t length);
-// "320 × 240, 24 bits"
-std::string describe(const BmpShape& shape);
+// The shape of a BMP: "320 × 240, 24 bits"
+std::string describeShape(const BmpVerdict& bmp);
 
 struct Ani1Verdict {
     bool whole = false;
@@ -52,6 +43,13 @@ struct Ani1Verdict {
 // Whether the data are a whole ANI1 animation: every constant of the header and of each
 // frame header as it must be, and exactly the frames its count announces.
 Ani1Verdict judgeAni1(const ani1::ByteSource& data);
+
+// Whether `length` is that of an ANI1 animation of one frame or more: 32 + N × 153,616.
+bool holdsAni1Frames(std::uint64_t length);
+// For data that do not begin with "ANI1" but hold ANI1's layout behind it (a length of
+// holdsAni1Frames and every frame header as it must be): what is wrong, e.g. "damaged magic
+// \"ANJ1\", not \"ANI1\", before 2 whole ANI1 frames". Nothing for other data.
+std::optional<std::string> damagedAni1Magic(const ani1::ByteSource& data);
 
 // `length` bytes at `offset` of an open file (an entry's data inside an image), read where
 // they lie.
