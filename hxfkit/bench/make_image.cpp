@@ -103,8 +103,8 @@ int main(int argc, char** argv) {
     }
     const std::string kind = argv[1];
     const int count = argc == 4 ? std::stoi(argv[3]) : kFloodNames;
-    if (kind != "flat" && kind != "deep" && kind != "many" && kind != "many2" &&
-        kind != "flood" && kind != "control" && kind != "chains") {
+    if (kind != "flat" && kind != "deep" && kind != "many" && kind != "many2" && kind != "flood" &&
+        kind != "control" && kind != "chains") {
         std::cerr << "make_image: unknown kind " << kind << '\n';
         return 2;
     }

@@ -6,6 +6,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <filesystem>
 #include <thread>
@@ -134,6 +135,64 @@ TEST(UnpackStop, ASignalStopsTheJobFlushesEveryLineWholeAndKillsTheProgram) {
             EXPECT_EQ(test::readFile(dir.path() / "out_hxf" / file), "data") << file;
             EXPECT_NE(out.find("/out_hxf/" + file + "\n"), std::string::npos) << file;
         }
+    }
+}
+
+std::vector<std::string> linesOf(const std::string& out) {
+    std::vector<std::string> lines;
+    for (std::size_t at = 0, end; (end = out.find('\n', at)) != std::string::npos; at = end + 1) {
+        lines.push_back(out.substr(at, end - at));
+    }
+    return lines;
+}
+
+TEST(UnpackStop, AKillInAFileWrittenOverAnotherLeavesAMarkThatTheNextUnpackReads) {
+    test::TempDir dir;
+    const fs::path out = dir.path() / "out_hxf";
+    std::vector<std::pair<std::string, std::string>> entries;
+    for (int i = 0; i < 4000; ++i) {
+        const std::string name = std::string(120, 'n') + "/" + std::to_string(i);
+        entries.emplace_back(std::string(120, 'n') + "\\" + std::to_string(i), "data");
+        fs::create_directories((out / name).parent_path());
+        test::writeFile((out / name).string(), "data");  // set aside, then dropped as the same
+    }
+    const std::string image = dir / "fw.hxf";
+    test::writeFile(image, test::imageWithHeader(test::imageBody(entries)));
+    {
+        // Blocked on its full pipe, it is publishing the path of a file it has just made in
+        // the place of one it set aside: killed there, that file stays empty.
+        Child child(image);
+        ASSERT_TRUE(child.waitUntilPipeIsFull());
+        child.signal(SIGKILL);
+        child.wait();
+    }
+    std::vector<std::string> marks;
+    std::string stamp;
+    for (const std::string& name : common::test::namesIn(out / ".kept")) {
+        if (name.ends_with(".unfinished")) {
+            marks.push_back(name);
+        } else {
+            stamp = name;
+        }
+    }
+    ASSERT_EQ(marks.size(), 1u);
+    EXPECT_EQ(marks[0], stamp + ".unfinished");
+    const std::string place = test::readFile((out / ".kept" / marks[0]).string());
+    EXPECT_EQ(test::readFile((out / place).string()), "") << "cut short by the kill";
+    EXPECT_EQ(test::readFile((out / ".kept" / stamp / place).string()), "data");
+
+    Child again(image);
+    const std::vector<std::string> lines = linesOf(again.readAll());
+    EXPECT_EQ(again.wait(), 0);
+    ASSERT_FALSE(lines.empty());
+    EXPECT_EQ(lines[0], text::unpackInterrupted((out / ".kept" / stamp / place).string()));
+    EXPECT_EQ(std::count(lines.begin(), lines.end(), lines[0]), 1);
+    EXPECT_EQ(test::readFile((out / place).string()), "data");
+    // The cut file was taken for none of the user's edits: nothing more is kept, and the
+    // mark is gone.
+    EXPECT_EQ(common::test::namesIn(out / ".kept"), std::vector<std::string>{stamp});
+    for (const std::string& line : lines) {
+        EXPECT_EQ(line.find("修改过的文件已另存:"), std::string::npos) << line;
     }
 }
 

@@ -1,9 +1,13 @@
 #include "KeptFiles.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 
+#include "UnpackedNames.h"
 #include "hxf/names/EntryName.h"
+#include "sys/FileStatus.h"
+#include "sys/FolderListing.h"
 
 namespace hxf {
 
@@ -12,6 +16,13 @@ namespace {
 constexpr std::size_t kCompareChunk = 64 * 1024;
 // Jobs that begin in one second each get a folder of their own; this many at most.
 constexpr int kMostFoldersASecond = 1000;
+constexpr std::string_view kMarkSuffix = ".unfinished";
+// A mark names one path: a name of 400 bytes decodes to at most 800.
+constexpr std::size_t kLongestMark = 4096;
+
+bool endsWith(std::string_view text, std::string_view end) {
+    return text.size() >= end.size() && text.substr(text.size() - end.size()) == end;
+}
 
 }  // namespace
 
@@ -52,13 +63,114 @@ void KeptFiles::openStampFolder() {
 void KeptFiles::setAside(const std::vector<std::string>& parts) {
     openStampFolder();
     sys::OutputFolder::moveFile(m_output, m_stampFolder, parts);
+    // Marked only once the file is safe: a mark never names a path that holds the user's file.
+    try {
+        writeMark(parts);
+    } catch (...) {
+        sys::OutputFolder::moveFile(m_stampFolder, m_output, parts);
+        throw;
+    }
 }
 
 void KeptFiles::putBack(const std::vector<std::string>& parts) {
     sys::OutputFolder::moveFile(m_stampFolder, m_output, parts);
+    removeMark();
+}
+
+void KeptFiles::writeMark(const std::vector<std::string>& parts) {
+    const std::string place = UnpackedNames::placeOf(parts);
+    sys::File mark = m_root.create({m_stampName + std::string(kMarkSuffix)});
+    try {
+        mark.writeAll(place.data(), place.size());
+    } catch (...) {
+        m_root.discard(mark);
+        throw;
+    }
+    m_root.commit(mark);
+    m_marked = true;
+}
+
+void KeptFiles::removeMark() {
+    if (!m_marked) {
+        return;
+    }
+    m_marked = false;
+    try {
+        m_root.removeFile({m_stampName + std::string(kMarkSuffix)});
+    } catch (const sys::Error&) {
+        // A mark left behind only makes the next job say where the file is kept.
+    }
+}
+
+const std::vector<KeptFiles::Unfinished>& KeptFiles::readUnfinished() {
+    const std::string root = joinPath(m_output.path(), kKeptFolder);
+    const auto status = sys::statusOf(root, sys::Links::NoFollow);
+    if (!status || status->kind != sys::FileKind::Folder) {
+        return m_unfinished;
+    }
+    std::vector<std::string> marks;
+    try {
+        sys::listFolder(root, sys::HiddenItems::Keep, [&marks](sys::FolderItem&& item) {
+            if (item.isRegular && endsWith(item.name, kMarkSuffix)) {
+                marks.push_back(std::move(item.name));
+            }
+        });
+        sys::OutputFolder folder =
+            m_output.openFolder(std::string(kKeptFolder), sys::OutputFolder::Making::IfMissing);
+        for (std::string& mark : marks) {
+            sys::File file = folder.openRead({mark});
+            std::string place(static_cast<std::size_t>(std::min<std::int64_t>(
+                                  file.size(), static_cast<std::int64_t>(kLongestMark))),
+                              '\0');
+            place.resize(file.read(place.data(), place.size()));
+            const std::string stamp = mark.substr(0, mark.size() - kMarkSuffix.size());
+            std::string kept = joinPath(root, stamp);
+            for (const std::string& part : givenNameParts(place)) {
+                kept = joinPath(kept, part);
+            }
+            m_unfinished.push_back({std::move(mark), std::move(kept), std::move(place)});
+        }
+    } catch (const sys::Error&) {
+        // .kept cannot be read (or is a link): nothing in it is trusted.
+    } catch (const sys::LinkInWay&) {
+    }
+    return m_unfinished;
+}
+
+bool KeptFiles::isUnfinished(const std::string& place) const {
+    return std::any_of(m_unfinished.begin(), m_unfinished.end(),
+                       [&place](const Unfinished& mark) { return mark.place == place; });
+}
+
+void KeptFiles::removeEarlierMark(const Unfinished& mark) {
+    try {
+        m_output.openFolder(std::string(kKeptFolder), sys::OutputFolder::Making::IfMissing)
+            .removeFile({mark.mark});
+    } catch (const sys::Error&) {
+    } catch (const sys::LinkInWay&) {
+        // Left for the next job, which says it again.
+    }
+}
+
+void KeptFiles::doneWith(const std::string& place) {
+    std::erase_if(m_unfinished, [&](const Unfinished& mark) {
+        if (mark.place != place) {
+            return false;
+        }
+        removeEarlierMark(mark);
+        return true;
+    });
+}
+
+void KeptFiles::dropUnfinished() {
+    for (const Unfinished& mark : m_unfinished) {
+        removeEarlierMark(mark);
+    }
+    m_unfinished.clear();
 }
 
 bool KeptFiles::keepIfChanged(const std::vector<std::string>& parts) {
+    removeMark();
     try {
         if (!sameBytes(parts)) {
             return true;

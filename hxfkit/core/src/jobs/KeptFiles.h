@@ -6,6 +6,11 @@
 // the replacement fails or is stopped, or dropped when the replacement holds the same
 // bytes. The folder is made when the first file is set aside, and whatever holds nothing
 // is removed again when the job ends.
+//
+// While the file that replaces one set aside is written, .kept holds a small mark,
+// STAMP.unfinished, naming its path. A job killed meanwhile leaves it behind: the next job
+// reads it, says where the user's file is, and takes the file at that path (cut short)
+// for none of the user's edits.
 #pragma once
 
 #include <string>
@@ -35,12 +40,32 @@ public:
     // The stamp folder's name, once a file was set aside.
     const std::string& stampName() const { return m_stampName; }
 
+    // A mark an earlier job left: where the user's file is kept, and the path of the file
+    // it was writing (below the output folder, '/' between names).
+    struct Unfinished {
+        std::string mark;   // its name in .kept
+        std::string kept;   // the kept file's full path
+        std::string place;  // the path it was writing
+    };
+    // Reads the marks in .kept, once, before the first file is set aside. A mark that
+    // cannot be read is passed over.
+    const std::vector<Unfinished>& readUnfinished();
+    // Whether `place` is the path of an earlier job's mark: its file is none of the user's.
+    bool isUnfinished(const std::string& place) const;
+    // The file at `place` is written: the earlier marks that name it go.
+    void doneWith(const std::string& place);
+    // Every earlier mark goes (a whole unpack has written or passed over each path).
+    void dropUnfinished();
+
     // Removes the folders made here that hold nothing; ends the keeping.
     void finish();
 
 private:
     void openStampFolder();
     bool sameBytes(const std::vector<std::string>& parts);
+    void writeMark(const std::vector<std::string>& parts);
+    void removeMark();
+    void removeEarlierMark(const Unfinished& mark);
 
     sys::OutputFolder& m_output;
     std::string m_stamp;
@@ -51,6 +76,8 @@ private:
     bool m_madeRoot = false;
     std::vector<char> m_kept;
     std::vector<char> m_written;
+    bool m_marked = false;  // this job's mark is in .kept
+    std::vector<Unfinished> m_unfinished;
 };
 
 }  // namespace hxf

@@ -103,6 +103,9 @@ void TExtract::Execute() {
     m_outputFolder = outputFolder;
     m_names = std::make_unique<UnpackedNames>(image, m_windowsNames);
     m_kept = std::make_unique<KeptFiles>(m_output, stamp);
+    for (const KeptFiles::Unfinished& mark : m_kept->readUnfinished()) {
+        publish(text::unpackInterrupted(mark.kept));
+    }
     try {
         unpackInto(image, outputFolder);
         setOutcome(m_failed ? Outcome::failed() : Outcome::done());
@@ -232,6 +235,7 @@ void TExtract::unpackInto(const sys::File& image, const std::string& outputFolde
                                     m_counts.kept));
         return;
     }
+    m_kept->dropUnfinished();
     reportFilesNotInImage(outputFolder);
     publish(text::unpackCounts(m_counts.written, m_counts.failed, m_counts.skipped, m_counts.kept));
     publish(std::string(text::kUnpackDone));
@@ -310,8 +314,10 @@ void TExtract::ExtractEntry(EntryReader& image, const Entry& entry,
         if (found.id == m_imageId) {
             throw IsTheImage();
         }
+        // A file of this job's own, or the one an earlier job was writing when it was
+        // killed, is no edit of the user's.
         if (found.kind != sys::FileKind::Regular ||
-            m_names->find(place) == UnpackedNames::kWritten) {
+            m_names->find(place) == UnpackedNames::kWritten || m_kept->isUnfinished(place)) {
             return false;
         }
         try {
@@ -350,6 +356,7 @@ void TExtract::ExtractEntry(EntryReader& image, const Entry& entry,
         return;
     }
     m_names->record(place, entry.offset, UnpackedNames::kWritten);
+    m_kept->doneWith(place);
     if (setAside && m_kept->keepIfChanged(entry.parts)) {
         ++m_counts.kept;
         publish(text::keptModified(fullPath, keptPath(fullPath)));

@@ -83,6 +83,10 @@ inline std::string imageReadFailed(std::string_view image, std::string_view reas
 inline std::string keptModified(std::string_view path, std::string_view kept) {
     return joined({"修改过的文件已另存:", path, "->", kept});
 }
+// "the last unpack was interrupted; the modified file is kept at: <kept copy>"
+inline std::string unpackInterrupted(std::string_view kept) {
+    return joined({"上次解包中断,修改过的文件已另存在:", kept});
+}
 // "the file there cannot be kept, it is left as it was: <path>:<reason>"
 inline std::string cannotKeep(std::string_view path, std::string_view reason) {
     return joined({"原有文件无法另存,未改动:", path, ":", reason});
