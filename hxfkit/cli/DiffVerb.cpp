@@ -64,7 +64,16 @@ public:
         line("stored   " + shownName(name.name) + ": " + times(name.times1, 1) + ", " +
              times(name.times2, 2) + "; unpack keeps the last");
     }
+    void met(const MeetingDifference& meeting) override {
+        line("one path " + side(meeting.first, 1) + ", " + side(meeting.second, 2) +
+             ": unpack writes such entries to one file in turn");
+    }
     void finish(const DiffSummary& summary) {
+        if (summary.meetingsUnchecked) {
+            line(
+                "note     an image makes more than 2,000,000 folders and files: entries that "
+                "meet at one path were looked for only before that");
+        }
         if (summary.reordered) {
             line("order    the entries both hold come in another order");
         }
@@ -74,6 +83,11 @@ public:
     }
 
 private:
+    static std::string side(const std::optional<DiffEntry>& entry, int image) {
+        const std::string in = "image " + std::to_string(image) + " ";
+        return entry ? in + shownName(entry->name) + " (" + bytes(entry->dataLength) + ")"
+                     : in + "nothing more there";
+    }
     void line(const std::string& text) {
         m_out << text << '\n';
         checkOutput(m_out);
@@ -152,17 +166,32 @@ public:
         item["times2"] = name.times2;
         record(Section::Repeated, item);
     }
+    void met(const MeetingDifference& meeting) override {
+        Json item = Json::object();
+        for (const auto& [key, entry] :
+             {std::pair{"image1", &meeting.first}, std::pair{"image2", &meeting.second}}) {
+            if (*entry) {
+                Json side = nameJson((*entry)->name);
+                side["length"] = (*entry)->dataLength;
+                item[key] = std::move(side);
+            } else {
+                item[key] = nullptr;
+            }
+        }
+        record(Section::Met, item);
+    }
     void finish(const DiffSummary& summary) {
         reach(Section::End);
         m_out << ",\n  \"same\": " << summary.same
+              << ",\n  \"meetingsUnchecked\": " << (summary.meetingsUnchecked ? "true" : "false")
               << ",\n  \"reordered\": " << (summary.reordered ? "true" : "false")
               << ",\n  \"differ\": " << (summary.differ() ? "true" : "false") << "\n}\n";
     }
 
 private:
-    enum class Section { Start, Header, Endings, Removed, Added, Changed, Repeated, End };
-    static constexpr const char* kArrays[] = {"",      "header",  "",         "removed",
-                                              "added", "changed", "repeated", ""};
+    enum class Section { Start, Header, Endings, Removed, Added, Changed, Repeated, Met, End };
+    static constexpr const char* kArrays[] = {"",        "header",   "",        "removed", "added",
+                                              "changed", "repeated", "oneFile", ""};
 
     static bool isArray(Section section) { return *kArrays[static_cast<int>(section)] != '\0'; }
 

@@ -188,3 +188,57 @@ TEST(DiffVerb, JsonTellsRepeatedNamesAndEndings) {
 
 }  // namespace
 }  // namespace hxf
+
+namespace hxf {
+namespace {
+
+TEST(DiffVerb, EntriesThatMeetAtOnePathInAnotherOrderDiffer) {
+    test::TempDir dir;
+    using Entries = std::vector<std::pair<std::string, std::string>>;
+    const struct {
+        const char* what;
+        Entries entries;
+        std::string line;  // for the first image against the second, its entries reversed
+    } cases[] = {
+        {"case twins",
+         {{"Boot.ani", "A"}, {"boot.ani", "B"}},
+         "one path image 1 Boot.ani (1 byte), image 2 boot.ani (1 byte)"},
+        {"a file and a folder of one name",
+         {{"a", "X"}, {"a\\b", "Y"}},
+         "one path image 1 a (1 byte), image 2 a/b (1 byte)"},
+        {"a GBK name and its UTF-8 spelling",
+         {{"\xD6\xD0.txt", "G"}, {"\xE4\xB8\xAD.txt", "U"}},
+         "one path image 1 中.txt (1 byte), image 2 \\xe4\\xb8\\xad.txt (1 byte)"},
+        {"a .. alias",
+         {{"a\\..\\b", "X"}, {"b", "Y"}},
+         "one path image 1 a/../b (1 byte), image 2 b (1 byte)"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const Entries reversed(c.entries.rbegin(), c.entries.rend());
+        test::writeFile(dir / "1.hxf", imageWithHeader(imageBody(c.entries)));
+        test::writeFile(dir / "2.hxf", imageWithHeader(imageBody(reversed)));
+        const test::CliRun run = runCli({"diff", dir / "1.hxf", dir / "2.hxf"});
+        EXPECT_EQ(run.status, 1) << run.out;
+        EXPECT_NE(run.out.find(c.line + ": unpack writes such entries to one file in turn\n"),
+                  std::string::npos)
+            << run.out;
+        // The same entries in the same order unpack alike.
+        test::writeFile(dir / "2.hxf", imageWithHeader(imageBody(c.entries)));
+        EXPECT_EQ(runCli({"diff", dir / "1.hxf", dir / "2.hxf"}).status, 0);
+        // An image that holds one of them only is another image.
+        test::writeFile(dir / "2.hxf", imageWithHeader(imageBody({c.entries.back()})));
+        EXPECT_EQ(runCli({"diff", dir / "1.hxf", dir / "2.hxf"}).status, 1);
+    }
+    test::writeFile(dir / "1.hxf", imageWithHeader(imageBody({{"A", "1"}, {"a", "2"}})));
+    test::writeFile(dir / "2.hxf", imageWithHeader(imageBody({{"A", "1"}, {"a", "3"}})));
+    const test::CliRun json = runCli({"diff", "--json", dir / "1.hxf", dir / "2.hxf"});
+    EXPECT_EQ(json.status, 1);
+    EXPECT_EQ(
+        nlohmann::json::parse(json.out)["oneFile"],
+        nlohmann::json::parse(
+            R"([{"image1": {"name": "a", "length": 1}, "image2": {"name": "a", "length": 1}}])"));
+}
+
+}  // namespace
+}  // namespace hxf

@@ -3,7 +3,9 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
+#include <optional>
 
+#include "UnpackedTree.h"
 #include "hxf/format/EntryReader.h"
 #include "hxf/format/HxfLayout.h"
 #include "hxf/format/ImageReader.h"
@@ -62,6 +64,10 @@ struct Side {
     std::int64_t length = 0;  // when it was first read
     ImageEnding ending;
     std::vector<Slot> slots;
+    // Entries whose files meet at one path with another entry of another name (case twins,
+    // a file where a folder is, a GBK name and its UTF-8 spelling, ".." aliases), in order.
+    std::vector<std::int64_t> meeting;
+    bool meetingsUnchecked = false;  // past verify's limit of folders and files
 
     StoredEntry entryAt(std::int64_t offset) const {
         std::uint8_t bytes[kNumberSize + kNameLimit];
@@ -76,6 +82,17 @@ struct Side {
                 offset + entryHeadSize(nameLength)};
     }
     std::string nameAt(std::int64_t offset) const { return entryAt(offset).name; }
+    // The slot of any entry, read again from the image.
+    Slot slotAt(std::int64_t offset) const {
+        const StoredEntry entry = entryAt(offset);
+        std::uint8_t number[kNumberSize] = {};
+        if (file.readAt(number, sizeof number,
+                        entry.dataOffset - static_cast<std::int64_t>(kNumberSize)) !=
+            sizeof number) {
+            throw sys::Error(EIO, "read", file.path());
+        }
+        return {0, offset, readLe32(number), 1};
+    }
     DiffEntry diffEntry(const Slot& slot) const {
         return {nameAt(slot.offset), slot.offset, slot.dataLength};
     }
@@ -86,6 +103,16 @@ struct Side {
             [](const Slot& slot, std::int64_t wanted) { return slot.offset < wanted; });
     }
 };
+
+// `entry` against the entries before it: when its file meets the file or folder of an entry
+// of another name, both are noted. (A name stored twice is told by the slots.)
+void noteMeeting(Side& side, UnpackedTree& tree, const Entry& entry) {
+    const UnpackedTree::Result result = tree.add(entry.parts, entry.offset);
+    if (result.earlier >= 0 && side.nameAt(result.earlier) != entry.name) {
+        side.meeting.push_back(result.earlier);
+        side.meeting.push_back(entry.offset);
+    }
+}
 
 // Two passes: the first counts the file entries, so that the slots are allocated once, at
 // their size (a growing array would briefly need half as much again).
@@ -109,15 +136,23 @@ void readEntries(Side& side) {
     side.slots.reserve(files);
     ImageReader input(side.file, kHeaderSize, side.length, kBufferSize);
     EntryReader reader(input);
+    // Where file names follow the Windows rules the most entries meet: case counts least.
+    UnpackedTree tree(side.file, true);
     while (const Entry* entry = reader.next()) {
         if (entry->isFile()) {
             side.slots.push_back(
                 {NameHashes::hashOf(entry->name), entry->offset, entry->dataLength, 1});
+            if (!entry->refused) {
+                noteMeeting(side, tree, *entry);
+            }
         }
     }
     if (input.readError()) {
         throw *input.readError();
     }
+    side.meetingsUnchecked = tree.limitReached() || tree.pastOffsets();
+    std::sort(side.meeting.begin(), side.meeting.end());
+    side.meeting.erase(std::unique(side.meeting.begin(), side.meeting.end()), side.meeting.end());
 }
 
 // Folds the slots [begin, end), which share a hash and are in image order, into one slot for
@@ -350,6 +385,40 @@ void report(const Side& first, const Side& second, DiffVisitor& visitor, DiffSum
     }
 }
 
+// The entries that meet at one path in either image, compared in their order: unpacking
+// writes them in turn, so another order, name or data gives other files.
+void compareMeetings(const Side& first, const Side& second, DiffVisitor& visitor,
+                     DiffSummary& summary) {
+    summary.meetingsUnchecked = first.meetingsUnchecked || second.meetingsUnchecked;
+    std::vector<char> bufferA(kBufferSize);
+    std::vector<char> bufferB(kBufferSize);
+    const std::size_t count = std::max(first.meeting.size(), second.meeting.size());
+    for (std::size_t i = 0; i < count; ++i) {
+        std::optional<Slot> a;
+        std::optional<Slot> b;
+        if (i < first.meeting.size()) {
+            a = first.slotAt(first.meeting[i]);
+        }
+        if (i < second.meeting.size()) {
+            b = second.slotAt(second.meeting[i]);
+        }
+        if (a && b && first.nameAt(a->offset) == second.nameAt(b->offset) &&
+            sameData(first, *a, second, *b, bufferA, bufferB)) {
+            continue;
+        }
+        summary.meetingsDiffer = true;
+        MeetingDifference difference;
+        if (a) {
+            difference.first = first.diffEntry(*a);
+        }
+        if (b) {
+            difference.second = second.diffEntry(*b);
+        }
+        visitor.met(difference);
+        return;
+    }
+}
+
 // Gathers every finding.
 class Gatherer : public DiffVisitor {
 public:
@@ -362,6 +431,7 @@ public:
     void added(const DiffEntry& entry) override { m_difference.added.push_back(entry); }
     void changed(const ChangedEntry& entry) override { m_difference.changed.push_back(entry); }
     void repeated(const RepeatedName& name) override { m_difference.repeated.push_back(name); }
+    void met(const MeetingDifference& meeting) override { m_difference.met.push_back(meeting); }
 
 private:
     ImageDifference& m_difference;
@@ -373,8 +443,8 @@ DiffSummary diffImages(const sys::File& first, const sys::File& second, DiffVisi
     for (const HeaderDifference& field : headerDifferences(first, second)) {
         visitor.header(field);
     }
-    Side a{first, 0, {}, {}};
-    Side b{second, 0, {}, {}};
+    Side a{first, 0, {}, {}, {}, false};
+    Side b{second, 0, {}, {}, {}, false};
     readEntries(a);
     keepLastOfEachName(a);
     readEntries(b);
@@ -387,6 +457,7 @@ DiffSummary diffImages(const sys::File& first, const sys::File& second, DiffVisi
     sortByOffset(a.slots);
     sortByOffset(b.slots);
     report(a, b, visitor, summary);
+    compareMeetings(a, b, visitor, summary);
     return summary;
 }
 

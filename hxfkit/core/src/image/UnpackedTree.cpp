@@ -110,8 +110,8 @@ std::string UnpackedTree::keyOf(std::string_view step) const {
     return m_windowsNames ? asciiFolded(step) : std::string(step);
 }
 
-UnpackedTree::Kind UnpackedTree::kindAt(const std::vector<Step>& path) const {
-    Kind kind = Kind::None;
+UnpackedTree::Found UnpackedTree::kindAt(const std::vector<Step>& path) const {
+    Found found;
     m_names.find(path.back().hash, [&](std::uint64_t payload) {
         const auto offset = static_cast<std::int64_t>(payload >> kPushBits);
         const unsigned wanted = payload & kPushMask;
@@ -142,11 +142,11 @@ UnpackedTree::Kind UnpackedTree::kindAt(const std::vector<Step>& path) const {
                 }
             });
         if (same) {
-            kind = file ? Kind::File : Kind::Folder;
+            found = {file ? Kind::File : Kind::Folder, offset};
         }
         return same;
     });
-    return kind;
+    return found;
 }
 
 bool UnpackedTree::record(const std::vector<Step>& path, std::int64_t offset, unsigned push) {
@@ -187,21 +187,24 @@ UnpackedTree::Result UnpackedTree::add(const std::vector<std::string>& parts, st
         if (onLastPath) {
             return true;
         }
-        const Kind kind = kindAt(path);
+        const Found found = kindAt(path);
+        const Kind kind = found.kind;
         if (isFile) {
             if (kind == Kind::Folder) {
-                result = Result{Outcome::CannotCreate,
-                                joined(path) + " is a folder made for an earlier entry"};
+                result =
+                    Result{Outcome::CannotCreate,
+                           joined(path) + " is a folder made for an earlier entry", found.offset};
             } else if (kind == Kind::File) {
-                result = Result{Outcome::Replaces, {}};
+                result = Result{Outcome::Replaces, {}, found.offset};
             } else if (!record(path, offset, thisPush)) {
                 result = Result{Outcome::NotFollowed, {}};
             }
             return false;
         }
         if (kind == Kind::File) {
-            result = Result{Outcome::CannotCreate,
-                            joined(path) + " is a file of an earlier entry, not a folder"};
+            result =
+                Result{Outcome::CannotCreate,
+                       joined(path) + " is a file of an earlier entry, not a folder", found.offset};
             return false;
         }
         if (kind == Kind::None && !record(path, offset, thisPush)) {

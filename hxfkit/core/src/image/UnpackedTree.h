@@ -29,6 +29,8 @@ public:
     struct Result {
         Outcome outcome = Outcome::Created;
         std::string reason;  // why the file cannot be created
+        // The entry whose file it replaces, or whose file or folder stands in its way.
+        std::int64_t earlier = -1;
     };
 
     // `image` holds the entries, open for the tree's whole life. With `windowsNames`,
@@ -56,8 +58,12 @@ private:
     };
 
     std::string keyOf(std::string_view step) const;
+    struct Found {
+        Kind kind = Kind::None;
+        std::int64_t offset = -1;  // of the entry that made it
+    };
     // What an earlier entry made at `path`, confirmed.
-    Kind kindAt(const std::vector<Step>& path) const;
+    Found kindAt(const std::vector<Step>& path) const;
     bool record(const std::vector<Step>& path, std::int64_t offset, unsigned push);
 
     const sys::File& m_image;

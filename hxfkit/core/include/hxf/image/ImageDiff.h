@@ -5,12 +5,18 @@
 // gets a line of its own. How each image's entries end (an image cut short, entries after
 // the end marker) is told as well.
 //
-// Memory holds 24 bytes an entry (a hash of its name, its offset and its data length) and
-// two read buffers: names are read again from the images to confirm a match and to be
-// shown, and results go to a visitor as they are found rather than gathering.
+// Entries of either image that unpacking writes to one path under names of their own (case
+// twins, a file and a folder of one name, a GBK name and its UTF-8 spelling, ".." aliases)
+// are found as verify finds them, within its limit, and compared in their order.
+//
+// Memory holds 24 bytes an entry (a hash of its name, its offset and its data length),
+// verify's record of folders and files, and two read buffers: names are read again from the images
+// to confirm a match and to be shown, and results go to a visitor as they are found rather than
+// gathering.
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -43,6 +49,13 @@ struct RepeatedName {
     std::uint32_t times2 = 0;
 };
 
+// Entries whose files meet at one path (in either image) that do not agree in order, name or
+// data: the first such pair, or an entry that only one image holds there.
+struct MeetingDifference {
+    std::optional<DiffEntry> first;
+    std::optional<DiffEntry> second;
+};
+
 // How an image's entries end, as its scan found it.
 struct ImageEnding {
     ScanEnd end = ScanEnd::EndMarker;
@@ -64,7 +77,8 @@ struct ImageEnding {
 };
 
 // Told the findings in this order: header fields, both endings, then removed, added,
-// changed and repeated names, each in image order.
+// changed and repeated names, each in image order, then the first difference among entries
+// that meet at one path.
 class DiffVisitor {
 public:
     virtual ~DiffVisitor() = default;
@@ -74,6 +88,7 @@ public:
     virtual void added(const DiffEntry&) {}
     virtual void changed(const ChangedEntry&) {}
     virtual void repeated(const RepeatedName&) {}
+    virtual void met(const MeetingDifference&) {}
 };
 
 struct DiffSummary {
@@ -85,10 +100,17 @@ struct DiffSummary {
     bool timesDiffer = false;    // a name both hold is stored a different number of times
     bool endingsDiffer = false;  // the images' entries do not end alike
     bool reordered = false;      // the names both hold come in another order
+    // Entries that meet at one path (case twins, a file and a folder of one name, a GBK name
+    // and its UTF-8 spelling, ".." aliases) do not agree in order, name or data.
+    bool meetingsDiffer = false;
+    // An image makes more folders and files than verify follows: meetings past that were
+    // not looked for.
+    bool meetingsUnchecked = false;
 
     // Header fields and order aside.
     bool differ() const {
-        return added > 0 || removed > 0 || changed > 0 || timesDiffer || endingsDiffer;
+        return added > 0 || removed > 0 || changed > 0 || timesDiffer || endingsDiffer ||
+               meetingsDiffer;
     }
 };
 
@@ -104,6 +126,7 @@ struct ImageDifference {
     std::vector<DiffEntry> removed;  // in the first image only, in its order
     std::vector<ChangedEntry> changed;
     std::vector<RepeatedName> repeated;
+    std::vector<MeetingDifference> met;
     DiffSummary summary;
     bool reordered = false;
 
