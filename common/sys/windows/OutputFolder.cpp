@@ -213,6 +213,41 @@ std::wstring existingSpelling(const std::wstring& systemPath) {
     return systemPath.substr(0, systemPath.rfind(L'\\') + 1) + found.cFileName;
 }
 
+std::wstring lastName(const std::wstring& path) {
+    return path.substr(path.rfind(L'\\') + 1);
+}
+
+// Whether the file `handle` holds has the name asked for (up to case): a file system that
+// cannot hold the name may shorten it, and the file would then stand under another name.
+bool keepsItsName(HANDLE handle, const std::wstring& systemPath) {
+    std::wstring final(MAX_PATH, L'\0');
+    DWORD length =
+        ::GetFinalPathNameByHandleW(handle, final.data(), static_cast<DWORD>(final.size()),
+                                    FILE_NAME_NORMALIZED | VOLUME_NAME_DOS);
+    if (length >= final.size()) {
+        final.resize(length + 1);
+        length = ::GetFinalPathNameByHandleW(handle, final.data(), static_cast<DWORD>(final.size()),
+                                             FILE_NAME_NORMALIZED | VOLUME_NAME_DOS);
+    }
+    if (length == 0 || length >= final.size()) {
+        return true;  // the system cannot tell: nothing to hold against the name
+    }
+    final.resize(length);
+    const std::wstring asked = lastName(systemPath);
+    const std::wstring made = lastName(final);
+    return ::CompareStringOrdinal(asked.data(), static_cast<int>(asked.size()), made.data(),
+                                  static_cast<int>(made.size()), TRUE) == CSTR_EQUAL;
+}
+
+// Removes the file `handle` holds, by the handle (its name may not be the one asked for),
+// and closes it.
+void removeByHandle(HANDLE handle) {
+    FILE_DISPOSITION_INFO disposition{};
+    disposition.DeleteFile = TRUE;
+    ::SetFileInformationByHandle(handle, FileDispositionInfo, &disposition, sizeof disposition);
+    ::CloseHandle(handle);
+}
+
 // Creates the file at `systemPath` anew, under the spelling of a file that is there.
 HANDLE createNew(std::wstring& systemPath, const std::string& path,
                  const OutputFolder::OnExisting& onExisting) {
@@ -424,6 +459,10 @@ File OutputFolder::create(const std::vector<std::string>& parts, const OnExistin
     }
     std::wstring systemPath = below(heldPath(folder, folderPathOf(m_path, folders)), name);
     const HANDLE handle = createNew(systemPath, path, onExisting);
+    if (!keepsItsName(handle, systemPath)) {
+        removeByHandle(handle);
+        throw Error(ENAMETOOLONG, "create", path);
+    }
     m_pendingFolder = folder;
     m_pendingName = win::utf8(systemPath);  // the file's whole path, for commit and discard
     return File(win::fromHandle(handle), path);

@@ -107,6 +107,38 @@ TEST(ImageVerification, EachCheckPassesAndFails) {
     }
 }
 
+TEST(ImageVerification, ANamePartIsMeasuredAsTheSystemThatUnpacksItMeasuresIt) {
+    test::TempDir dir;
+    std::string chinese;  // 120 characters: 240 bytes in GBK, 360 in UTF-8
+    for (int i = 0; i < 120; ++i) {
+        chinese += "\xD6\xD0";
+    }
+    const struct {
+        const char* what;
+        std::string name;
+        bool windows;
+        const char* reason;  // nullptr: the file can be created
+    } cases[] = {
+        {"120 Chinese characters on Linux", chinese, false, "a name of 360 bytes"},
+        {"120 Chinese characters on Windows", chinese, true, nullptr},
+        {"256 letters on Windows", std::string(256, 'x'), true, "a name of 256 UTF-16 units"},
+        {"255 letters on Windows", std::string(255, 'x'), true, nullptr},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        test::writeFile(dir / "fw.hxf", test::imageWithHeader(test::imageBody({{c.name, "x"}})));
+        const Verification verification =
+            verifyImage(sys::File::openRead(dir / "fw.hxf"), {}, {}, c.windows);
+        const ImageCheck& files = verification.checks[7];
+        ASSERT_EQ(files.name, "files");
+        EXPECT_EQ(files.result, c.reason ? CheckResult::Failed : CheckResult::Passed);
+        if (c.reason) {
+            ASSERT_FALSE(files.details.empty());
+            EXPECT_NE(files.details[0].find(c.reason), std::string::npos) << files.details[0];
+        }
+    }
+}
+
 TEST(ImageVerification, ChecksShowTheExpectedAndTheFoundValues) {
     test::TempDir dir;
     std::string image = withNumberAt(kGood, kChecksumOffset, 0x12345678);

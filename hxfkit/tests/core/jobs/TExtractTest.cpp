@@ -173,6 +173,30 @@ TEST_F(TExtractTest, AnExtractSkipsANameWindowsCannotTake) {
     EXPECT_EQ(test::listFiles(out()), std::vector<std::string>{"b"});
 }
 
+// 120 Chinese characters: Windows takes them (255 UTF-16 units), a Linux file system does not
+// (360 bytes of UTF-8), and a file system in between may shorten the name. Either the file
+// has its whole name, or the entry fails with its line: never a file under a shorter name.
+TEST_F(TExtractTest, AFileIsWrittenUnderItsWholeNameOrNotAtAll) {
+    std::string gbk;
+    std::string utf8;
+    for (int i = 0; i < 120; ++i) {
+        gbk += "\xD6\xD0";
+        utf8 += "中";
+    }
+    const bool done = unpackBytes(imageWithHeader(imageBody({{gbk, "data"}, {"after", "1"}})));
+    const std::vector<std::string> files = test::listFiles(out());
+    if (files == std::vector<std::string>{"after", utf8}) {
+        EXPECT_TRUE(done);
+        EXPECT_EQ(readFile(outPath(utf8)), "data");
+    } else {
+        EXPECT_EQ(files, std::vector<std::string>{"after"});
+        EXPECT_FALSE(done);
+        ASSERT_GE(log.lines().size(), 2u);
+        EXPECT_EQ(log.lines()[1].rfind("文件创建失败:" + outPath(utf8) + ":", 0), 0u)
+            << log.lines()[1];
+    }
+}
+
 TEST_F(TExtractTest, DataLargerThanTheCopyBufferArriveWhole) {
     const std::string big = randomBytes(2'500'000, 1);
     EXPECT_TRUE(unpackBytes(imageWithHeader(imageBody({{"big", big}, {"small", "s"}}))));
