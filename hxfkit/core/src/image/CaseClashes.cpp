@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "hxf/format/HxfLayout.h"
+#include "names/CaseFolding.h"
 
 namespace hxf {
 
@@ -38,15 +39,6 @@ std::string resolvedPath(const std::vector<std::string>& parts) {
     return path;
 }
 
-std::string folded(std::string text) {
-    for (char& c : text) {
-        if (c >= 'A' && c <= 'Z') {
-            c = static_cast<char>(c + ('a' - 'A'));
-        }
-    }
-    return text;
-}
-
 // The name of the entry at `offset`, as stored.
 std::string storedNameAt(const sys::File& image, std::int64_t offset) {
     std::uint8_t number[kNumberSize];
@@ -65,7 +57,7 @@ std::string storedNameAt(const sys::File& image, std::int64_t offset) {
 
 std::optional<CaseClashes::Clash> CaseClashes::add(const Entry& entry) {
     const std::string path = resolvedPath(entry.parts);
-    const std::string key = folded(path);
+    const std::string key = names::caseFolded(path);
     const std::uint64_t hash = NameHashes::hashOf(key);
     std::string earlierPath;
     std::string earlierName;
@@ -74,7 +66,7 @@ std::optional<CaseClashes::Clash> CaseClashes::add(const Entry& entry) {
         const EntryNameParts read = entryNameParts(stored);
         earlierPath = resolvedPath(read.parts);
         earlierName = std::string(read.name);
-        return folded(earlierPath) == key;
+        return names::caseFolded(earlierPath) == key;
     });
     if (!earlier) {
         m_folded.add(hash, entry.offset);
