@@ -12,7 +12,7 @@ namespace {
 // alike.
 struct CaseRun {
     char32_t capital;  // the first capital of the run
-    char32_t small;    // the first capital's small letter
+    char32_t lower;    // the first capital's small letter
     char32_t count;
 };
 
@@ -99,13 +99,13 @@ void appendUtf8(std::string& text, char32_t codePoint) {
 }
 
 // The small letter of a capital, or nothing for any other character.
-std::optional<char32_t> smallOf(char32_t codePoint) {
+std::optional<char32_t> lowerOf(char32_t codePoint) {
     if (codePoint >= U'A' && codePoint <= U'Z') {
         return codePoint - U'A' + U'a';
     }
     for (const CaseRun& run : kCaseRuns) {
         if (codePoint >= run.capital && codePoint < run.capital + run.count) {
-            return codePoint - run.capital + run.small;
+            return codePoint - run.capital + run.lower;
         }
     }
     return std::nullopt;
@@ -119,7 +119,7 @@ std::vector<CasePair> nonAsciiCasePairs() {
         for (char32_t i = 0; i < run.count; ++i) {
             CasePair pair;
             appendUtf8(pair.capital, run.capital + i);
-            appendUtf8(pair.small, run.small + i);
+            appendUtf8(pair.lower, run.lower + i);
             pairs.push_back(std::move(pair));
         }
     }
@@ -136,8 +136,8 @@ std::string caseFolded(std::string_view utf8) {
             folded += utf8[at++];  // not UTF-8: the byte as it is
             continue;
         }
-        if (const std::optional<char32_t> small = smallOf(character->codePoint)) {
-            appendUtf8(folded, *small);
+        if (const std::optional<char32_t> lower = lowerOf(character->codePoint)) {
+            appendUtf8(folded, *lower);
         } else {
             folded += utf8.substr(at, character->length);
         }

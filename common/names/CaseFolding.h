@@ -13,11 +13,11 @@ namespace names {
 // A capital and its small letter, each in UTF-8.
 struct CasePair {
     std::string capital;
-    std::string small;
+    std::string lower;  // the small letter
 };
 
-// The non-ASCII pairs, in the order of their capitals' code points: 26 fullwidth Latin
-// letters, 24 Greek, 33 Cyrillic and 10 Roman numerals, 93 in all.
+// The non-ASCII pairs, in the order of their capitals' code points: 24 Greek letters, 33
+// Cyrillic, 10 Roman numerals and 26 fullwidth Latin letters, 93 in all.
 std::vector<CasePair> nonAsciiCasePairs();
 
 // `utf8` with every capital of A-Z and of the non-ASCII pairs turned into its small letter;

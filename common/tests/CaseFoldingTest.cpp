@@ -53,13 +53,13 @@ TEST(CaseFolding, HoldsTheNinetyThreePairsOfGbk) {
     EXPECT_EQ(pairs.size(), 93u);
     std::set<std::string> letters;
     for (const CasePair& pair : pairs) {
-        SCOPED_TRACE(pair.capital + " " + pair.small);
+        SCOPED_TRACE(pair.capital + " " + pair.lower);
         EXPECT_TRUE(sys::convertUtf8ToGbk(pair.capital).has_value());
-        EXPECT_TRUE(sys::convertUtf8ToGbk(pair.small).has_value());
-        EXPECT_EQ(caseFolded(pair.capital), pair.small);
-        EXPECT_EQ(caseFolded(pair.small), pair.small);
+        EXPECT_TRUE(sys::convertUtf8ToGbk(pair.lower).has_value());
+        EXPECT_EQ(caseFolded(pair.capital), pair.lower);
+        EXPECT_EQ(caseFolded(pair.lower), pair.lower);
         letters.insert(pair.capital);
-        letters.insert(pair.small);
+        letters.insert(pair.lower);
     }
     EXPECT_EQ(letters.size(), 2 * pairs.size());
 }
