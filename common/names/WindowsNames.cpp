@@ -2,6 +2,8 @@
 
 #include <array>
 
+#include "names/CaseFolding.h"
+
 namespace names {
 
 namespace {
@@ -89,6 +91,11 @@ std::optional<std::string> windowsNameHazard(std::string_view part) {
         return "ends in a space";
     }
     return std::nullopt;
+}
+
+std::string windowsFileKey(std::string_view part) {
+    const std::size_t kept = part.find_last_not_of(". ");
+    return caseFolded(kept == std::string_view::npos ? part : part.substr(0, kept + 1));
 }
 
 std::string windowsSlashes(std::string path) {

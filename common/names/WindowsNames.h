@@ -17,6 +17,12 @@ namespace names {
 // and an empty part are not file names and never a hazard here.
 std::optional<std::string> windowsNameHazard(std::string_view part);
 
+// What Windows compares when it looks for a file of the name `part`: the part without its
+// trailing dots and spaces (Windows drops them), its letters folded as caseFolded folds them.
+// Two parts of one key are one file there: "A.txt", "a.txt." and "a.txt " are "a.txt". A
+// part of dots and spaces alone keeps them.
+std::string windowsFileKey(std::string_view part);
+
 // The path with every '/' turned into '\'.
 std::string windowsSlashes(std::string path);
 

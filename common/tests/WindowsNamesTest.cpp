@@ -65,6 +65,30 @@ TEST(WindowsNames, SaysWhyAPartCannotBeAWindowsFileName) {
     }
 }
 
+// Windows drops a part's trailing dots and spaces and folds its case: these are one file.
+TEST(WindowsNames, FileKeysDropTrailingDotsAndSpacesAndFoldCase) {
+    struct Case {
+        std::string part;
+        std::string key;
+    };
+    const Case cases[] = {
+        {"a.txt", "a.txt"},
+        {"A.TXT", "a.txt"},
+        {"a.txt.", "a.txt"},
+        {"a.txt ", "a.txt"},
+        {"A.txt. .", "a.txt"},
+        {"Ａ.txt", "ａ.txt"},
+        {" lead.txt", " lead.txt"},
+        {".hidden", ".hidden"},
+        {"a..b", "a..b"},
+        {"...", "..."},
+        {"  ", "  "},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(windowsFileKey(c.part), c.key) << c.part;
+    }
+}
+
 TEST(WindowsNames, FolderOfAPathKeepsItsRoot) {
     struct Case {
         std::string path;

@@ -133,8 +133,10 @@ void addEditVerbs(CLI::App& app, VerbContext& context) {
                 "Add FILE to IMAGE as the entry NAME, where repack would put it.",
                 "The entry goes where a repack of the unpacked tree would put it; in an image\n"
                 "that is not in that order, before the first end marker. No entry may unpack to\n"
-                "NAME's file, nor to a file where NAME needs a folder (or the reverse). A NAME\n"
-                "ending in .ani takes only a whole ANI1 animation, unless --force is given.\n"
+                "NAME's file, nor to a file where NAME needs a folder (or the reverse), nor to\n"
+                "a file Windows takes for NAME's (in another case, fullwidth, Greek and Cyrillic\n"
+                "letters too, or with a trailing dot or space), --force or not. A NAME ending\n"
+                "in .ani takes only a whole ANI1 animation, unless --force is given.\n"
                 "Example: hxfkit add firmware/update.hxf res/extra.bmp extra.bmp");
     addEditVerb(app, context, EditKind::Remove, "remove", "Take the entry NAME out of IMAGE.",
                 "NAME is found as unpack names files (. and .. resolved) and must mean exactly\n"

@@ -7,6 +7,7 @@
 
 #include "hxf/format/StoredName.h"
 #include "hxf/names/NameHashes.h"
+#include "names/CaseFolding.h"
 
 namespace hxf {
 
@@ -39,15 +40,6 @@ std::string resolvedPath(const std::vector<std::string>& parts) {
     return path;
 }
 
-std::string folded(std::string text) {
-    for (char& c : text) {
-        if (c >= 'A' && c <= 'Z') {
-            c = static_cast<char>(c + ('a' - 'A'));
-        }
-    }
-    return text;
-}
-
 }  // namespace
 
 constexpr unsigned kOffsetBits = 40;
@@ -57,7 +49,7 @@ CaseClashes::CaseClashes(const sys::File& image, std::size_t limit)
 
 std::optional<CaseClashes::Clash> CaseClashes::add(const Entry& entry) {
     const std::string path = resolvedPath(entry.parts);
-    const std::string key = folded(path);
+    const std::string key = names::caseFolded(path);
     const std::uint64_t hash = NameHashes::hashOf(key);
     std::string earlierPath;
     std::string earlierName;
@@ -66,7 +58,7 @@ std::optional<CaseClashes::Clash> CaseClashes::add(const Entry& entry) {
         const EntryNameParts read = entryNameParts(stored);
         earlierPath = resolvedPath(read.parts);
         earlierName = std::string(read.name);
-        return folded(earlierPath) == key;
+        return names::caseFolded(earlierPath) == key;
     });
     if (!earlier) {
         if (entry.offset < std::int64_t{1} << kOffsetBits) {

@@ -1,9 +1,9 @@
-// Files of an image whose paths differ only in the case of ASCII letters: unpacked here
-// they are two files, but a player's FAT file system takes them for one, so one replaces
-// the other there. Compared on the paths unpacking resolves (decoded, A-Z folded to a-z as
-// the ordering folds them); a hash and an offset are kept per file in one word, and the
-// earlier entry's name is read again from the image to confirm a match. At most `limit`
-// files are kept.
+// Files of an image whose paths differ only in case: unpacked on Linux they are two files,
+// but a player's FAT file system and Windows take them for one, so one replaces the other
+// there. Compared on the paths unpacking resolves (decoded, folded by names::caseFolded:
+// A-Z and the capitals of GBK's other pairs, such as fullwidth, Greek and Cyrillic letters);
+// a hash and an offset are kept per file in one word, and the earlier entry's name is read
+// again from the image to confirm a match. At most `limit` files are kept.
 #pragma once
 
 #include <cstdint>

@@ -6,6 +6,7 @@
 #include "hxf/format/ImageReader.h"
 #include "hxf/names/EntryName.h"
 #include "hxf/names/ImageText.h"
+#include "names/CaseFolding.h"
 
 namespace hxf {
 
@@ -23,17 +24,6 @@ std::vector<std::string> splitAtSlashes(const std::vector<std::string>& parts) {
         }
     }
     return split;
-}
-
-// ASCII letters in lower case: the case a FAT card and most people do not tell apart.
-std::string folded(std::string_view text) {
-    std::string result(text);
-    for (char& c : result) {
-        if (c >= 'A' && c <= 'Z') {
-            c = static_cast<char>(c - 'A' + 'a');
-        }
-    }
-    return result;
 }
 
 // The file name of an entry as unpacking writes it, or as stored when it writes none.
@@ -68,9 +58,9 @@ std::optional<std::vector<std::string>> resolvedName(const std::vector<std::stri
 
 EntryLookup::EntryLookup(std::string_view given)
     : m_givenParts(givenNameParts(given)), m_resolved(resolvedName(m_givenParts)) {
-    m_foldedLastPart = folded(m_givenParts.back());
+    m_foldedLastPart = names::caseFolded(m_givenParts.back());
     if (m_resolved) {
-        m_foldedLastPart = folded(m_resolved->back());
+        m_foldedLastPart = names::caseFolded(m_resolved->back());
     }
 }
 
@@ -94,7 +84,7 @@ bool EntryLookup::consider(const Entry& entry) {
         return true;
     }
     if (m_hints.size() < kMostHints && !m_foldedLastPart.empty() &&
-        folded(lastPart(entry.parts)) == m_foldedLastPart) {
+        names::caseFolded(lastPart(entry.parts)) == m_foldedLastPart) {
         std::string name = shownName(entry.name);
         if (std::find(m_hints.begin(), m_hints.end(), name) == m_hints.end()) {
             m_hints.push_back(std::move(name));

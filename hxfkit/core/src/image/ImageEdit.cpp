@@ -14,6 +14,7 @@
 #include "hxf/names/EntryName.h"
 #include "hxf/names/ImageText.h"
 #include "hxf/payload/Payload.h"
+#include "names/WindowsNames.h"
 #include "sys/File.h"
 #include "sys/FileStatus.h"
 #include "sys/StopSignals.h"
@@ -33,6 +34,16 @@ std::string shown(std::string_view name) {
     return shownLine(name);
 }
 
+// The file of a resolved name as Windows finds it: each part by its windowsFileKey, so that
+// the names of one file there (in another case, with a trailing dot or space) are alike.
+std::vector<std::string> windowsKeys(const std::vector<std::string>& resolved) {
+    std::vector<std::string> keys;
+    for (const std::string& part : resolved) {
+        keys.push_back(names::windowsFileKey(part));
+    }
+    return keys;
+}
+
 // What the first pass learns about the image and the entry named.
 struct ImageFacts {
     std::int64_t length = 0;
@@ -46,6 +57,7 @@ struct ImageFacts {
     bool inWalkOrder = true;
     std::int64_t walkPlace = -1;  // the first entry that the new one comes before
     std::string inTheWay;         // a file where the new one needs a folder, or the reverse
+    std::string twin;             // a file that is the new one's on Windows, or on a FAT card
 };
 
 ImageFacts examine(const sys::File& image, const ImageEdit& edit, EntryLookup& lookup,
@@ -55,9 +67,11 @@ ImageFacts examine(const sys::File& image, const ImageEdit& edit, EntryLookup& l
     ImageReader reader(image, kHeaderSize, facts.length, kScanBufferSize);
     EntryReader entries(reader);
     std::vector<std::string> previous;
-    // The file the new entry makes, as unpacking would name it.
-    const std::optional<std::vector<std::string>> added =
+    // The file the new entry makes, as unpacking would name it, keyed as Windows finds it.
+    const std::optional<std::vector<std::string>> resolved =
         edit.kind == EditKind::Add ? resolvedName(givenNameParts(edit.name)) : std::nullopt;
+    const std::optional<std::vector<std::string>> added =
+        resolved ? std::optional(windowsKeys(*resolved)) : std::nullopt;
     while (const Entry* entry = entries.next()) {
         const bool beforeEnd = facts.firstEndMarker < 0;
         if (entry->kind == EntryKind::EndMarker) {
@@ -79,10 +93,14 @@ ImageFacts examine(const sys::File& image, const ImageEdit& edit, EntryLookup& l
         if (!added) {
             continue;
         }
-        const std::optional<std::vector<std::string>> file = resolvedName(entry->parts);
-        if (facts.inTheWay.empty() && file &&
-            (startsWith(*added, *file) || startsWith(*file, *added))) {
-            facts.inTheWay = std::string(entry->name);
+        if (const std::optional<std::vector<std::string>> file = resolvedName(entry->parts)) {
+            const std::vector<std::string> keys = windowsKeys(*file);
+            if (facts.twin.empty() && keys == *added) {
+                facts.twin = std::string(entry->name);
+            }
+            if (facts.inTheWay.empty() && (startsWith(*added, keys) || startsWith(keys, *added))) {
+                facts.inTheWay = std::string(entry->name);
+            }
         }
         if (beforeEnd) {
             std::vector<std::string> parts = storedNameParts(entry->name);
@@ -287,8 +305,9 @@ EditResult editImage(const ImageEdit& edit, const EditOptions& options,
     std::int64_t cutFrom = 0;  // the bytes from cutFrom to cutTo give way to the new entry
     std::int64_t cutTo = 0;
     if (edit.kind == EditKind::Add) {
-        if (lookup.matchCount() > 0) {
-            const std::string there = lookup.matchNames();
+        if (lookup.matchCount() > 0 || !facts.twin.empty()) {
+            const std::string there =
+                lookup.matchCount() > 0 ? lookup.matchNames() : shownName(facts.twin);
             throw Refused(which + ": an entry of this name is already there" +
                           (there == shownName(storedName) ? "" : " (" + there + ")"));
         }

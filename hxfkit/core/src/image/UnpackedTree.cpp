@@ -6,6 +6,7 @@
 #include "hxf/format/StoredName.h"
 #include "hxf/names/EntryName.h"
 #include "hxf/names/NameHashes.h"
+#include "names/CaseFolding.h"
 
 namespace hxf {
 
@@ -32,16 +33,6 @@ std::size_t utf16Units(std::string_view utf8) {
         }
     }
     return units;
-}
-
-std::string asciiFolded(std::string_view text) {
-    std::string folded(text);
-    for (char& c : folded) {
-        if (c >= 'A' && c <= 'Z') {
-            c = static_cast<char>(c + ('a' - 'A'));
-        }
-    }
-    return folded;
 }
 
 // Walks a name as unpacking does: `enter(step, isFile)` for each folder it enters or makes
@@ -107,7 +98,7 @@ UnpackedTree::UnpackedTree(const sys::File& image, bool windowsNames)
     : m_image(image), m_windowsNames(windowsNames), m_names(kOffsetBits + kPushBits, kLimit) {}
 
 std::string UnpackedTree::keyOf(std::string_view step) const {
-    return m_windowsNames ? asciiFolded(step) : std::string(step);
+    return m_windowsNames ? names::caseFolded(step) : std::string(step);
 }
 
 UnpackedTree::Found UnpackedTree::kindAt(const std::vector<Step>& path) const {

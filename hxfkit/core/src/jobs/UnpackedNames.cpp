@@ -5,6 +5,7 @@
 #include "hxf/format/EntryReader.h"
 #include "hxf/format/StoredName.h"
 #include "hxf/names/NameHashes.h"
+#include "names/CaseFolding.h"
 #include "sys/OutputFolder.h"
 
 namespace hxf {
@@ -15,16 +16,6 @@ namespace {
 constexpr unsigned kStateBits = 2;
 constexpr std::uint64_t kStateMask = (1u << kStateBits) - 1;
 constexpr unsigned kOffsetBits = 40;  // images up to 1 TiB
-
-std::string asciiFolded(std::string_view path) {
-    std::string folded(path);
-    for (char& c : folded) {
-        if (c >= 'A' && c <= 'Z') {
-            c = static_cast<char>(c + ('a' - 'A'));
-        }
-    }
-    return folded;
-}
 
 }  // namespace
 
@@ -41,7 +32,7 @@ std::string UnpackedNames::placeOf(const std::vector<std::string>& parts) {
 }
 
 std::string UnpackedNames::keyOf(std::string_view path) const {
-    return m_foldCase ? asciiFolded(path) : std::string(path);
+    return m_foldCase ? names::caseFolded(path) : std::string(path);
 }
 
 std::optional<PackedNameTable::Slot> UnpackedNames::slotOf(const std::string& key) const {

@@ -3,7 +3,7 @@
 // offset of the entry that named it, so memory grows by at most 16 bytes a path; a hash
 // that matches is confirmed by reading that entry's name from the image again, so no
 // decision about a file rests on a hash alone. Where file names follow the Windows rules,
-// paths that differ only in case are one file, and so one path here.
+// paths that differ only in case (names::caseFolded) are one file, and so one path here.
 #pragma once
 
 #include <cstdint>

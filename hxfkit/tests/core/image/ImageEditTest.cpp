@@ -511,6 +511,56 @@ TEST(ImageEdit, FindsEntriesAsUnpackNamesTheirFiles) {
     }
 }
 
+// Windows takes a name in another case, or with a trailing dot or space, for the same file
+// (and a FAT card the case too): add refuses such a twin of an entry as a name already there,
+// whatever --force says, and a twin of a file where the name needs a folder as in the way.
+TEST(ImageEdit, AddRefusesTheTwinsWindowsTakesForAnEntrysFile) {
+    test::TempDir dir;
+    const std::string image = dir / "fw.hxf";
+    const std::string bytes = imageWithHeader(imageBody({{"Boot.ani", "1"},
+                                                         {storedName("Ａ.txt"), "2"},
+                                                         {storedName("Ωmega/x"), "3"},
+                                                         {storedName("Ёлка"), "4"},
+                                                         {storedName("Ⅳ.bin"), "5"}}));
+    writeFile(dir / "data", "not an animation");
+    const struct {
+        std::string name;
+        std::string says;
+    } cases[] = {
+        {"boot.ANI", "boot.ANI: an entry of this name is already there (Boot.ani)"},
+        {"Boot.ani.", "Boot.ani.: an entry of this name is already there (Boot.ani)"},
+        {"Boot.ani ", "Boot.ani : an entry of this name is already there (Boot.ani)"},
+        {"BOOT.ani. .", "BOOT.ani. .: an entry of this name is already there (Boot.ani)"},
+        {"ａ.txt", "ａ.txt: an entry of this name is already there (Ａ.txt)"},
+        {"ωMEGA/x", "ωMEGA/x: an entry of this name is already there (Ωmega/x)"},
+        {"Ωmega /x.", "Ωmega /x.: an entry of this name is already there (Ωmega/x)"},
+        {"ёлка", "ёлка: an entry of this name is already there (Ёлка)"},
+        {"ⅳ.bin", "ⅳ.bin: an entry of this name is already there (Ⅳ.bin)"},
+        {"ёлка/y", "ёлка/y: the entry Ёлка is in the way (a file cannot also be a folder)"},
+        {"ωmega", "ωmega: the entry Ωmega/x is in the way (a file cannot also be a folder)"},
+    };
+    for (const auto& c : cases) {
+        for (const bool force : {false, true}) {
+            SCOPED_TRACE(c.name + (force ? " with --force" : ""));
+            writeFile(image, bytes);
+            try {
+                editImage({EditKind::Add, image, c.name, dir / "data"},
+                          {.force = force, .output = {}});
+                ADD_FAILURE() << "added";
+            } catch (const Refused& refused) {
+                EXPECT_EQ(refused.what(), image + ": " + c.says);
+            }
+            EXPECT_TRUE(readFile(image) == bytes);
+        }
+    }
+    // A space or a dot inside a name is kept there: another file.
+    writeFile(image, bytes);
+    EXPECT_NO_THROW(editImage({EditKind::Add, image, "Boot .ani", dir / "data"},
+                              {.force = true, .output = {}}));
+    EXPECT_NO_THROW(editImage({EditKind::Add, image, "Boot.a.ni", dir / "data"},
+                              {.force = true, .output = {}}));
+}
+
 TEST(ImageEdit, ANameNotFoundGetsTheNamesItProbablyMeant) {
     test::TempDir dir;
     const std::string image = dir / "fw.hxf";
@@ -520,7 +570,8 @@ TEST(ImageEdit, ANameNotFoundGetsTheNamesItProbablyMeant) {
         {"res\\boot.ani2", "3"},
         {"a\\..\\boot.ani", "4"},
         {"Res\\Logo.bmp", "5"},
-        {"logo.bmp.old", "6"}};
+        {"logo.bmp.old", "6"},
+        {storedName("ЁЛКА.bmp"), "7"}};
     for (int i = 0; i < 6; ++i) {
         entries.emplace_back("many\\" + std::to_string(i) + "\\same.bin", "x");
     }
@@ -533,6 +584,7 @@ TEST(ImageEdit, ANameNotFoundGetsTheNamesItProbablyMeant) {
          "; did you mean 多媒体/开机画面/boot.ani, res/BOOT.ANI or a/../boot.ani?"},
         {"res/logo.bmp", "; did you mean Res/Logo.bmp?"},
         {"RES/LOGO.BMP", "; did you mean Res/Logo.bmp?"},
+        {"ёлка.bmp", "; did you mean ЁЛКА.bmp?"},
         {"x/../same.bin",
          "; did you mean many/0/same.bin, many/1/same.bin, many/2/same.bin, many/3/same.bin or "
          "many/4/same.bin?"},

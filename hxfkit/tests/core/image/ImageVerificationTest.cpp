@@ -1,4 +1,6 @@
 #include "ImageVerificationFixture.h"
+#include "hxf/names/EntryName.h"
+#include "hxf/names/ImageText.h"
 
 namespace hxf {
 namespace {
@@ -221,6 +223,40 @@ TEST(ImageVerification, NamesThatDifferOnlyInCaseAreNamedBoth) {
                   "offset 120: A and offset 82: a differ only in case: one file on a FAT file "
                   "system"}));
     EXPECT_TRUE(verification.passed());
+}
+
+// Windows folds more than ASCII: the fullwidth, Greek, Cyrillic and Roman letters of GBK
+// too. Such twins are one file there and on a FAT file system, whichever rules unpack follows.
+TEST(ImageVerification, NamesThatDifferOnlyInNonAsciiCaseAreWarnedOf) {
+    const struct {
+        std::string earlier;
+        std::string later;
+    } cases[] = {
+        {"Ａ.txt", "ａ.txt"},
+        {"ΩMEGA.bmp", "ωmega.BMP"},
+        {"Ёлка/a", "ёлка/a"},
+        {"ⅠⅤ.ani", "ⅰⅴ.ani"},
+    };
+    test::TempDir dir;
+    for (const auto& c : cases) {
+        const std::string earlier = encodeEntryName(c.earlier).value();
+        const std::string later = encodeEntryName(c.later).value();
+        // The earlier entry is at 64 and takes 10 bytes besides its name.
+        const std::string warning = "offset " + std::to_string(74 + earlier.size()) + ": " +
+                                    shownName(later) + " and offset 64: " + shownName(earlier) +
+                                    " differ only in case: one file on a FAT file system";
+        for (const bool windows : {false, true}) {
+            SCOPED_TRACE(c.later + (windows ? " under the Windows rules" : ""));
+            const Verification verification =
+                verifyBytes(dir, files({{earlier, "1"}, {later, "2"}}), windows);
+            ASSERT_EQ(verification.checks.size(), 11u);
+            const ImageCheck& duplicates = verification.checks[8];
+            EXPECT_EQ(duplicates.result, CheckResult::Warned);
+            EXPECT_EQ(std::count(duplicates.details.begin(), duplicates.details.end(), warning), 1)
+                << testing::PrintToString(duplicates.details);
+            EXPECT_TRUE(verification.passed());
+        }
+    }
 }
 
 // Under the Windows rules names that differ only in case are one file or folder, so unpack

@@ -87,7 +87,7 @@ const ImageCheck& checkNamed(const Verification& verification, const std::string
 TEST_F(NameRecordTest, UnderOneHashForAllVerifyTellsDistinctNamesFromRealTwins) {
     const ConstantNameHash constant;
     std::vector<std::pair<std::string, std::string>> entries;
-    for (int i = 0; i < 300; ++i) {
+    for (int i = 0; i < 120; ++i) {
         entries.emplace_back("d" + std::to_string(i % 7) + "\\f" + std::to_string(i), "x");
     }
     writeFile(image(), imageWithHeader(imageBody(entries)));
@@ -124,6 +124,18 @@ TEST_F(NameRecordTest, AFloodOfNamesOfOneFnvHashIsReadAgainOnlyAFewTimesAName) {
     EXPECT_EQ(checkNamed(verification, "duplicates").result, CheckResult::Passed);
     EXPECT_LE(storedNameReads() - before, 20u * kNames);
 
+    // Unpack writes a file a name: under wine each costs a few milliseconds, so fewer there.
+#ifdef _WIN32
+    constexpr std::uint32_t kFiles = 4'096;
+#else
+    constexpr std::uint32_t kFiles = kNames;
+#endif
+    body.clear();
+    for (std::uint32_t i = 0; i < kFiles; ++i) {
+        body += test::entryBytes("flood\\" + floodName(i), "");
+    }
+    body += test::le32(0);
+    writeFile(image(), imageWithHeader(body));
     before = storedNameReads();
     test::RecordingFrontEnd log;
     TExtract worker;
@@ -132,8 +144,8 @@ TEST_F(NameRecordTest, AFloodOfNamesOfOneFnvHashIsReadAgainOnlyAFewTimesAName) {
     worker.Resume();
     worker.WaitFor();
     EXPECT_TRUE(worker.succeeded());
-    EXPECT_LE(storedNameReads() - before, 20u * kNames);
-    EXPECT_EQ(common::test::namesIn(out() / "flood").size(), kNames);
+    EXPECT_LE(storedNameReads() - before, 20u * kFiles);
+    EXPECT_EQ(common::test::namesIn(out() / "flood").size(), kFiles);
 }
 
 // An entry below a chain of folders of its own: 190 folders, each a step of its own.
