@@ -3,6 +3,7 @@
 #include <cerrno>
 #include <cstddef>
 #include <cstring>
+#include <optional>
 #include <vector>
 
 #include "HandleStatus.h"
@@ -217,9 +218,10 @@ std::wstring lastName(const std::wstring& path) {
     return path.substr(path.rfind(L'\\') + 1);
 }
 
-// Whether the file `handle` holds has the name asked for (up to case): a file system that
-// cannot hold the name may shorten it, and the file would then stand under another name.
-bool keepsItsName(HANDLE handle, const std::wstring& systemPath) {
+// The path of the file `handle` holds when its name is not the one asked for (up to case):
+// a file system that cannot hold the name may shorten it, and the file would then stand
+// under another name. Nothing when the names agree or the system cannot tell.
+std::optional<std::wstring> madeUnderAnotherName(HANDLE handle, const std::wstring& systemPath) {
     std::wstring final(MAX_PATH, L'\0');
     DWORD length =
         ::GetFinalPathNameByHandleW(handle, final.data(), static_cast<DWORD>(final.size()),
@@ -230,22 +232,16 @@ bool keepsItsName(HANDLE handle, const std::wstring& systemPath) {
                                              FILE_NAME_NORMALIZED | VOLUME_NAME_DOS);
     }
     if (length == 0 || length >= final.size()) {
-        return true;  // the system cannot tell: nothing to hold against the name
+        return std::nullopt;
     }
     final.resize(length);
     const std::wstring asked = lastName(systemPath);
     const std::wstring made = lastName(final);
-    return ::CompareStringOrdinal(asked.data(), static_cast<int>(asked.size()), made.data(),
-                                  static_cast<int>(made.size()), TRUE) == CSTR_EQUAL;
-}
-
-// Removes the file `handle` holds, by the handle (its name may not be the one asked for),
-// and closes it.
-void removeByHandle(HANDLE handle) {
-    FILE_DISPOSITION_INFO disposition{};
-    disposition.DeleteFile = TRUE;
-    ::SetFileInformationByHandle(handle, FileDispositionInfo, &disposition, sizeof disposition);
-    ::CloseHandle(handle);
+    if (::CompareStringOrdinal(asked.data(), static_cast<int>(asked.size()), made.data(),
+                               static_cast<int>(made.size()), TRUE) == CSTR_EQUAL) {
+        return std::nullopt;
+    }
+    return final;
 }
 
 // Creates the file at `systemPath` anew, under the spelling of a file that is there.
@@ -459,8 +455,9 @@ File OutputFolder::create(const std::vector<std::string>& parts, const OnExistin
     }
     std::wstring systemPath = below(heldPath(folder, folderPathOf(m_path, folders)), name);
     const HANDLE handle = createNew(systemPath, path, onExisting);
-    if (!keepsItsName(handle, systemPath)) {
-        removeByHandle(handle);
+    if (const auto other = madeUnderAnotherName(handle, systemPath)) {
+        ::CloseHandle(handle);
+        ::DeleteFileW(other->c_str());
         throw Error(ENAMETOOLONG, "create", path);
     }
     m_pendingFolder = folder;
