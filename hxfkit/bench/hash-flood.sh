@@ -64,8 +64,10 @@ if [ -x "$exe" ] && command -v wine >/dev/null; then
         mkdir -p "$dir"
         "$make_image" "$set" "$dir/fw.hxf" 4096
         cp "$dir/fw.hxf" "$dir/copy.hxf"
-        seconds[wverify-$set]=$(median : sh -c "wine '$exe' verify '$dir/fw.hxf' || true")
-        seconds[wdiff-$set]=$(median : sh -c "wine '$exe' diff '$dir/fw.hxf' '$dir/copy.hxf' || true")
+        image=$(winepath -w "$dir/fw.hxf")
+        copy=$(winepath -w "$dir/copy.hxf")
+        seconds[wverify-$set]=$(median : sh -c "wine '$exe' verify '$image' || true")
+        seconds[wdiff-$set]=$(median : sh -c "wine '$exe' diff '$image' '$copy' || true")
     done
     judge "verify of 4,096 names, wine" "${seconds[wverify-flood]}" "${seconds[wverify-control]}"
     judge "diff of 4,096 names, wine" "${seconds[wdiff-flood]}" "${seconds[wdiff-control]}"

@@ -26,7 +26,7 @@ status=0
 exe=$(dirname "$build")/windows/hxfkit/hxfkit.exe
 if [ -x "$exe" ] && command -v wine >/dev/null; then
     code=0
-    wine "$exe" verify "$work/deep.hxf" >"$work/wine-out" 2>/dev/null || code=$?
+    wine "$exe" verify "$(winepath -w "$work/deep.hxf")" >"$work/wine-out" 2>/dev/null || code=$?
     verdict=$([ "$code" -le 1 ] && grep -q 'the rest was not checked' "$work/wine-out" && echo ok || echo FAILED)
     printf 'the same under wine: exit %d %s\n' "$code" "$verdict"
     [ "$verdict" = ok ] || status=1

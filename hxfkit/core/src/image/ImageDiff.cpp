@@ -114,45 +114,50 @@ void noteMeeting(Side& side, UnpackedTree& tree, const Entry& entry) {
     }
 }
 
-// Two passes: the first counts the file entries, so that the slots are allocated once, at
-// their size (a growing array would briefly need half as much again).
+// Two passes: the first counts the file entries (so that the slots are allocated once, at
+// their size: a growing array would briefly need half as much again) and finds the entries
+// that meet at one path.
 void readEntries(Side& side) {
     std::size_t files = 0;
     std::int64_t cutAfterEndMarker = -1;
-    const ImageScan scan = scanImage(
-        side.file, ScanOptions{.checksum = false, .bufferSize = kBufferSize},
-        [&](const Entry& entry) {
-            files += entry.isFile() ? 1u : 0u;
-            const bool cut = entry.kind == EntryKind::Cut || (entry.isFile() && !entry.complete);
-            if (cut && entry.afterEndMarker) {
-                cutAfterEndMarker = entry.offset;
-            }
-        });
-    if (scan.readError) {
-        throw *scan.readError;
+    {
+        // In the first pass, so that its record is gone before the slots are made. Where
+        // file names follow the Windows rules the most entries meet: case counts least.
+        UnpackedTree tree(side.file, true);
+        const ImageScan scan =
+            scanImage(side.file, ScanOptions{.checksum = false, .bufferSize = kBufferSize},
+                      [&](const Entry& entry) {
+                          files += entry.isFile() ? 1u : 0u;
+                          const bool cut =
+                              entry.kind == EntryKind::Cut || (entry.isFile() && !entry.complete);
+                          if (cut && entry.afterEndMarker) {
+                              cutAfterEndMarker = entry.offset;
+                          }
+                          if (entry.isFile() && !entry.refused) {
+                              noteMeeting(side, tree, entry);
+                          }
+                      });
+        if (scan.readError) {
+            throw *scan.readError;
+        }
+        side.length = scan.fileLength;
+        side.ending = endingOf(scan, cutAfterEndMarker);
+        side.meetingsUnchecked = tree.limitReached() || tree.pastOffsets();
     }
-    side.length = scan.fileLength;
-    side.ending = endingOf(scan, cutAfterEndMarker);
+    std::sort(side.meeting.begin(), side.meeting.end());
+    side.meeting.erase(std::unique(side.meeting.begin(), side.meeting.end()), side.meeting.end());
     side.slots.reserve(files);
     ImageReader input(side.file, kHeaderSize, side.length, kBufferSize);
     EntryReader reader(input);
-    // Where file names follow the Windows rules the most entries meet: case counts least.
-    UnpackedTree tree(side.file, true);
     while (const Entry* entry = reader.next()) {
         if (entry->isFile()) {
             side.slots.push_back(
                 {NameHashes::hashOf(entry->name), entry->offset, entry->dataLength, 1});
-            if (!entry->refused) {
-                noteMeeting(side, tree, *entry);
-            }
         }
     }
     if (input.readError()) {
         throw *input.readError();
     }
-    side.meetingsUnchecked = tree.limitReached() || tree.pastOffsets();
-    std::sort(side.meeting.begin(), side.meeting.end());
-    side.meeting.erase(std::unique(side.meeting.begin(), side.meeting.end()), side.meeting.end());
 }
 
 // Folds the slots [begin, end), which share a hash and are in image order, into one slot for
