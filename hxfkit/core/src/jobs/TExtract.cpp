@@ -207,6 +207,7 @@ void TExtract::unpackInto(const sys::File& image, const std::string& outputFolde
     ImageReader input(image, kHeaderSize, m_imageEnd, kCopyBufferSize);
     EntryReader reader(input);
     const auto& progress = frontEnd().progress;
+    bool readToTheEnd = true;
     while (true) {
         if (stopRequested()) {
             stop(text::unpackStopped(m_imagePath));
@@ -219,6 +220,7 @@ void TExtract::unpackInto(const sys::File& image, const std::string& outputFolde
             ExtractEntry(reader, *entry, outputFolder);
         } catch (const NameNotReadAgain& changed) {
             fail(text::imageReadFailed(m_imagePath, changed.error.reason()));
+            readToTheEnd = false;
             break;
         }
         if (progress) {
@@ -227,6 +229,7 @@ void TExtract::unpackInto(const sys::File& image, const std::string& outputFolde
     }
     if (const auto& error = input.readError()) {
         fail(text::imageReadFailed(m_imagePath, error->reason()));
+        readToTheEnd = false;
     }
     m_kept->finish();
     if (m_filtered) {
@@ -235,7 +238,9 @@ void TExtract::unpackInto(const sys::File& image, const std::string& outputFolde
                                     m_counts.kept));
         return;
     }
-    m_kept->dropUnfinished();
+    if (readToTheEnd) {
+        m_kept->dropUnfinished();  // every path of the image was written or passed over
+    }
     reportFilesNotInImage(outputFolder);
     publish(text::unpackCounts(m_counts.written, m_counts.failed, m_counts.skipped, m_counts.kept));
     publish(std::string(text::kUnpackDone));
