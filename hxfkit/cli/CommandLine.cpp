@@ -1,8 +1,7 @@
 #include "CommandLine.h"
 
-#include <new>
-
 #include <CLI/CLI.hpp>
+#include <new>
 
 #include "CliOutput.h"
 #include "Verbs.h"
@@ -84,7 +83,11 @@ int runCommandLine(const std::vector<std::string>& args, std::ostream& out, std:
         return kExitOk;
     } catch (const std::bad_alloc&) {
         // The system gave no more memory: say so rather than end without a verdict.
-        printError(err, "out of memory: the system gave this job no more memory");
+        printError(err, kOutOfMemory);
+        return kExitFailed;
+    } catch (const std::exception& error) {
+        // Such as a thread the system would not start: a line, never an end without one.
+        printError(err, std::string("the job could not run: ") + error.what());
         return kExitFailed;
     }
     return context.status;

@@ -1,6 +1,7 @@
 #include "WorkerRun.h"
 
 #include <cerrno>
+#include <new>
 
 #include "CliOutput.h"
 #include "hxf/jobs/FrontEnd.h"
@@ -48,6 +49,8 @@ bool runWorker(TThread& worker, std::ostream& err) {
     if (const std::exception_ptr fatal = worker.FatalException()) {
         try {
             std::rethrow_exception(fatal);
+        } catch (const std::bad_alloc&) {
+            printError(err, kOutOfMemory);
         } catch (const std::exception& error) {
             printError(err, error.what());
         } catch (...) {

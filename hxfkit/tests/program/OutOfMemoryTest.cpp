@@ -1,6 +1,6 @@
-// A verb that the system gives no more memory ends with a line and exit status 1, never
-// without a verdict: run under an address-space limit just above what the program needs
-// to start.
+// A verb that the system gives no more memory (or no thread) ends with a line and exit
+// status 1, never without a verdict: run under an address-space limit just above what the
+// program needs to start.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -47,6 +47,12 @@ TEST(OutOfMemory, AVerbEndsWithALineAndStatusOne) {
     EXPECT_NE(run.errors.find("out of memory: the system gave this job no more memory"),
               std::string::npos)
         << run.errors;
+
+    // Nor is there room for the thread an unpack runs on (its stack is reserved whole).
+    const test::ProgramRun unpack = runLimited(base + 4, {"unpack", dir / "big.hxf"});
+    EXPECT_EQ(unpack.signal, 0);
+    EXPECT_EQ(unpack.exitStatus, 1);
+    EXPECT_NE(unpack.errors.find("hxfkit: "), std::string::npos) << unpack.errors;
 }
 
 }  // namespace

@@ -12,6 +12,10 @@ namespace hxf {
 
 void printError(std::ostream& err, std::string_view message);
 
+// What a job says when the system gives it no more memory (std::bad_alloc).
+inline constexpr std::string_view kOutOfMemory =
+    "out of memory: the system gave this job no more memory";
+
 // How a message reaches the error line.
 enum class Escaping {
     AsIs,
