@@ -245,6 +245,9 @@ Handle OutputFolder::enter(const std::vector<std::string>& folders, bool make) {
     closeChainFrom(shared);
     int parent = fdOf(shared == 0 ? m_handle : m_chain[shared - 1].second);
     for (std::size_t i = shared; i < folders.size(); ++i) {
+        if (i == 0 && isReservedTop(folders[0])) {
+            throw ReservedFolder(folders[0]);
+        }
         const char* name = folders[i].c_str();
         if (make) {
             ::mkdirat(parent, name, 0777);  // it may exist; whether it is usable shows next

@@ -12,6 +12,7 @@
 #include <optional>
 #include <stdexcept>
 #include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -33,6 +34,16 @@ public:
 private:
     std::string m_link;
     std::string m_target;
+};
+
+// A folder kept for the job's own use where an entry's way was to enter it.
+class ReservedFolder : public std::runtime_error {
+public:
+    explicit ReservedFolder(std::string name);
+    const std::string& name() const { return m_name; }
+
+private:
+    std::string m_name;
 };
 
 class OutputFolder {
@@ -64,6 +75,11 @@ public:
     static void make(const std::string& path);
 
     const std::string& path() const { return m_path; }
+
+    // The folder directly in this one that `create` and `moveFile` never enter on an entry's
+    // way: ReservedFolder when the first folder of a way is `name`, ignoring ASCII case, or
+    // is a folder the system names so (on Windows, reached by its short name).
+    void reserveTopFolder(std::string name) { m_reservedTop = std::move(name); }
 
     // Told what `create` finds at the file's place (a file, link, FIFO, device or socket,
     // never a folder) before it is removed; returns true when it moved it away itself
@@ -133,6 +149,8 @@ private:
     void closeChainFrom(std::size_t level);
     void release();
     std::string relative(const std::vector<std::string>& folders, std::size_t count) const;
+    // Whether `name` is the reserved folder's, ignoring ASCII case.
+    bool isReservedTop(std::string_view name) const;
 
     Handle m_handle = kNoHandle;
     std::string m_path;
@@ -140,6 +158,7 @@ private:
     // The file of the last `create`: its folder (one of the chain) and its name.
     Handle m_pendingFolder = kNoHandle;
     std::string m_pendingName;
+    std::string m_reservedTop;
 };
 
 }  // namespace sys

@@ -15,6 +15,23 @@ LinkInWay::LinkInWay(std::string link, std::string target)
       m_link(std::move(link)),
       m_target(std::move(target)) {}
 
+ReservedFolder::ReservedFolder(std::string name)
+    : std::runtime_error("a folder kept for the job's own use is in the way: " + name),
+      m_name(std::move(name)) {}
+
+bool OutputFolder::isReservedTop(std::string_view name) const {
+    if (m_reservedTop.empty() || name.size() != m_reservedTop.size()) {
+        return false;
+    }
+    for (std::size_t i = 0; i < name.size(); ++i) {
+        const auto lower = [](char c) { return c >= 'A' && c <= 'Z' ? char(c - 'A' + 'a') : c; };
+        if (lower(name[i]) != lower(m_reservedTop[i])) {
+            return false;
+        }
+    }
+    return true;
+}
+
 OutputFolder::~OutputFolder() {
     release();
 }
@@ -32,6 +49,7 @@ OutputFolder& OutputFolder::operator=(OutputFolder&& other) noexcept {
         other.m_chain.clear();
         m_pendingFolder = std::exchange(other.m_pendingFolder, kNoHandle);
         m_pendingName = std::move(other.m_pendingName);
+        m_reservedTop = std::move(other.m_reservedTop);
     }
     return *this;
 }

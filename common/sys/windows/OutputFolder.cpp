@@ -436,8 +436,16 @@ Handle OutputFolder::enter(const std::vector<std::string>& folders, bool make) {
             // It may exist; whether it is usable shows next.
             ::CreateDirectoryW(systemPath.c_str(), nullptr);
         }
+        if (i == 0 && isReservedTop(folders[0])) {
+            throw ReservedFolder(folders[0]);
+        }
         const Handle held = win::fromHandle(
             openFolderHandle(systemPath, false, "create", path, relative(folders, i + 1)));
+        // Another name may reach the same folder (its short name): the system's name counts.
+        if (i == 0 && isReservedTop(win::utf8(lastName(heldPath(held, path))))) {
+            ::CloseHandle(win::toHandle(held));
+            throw ReservedFolder(folders[0]);
+        }
         m_chain.emplace_back(folders[i], held);
         parent = held;
     }

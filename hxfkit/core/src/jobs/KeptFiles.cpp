@@ -27,7 +27,10 @@ bool endsWith(std::string_view text, std::string_view end) {
 }  // namespace
 
 KeptFiles::KeptFiles(sys::OutputFolder& output, std::string stamp)
-    : m_output(output), m_stamp(std::move(stamp)) {}
+    : m_output(output),
+      m_stamp(std::move(stamp)),
+      m_rootWasThere(
+          sys::statusOf(joinPath(output.path(), kKeptFolder), sys::Links::NoFollow).has_value()) {}
 
 KeptFiles::~KeptFiles() {
     try {
@@ -42,8 +45,13 @@ void KeptFiles::openStampFolder() {
         return;
     }
     bool madeRoot = false;
-    m_root = m_output.openFolder(std::string(kKeptFolder), sys::OutputFolder::Making::IfMissing,
-                                 &madeRoot);
+    sys::OutputFolder root = m_output.openFolder(std::string(kKeptFolder),
+                                                 sys::OutputFolder::Making::IfMissing, &madeRoot);
+    if (!madeRoot && !m_rootWasThere) {
+        // Made while this job ran, and not by the keeping: nothing is kept in it.
+        throw sys::Error(EEXIST, "use", joinPath(m_output.path(), kKeptFolder));
+    }
+    m_root = std::move(root);
     m_madeRoot = madeRoot;
     for (int n = 1;; ++n) {
         const std::string name = n == 1 ? m_stamp : m_stamp + '-' + std::to_string(n);

@@ -5,7 +5,8 @@
 // written (a rename: it needs no room and cannot leave a half copy), and moved back when
 // the replacement fails or is stopped, or dropped when the replacement holds the same
 // bytes. The folder is made when the first file is set aside, and whatever holds nothing
-// is removed again when the job ends.
+// is removed again when the job ends. A .kept that appeared while the job ran (and was not
+// made by it) is never kept into.
 //
 // While the file that replaces one set aside is written, .kept holds a small mark,
 // STAMP.unfinished, naming its path. A job killed meanwhile leaves it behind: the next job
@@ -74,6 +75,7 @@ private:
     sys::OutputFolder m_stampFolder;
     bool m_open = false;
     bool m_madeRoot = false;
+    bool m_rootWasThere = false;  // .kept was there when the job began
     std::vector<char> m_kept;
     std::vector<char> m_written;
     bool m_marked = false;  // this job's mark is in .kept

@@ -101,6 +101,8 @@ void TExtract::Execute() {
         return;
     }
     m_outputFolder = outputFolder;
+    // No entry reaches the kept folder, by any spelling of its name.
+    m_output.reserveTopFolder(std::string(kKeptFolder));
     m_names = std::make_unique<UnpackedNames>(image, m_windowsNames);
     m_kept = std::make_unique<KeptFiles>(m_output, stamp);
     for (const KeptFiles::Unfinished& mark : m_kept->readUnfinished()) {
@@ -341,6 +343,9 @@ void TExtract::ExtractEntry(EntryReader& image, const Entry& entry,
         publish(fullPath);
     } catch (const IsTheImage&) {
         skipEntry(text::imageItselfSkipped(fullPath));
+        return;
+    } catch (const sys::ReservedFolder&) {
+        skipEntry(text::nameRefused(shownName(entry.name, '\\')));
         return;
     } catch (const CannotKeep& keep) {
         failEntry(text::cannotKeep(fullPath, keep.reason));

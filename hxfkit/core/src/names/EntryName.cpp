@@ -1,5 +1,7 @@
 #include "hxf/names/EntryName.h"
 
+#include <algorithm>
+
 #include "sys/CodePage.h"
 #include "sys/PathSyntax.h"
 
@@ -153,7 +155,12 @@ bool liesInKeptFolder(const std::vector<std::string>& parts) {
             }
         }
     }
-    return !resolved.empty() && resolved.front() == kKeptFolder;
+    // In any case of its letters: Windows takes them all for one folder.
+    return !resolved.empty() &&
+           std::equal(resolved.front().begin(), resolved.front().end(), kKeptFolder.begin(),
+                      kKeptFolder.end(), [](char a, char b) {
+                          return (a >= 'A' && a <= 'Z' ? a - 'A' + 'a' : a) == b;
+                      });
 }
 
 std::string folderOf(const std::string& path) {

@@ -2,6 +2,9 @@
 // under .kept/STAMP before it is replaced, the image itself is never written over, and the
 // files the image does not hold are counted.
 #include "KeptFilesFixture.h"
+#include "ShortNames.h"
+#include "hxf/image/ImageVerification.h"
+#include "hxf/jobs/FrontEnd.h"
 
 namespace hxf {
 namespace {
@@ -150,6 +153,72 @@ TEST_F(KeptFilesTest, EntriesInTheKeptFolderAreRefused) {
         EXPECT_EQ(lines[i], text::nameRefused(names[i]));
     }
     EXPECT_EQ(lines[names.size() + 2], text::unpackCounts(1, 0, names.size(), 0));
+}
+
+TEST_F(KeptFilesTest, TheKeptFolderIsReachedByNoOtherSpelling) {
+    for (const bool keptThere : {true, false}) {
+        SCOPED_TRACE(keptThere ? "with .kept" : "without .kept");
+        fs::remove_all(out());
+        fs::create_directories(out());
+        std::vector<std::string> names = {".KEPT\\S\\boot.ani", ".Kept\\x"};
+        if (keptThere) {
+            fs::create_directories(out() / ".kept" / "S");
+            writeFile(outPath(".kept/S/boot.ani"), "the user's kept edit");
+            // Windows reaches a folder by its short name too (_KEP~PCX under wine).
+            const std::string shortName = test::shortNameOf((out() / ".kept").string());
+            if (!shortName.empty()) {
+                names.push_back(shortName + "\\S\\boot.ani");
+            }
+        }
+        std::vector<std::pair<std::string, std::string>> entries;
+        for (const std::string& name : names) {
+            entries.emplace_back(name, "the image's bytes");
+        }
+        entries.emplace_back("after", "written");
+        test::RecordingFrontEnd log;
+        EXPECT_FALSE(unpack(imageWithHeader(imageBody(entries)), log));
+        const auto lines = log.lines();
+        ASSERT_GE(lines.size(), names.size());
+        for (std::size_t i = 0; i < names.size(); ++i) {
+            EXPECT_EQ(lines[i], text::nameRefused(names[i]));
+        }
+        const std::vector<std::string> expected =
+            keptThere ? std::vector<std::string>{".kept/S/boot.ani", "after"}
+                      : std::vector<std::string>{"after"};
+        EXPECT_EQ(listFiles(out()), expected);
+        if (keptThere) {
+            EXPECT_EQ(readFile(outPath(".kept/S/boot.ani")), "the user's kept edit");
+        }
+        // verify refuses them too.
+        const Verification verification = verifyImage(sys::File::openRead(image()), {},
+                                                      out().string(), sys::fileNamesAreWindows());
+        EXPECT_EQ(verification.checks[6].name, "entry names");
+        EXPECT_EQ(verification.checks[6].result, CheckResult::Failed);
+    }
+}
+
+TEST_F(KeptFilesTest, NothingIsKeptInAKeptFolderThatAppearedWhileTheJobRan) {
+    fs::create_directories(out());
+    writeFile(outPath("b"), "the user's edit");
+    writeFile(image(), imageWithHeader(imageBody({{"a", "1"}, {"b", "2"}})));
+    std::vector<std::string> lines;
+    TExtract worker;
+    FrontEnd frontEnd;
+    frontEnd.synchronize = [](const std::function<void()>& fn) { fn(); };
+    frontEnd.statusLog = [&](const std::string& line) {
+        lines.push_back(line);
+        if (line == outPath("a")) {
+            fs::create_directories(out() / ".kept");  // by someone else, during the job
+        }
+    };
+    worker.setFrontEnd(frontEnd);
+    worker.FileName = image();
+    worker.Resume();
+    worker.WaitFor();
+    EXPECT_EQ(readFile(outPath("b")), "the user's edit");
+    EXPECT_EQ(listFiles(out()), (std::vector<std::string>{"a", "b"}));
+    ASSERT_GE(lines.size(), 2u);
+    EXPECT_EQ(lines[1].rfind(text::cannotKeep(outPath("b"), ""), 0), 0u) << lines[1];
 }
 
 TEST_F(KeptFilesTest, TheImageItselfIsNeverWrittenOver) {

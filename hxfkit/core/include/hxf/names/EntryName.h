@@ -34,8 +34,8 @@ bool staysInside(const std::vector<std::string>& parts);
 // The folder in which unpacking keeps the files it replaces, directly in the output folder.
 inline constexpr std::string_view kKeptFolder = ".kept";
 
-// True when the parts, resolved as staysInside resolves them, name that folder or lead
-// below it: no entry may write there.
+// True when the parts, resolved as staysInside resolves them, name that folder (in any case
+// of its ASCII letters) or lead below it: no entry may write there.
 bool liesInKeptFolder(const std::vector<std::string>& parts);
 
 // sys::folderOf and sys::joinPath: the folder of a path and a path in a folder, as this
