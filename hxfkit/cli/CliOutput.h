@@ -21,7 +21,8 @@ public:
         : sys::Error(
               error, "write", "standard output",
               "standard output could not be written" +
-                  (error != 0 ? ": " + std::system_category().message(error) : std::string())) {}
+                  // errno's wording: on Windows the system's own numbers are another set.
+                  (error != 0 ? ": " + std::generic_category().message(error) : std::string())) {}
 };
 
 // Throws OutputFailed when a write to `out` has failed; with `flush`, flushes it first,

@@ -116,6 +116,7 @@ int errnoOf(DWORD error) {
             return EXDEV;
         case ERROR_BROKEN_PIPE:
         case ERROR_NO_DATA:
+        case ERROR_PIPE_NOT_CONNECTED:  // what wine gives for a Linux pipe closed at its end
             return EPIPE;
         case ERROR_OPERATION_ABORTED:
             return EINTR;

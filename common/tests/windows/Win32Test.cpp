@@ -57,6 +57,9 @@ TEST(Win32Test, ErrorsCarryTheErrorNumberAndThePath) {
         {ERROR_DIR_NOT_EMPTY, ENOTEMPTY},
         {ERROR_DIRECTORY, ENOTDIR},
         {ERROR_CRC, EIO},
+        {ERROR_BROKEN_PIPE, EPIPE},
+        {ERROR_NO_DATA, EPIPE},
+        {ERROR_PIPE_NOT_CONNECTED, EPIPE},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.windows);

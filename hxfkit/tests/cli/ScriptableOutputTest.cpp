@@ -2,9 +2,11 @@
 
 #include <nlohmann/json.hpp>
 
+#include <cerrno>
 #include <filesystem>
 #include <streambuf>
 
+#include "CliOutput.h"
 #include "CliRun.h"
 #include "TestSupport.h"
 #include "hxf/format/HxfLayout.h"
@@ -53,6 +55,12 @@ TEST(ScriptableOutput, EveryVerbFailsWhenItsOutputCannotBeWritten) {
     }
     // A repack stopped by its output leaves no image behind.
     EXPECT_FALSE(std::filesystem::exists(dir / "new.hxf"));
+}
+
+TEST(ScriptableOutput, AFailedOutputIsToldInErrnosWordsOnEverySystem) {
+    EXPECT_STREQ(OutputFailed(EPIPE).what(), "standard output could not be written: Broken pipe");
+    EXPECT_STREQ(OutputFailed(ENOSPC).what(),
+                 "standard output could not be written: No space left on device");
 }
 
 TEST(ScriptableOutput, HelpAndVersionFailWhenTheirTextCannotBeWritten) {
