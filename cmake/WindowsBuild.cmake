@@ -37,8 +37,11 @@ add_subdirectory(hxfkit)
 add_subdirectory(reelforge)
 
 # The zip of both programs and a short README.txt (CR LF), build/windows/
-# hxfkit-reelforge-VERSION-win32.zip, made with every build (make package-windows).
-set(package_folder ${CMAKE_BINARY_DIR}/package)
+# hxfkit-reelforge-VERSION-win32.zip, made with every build (make package-windows). It holds
+# one top folder of that name, so that "Extract here" never puts the programs beside what
+# lies in the folder it is unpacked in.
+set(package_top hxfkit-reelforge-${PROJECT_VERSION}-win32)
+set(package_folder ${CMAKE_BINARY_DIR}/package/${package_top})
 configure_file(cmake/WindowsReadme.txt.in ${package_folder}/README.txt @ONLY NEWLINE_STYLE CRLF)
 set(package_zip ${CMAKE_BINARY_DIR}/hxfkit-reelforge-${PROJECT_VERSION}-win32.zip)
 set(packaged_programs hxfkit hxfkit-window reelforge)
@@ -48,11 +51,13 @@ foreach(program ${packaged_programs})
          $<TARGET_FILE:${program}>)
 endforeach()
 list(TRANSFORM packaged_programs APPEND .exe OUTPUT_VARIABLE packaged_files)
+list(TRANSFORM packaged_files PREPEND ${package_top}/)
 add_custom_command(OUTPUT ${package_zip}
     ${package_copies}
     COMMAND ${CMAKE_COMMAND} -E rm -f ${package_zip}
-    COMMAND ${CMAKE_COMMAND} -E chdir ${package_folder}
-            ${CMAKE_COMMAND} -E tar cf ${package_zip} --format=zip ${packaged_files} README.txt
+    COMMAND ${CMAKE_COMMAND} -E chdir ${CMAKE_BINARY_DIR}/package
+            ${CMAKE_COMMAND} -E tar cf ${package_zip} --format=zip ${packaged_files}
+            ${package_top}/README.txt
     DEPENDS ${packaged_programs} ${package_folder}/README.txt
     COMMENT "The Windows zip ${package_zip}"
     VERBATIM)

@@ -7,9 +7,11 @@
 #include "CommandLine.h"
 #include "WindowHandOff.h"
 #include "sys/Console.h"
+#include "sys/RunningProgram.h"
 #include "sys/StopSignals.h"
 
 int main(int argc, char** argv) {
+    sys::restrictLibrarySearch();
     std::ios::sync_with_stdio(false);  // before useConsoleStreams: it replaces the buffers
     sys::useConsoleStreams();
     const std::vector<std::string> arguments = sys::programArguments(argc, argv);

@@ -7,8 +7,10 @@
 #include "Interruption.h"
 #include "Program.h"
 #include "sys/Console.h"
+#include "sys/RunningProgram.h"
 
 int main(int argc, char** argv) {
+    sys::restrictLibrarySearch();
     sys::useConsoleStreams();
     const std::vector<std::string> arguments = sys::programArguments(argc, argv);
     reelforge::stopOnTerminationSignals();

@@ -11,6 +11,12 @@
 
 namespace sys {
 
+void restrictLibrarySearch() {}
+
+std::string systemLibraryPath(const std::string& name) {
+    return name;
+}
+
 std::string runningProgramPath() {
     constexpr const char* kSelf = "/proc/self/exe";
     std::vector<char> buffer(256);

@@ -5,6 +5,14 @@
 
 namespace sys {
 
+// Libraries load from the system's own folder only, never from the program's folder or the
+// current one, where a file of a library's name could be planted (Windows; elsewhere the
+// loader never looks there). Called first thing in each program.
+void restrictLibrarySearch();
+
+// The path of the system's library `name` (Windows: in the system folder), to load it by.
+std::string systemLibraryPath(const std::string& name);
+
 // Its full path, as the kernel knows it. Throws Error when the system cannot tell.
 std::string runningProgramPath();
 // The user's home folder: $HOME, or the password database's entry when HOME is unset or

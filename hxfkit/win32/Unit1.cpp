@@ -11,6 +11,7 @@
 #include "MessageBoxes.h"
 #include "Win32CommonDialog.h"
 #include "WindowTexts.h"
+#include "sys/RunningProgram.h"
 #include "sys/windows/Win32.h"
 
 hxf::win32::TForm1* Form1 = nullptr;
@@ -46,7 +47,9 @@ void registerClass() {
 
 // The rich edit control of msftedit.dll, loaded once for the program's life.
 void loadRichEdit() {
-    static const HMODULE module = ::LoadLibraryW(L"msftedit.dll");
+    // By its full path: a msftedit.dll beside the program is never loaded.
+    static const HMODULE module =
+        ::LoadLibraryW(sys::win::wide(sys::systemLibraryPath("msftedit.dll")).c_str());
     if (module == nullptr) {
         sys::win::throwLastError("load", "msftedit.dll");
     }

@@ -8,6 +8,29 @@
 
 namespace sys {
 
+void restrictLibrarySearch() {
+    // SetDefaultDllDirectories is there from Windows 8, and on Windows 7 with KB2533623:
+    // looked up, so that the programs still start without it.
+    using SetDefault = BOOL(WINAPI*)(DWORD);
+    const HMODULE kernel = ::GetModuleHandleW(L"kernel32.dll");
+    const auto setDefault = kernel == nullptr
+                                ? nullptr
+                                : reinterpret_cast<SetDefault>(reinterpret_cast<void*>(
+                                      ::GetProcAddress(kernel, "SetDefaultDllDirectories")));
+    if (setDefault == nullptr || !setDefault(LOAD_LIBRARY_SEARCH_SYSTEM32)) {
+        ::SetDllDirectoryW(L"");  // at least the current folder is left out
+    }
+}
+
+std::string systemLibraryPath(const std::string& name) {
+    std::vector<wchar_t> folder(MAX_PATH);
+    const UINT length = ::GetSystemDirectoryW(folder.data(), static_cast<UINT>(folder.size()));
+    if (length == 0 || length >= folder.size()) {
+        win::throwLastError("find", "the system folder");
+    }
+    return win::utf8(std::wstring(folder.data(), length)) + '\\' + name;
+}
+
 std::string runningProgramPath() {
     // The path may be longer than MAX_PATH: the buffer grows until the whole of it fits
     // (a cut path fills the buffer exactly).

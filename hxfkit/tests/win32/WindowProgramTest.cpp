@@ -4,6 +4,7 @@
 #include <windows.h>
 
 #include <chrono>
+#include <filesystem>
 #include <functional>
 #include <string>
 #include <thread>
@@ -113,6 +114,71 @@ TEST(WindowProgram, UnpacksTheImagesOnItsCommandLineAndEndsWith0AtTheSessionsEnd
     EXPECT_TRUE(::GetExitCodeProcess(process.hProcess, &status));
     EXPECT_EQ(status, 0u);
     ::CloseHandle(process.hProcess);
+}
+
+// Starts `argv` and waits for its end; its exit code.
+DWORD runToItsEnd(const std::vector<std::string>& argv) {
+    std::wstring commandLine = sys::win::commandLineOf(argv);
+    STARTUPINFOW startup{};
+    startup.cb = sizeof(startup);
+    PROCESS_INFORMATION process{};
+    if (!::CreateProcessW(sys::win::systemPath(argv[0]).c_str(), commandLine.data(), nullptr,
+                          nullptr, FALSE, CREATE_NO_WINDOW, nullptr, nullptr, &startup, &process)) {
+        ADD_FAILURE() << "cannot start " << argv[0] << ": " << ::GetLastError();
+        return 1;
+    }
+    ::CloseHandle(process.hThread);
+    ::WaitForSingleObject(process.hProcess, 120000);
+    DWORD status = 1;
+    ::GetExitCodeProcess(process.hProcess, &status);
+    ::CloseHandle(process.hProcess);
+    return status;
+}
+
+TEST(WindowProgram, NoLibraryPlantedBesideTheProgramsRuns) {
+    TempDir dir;
+    const std::filesystem::path folder = pathOf(dir / "programs");
+    std::filesystem::create_directories(folder);
+    for (const char* program : {HXFKIT_WINDOW_BINARY, HXFKIT_BINARY, REELFORGE_BINARY}) {
+        std::filesystem::copy_file(program, folder / std::filesystem::path(program).filename());
+    }
+    // The names the programs and the system's libraries load while they run.
+    const char* const names[] = {"msftedit.dll", "riched20.dll",      "uxtheme.dll",
+                                 "dwmapi.dll",   "windowscodecs.dll", "version.dll"};
+    for (const char* name : names) {
+        std::filesystem::copy_file(PLANTED_LIBRARY, folder / name);
+    }
+    std::filesystem::create_directories(pathOf(dir / "fw"));
+    writeFile(dir / "fw/fw.hxf", imageWithHeader(imageBody({{"a.bin", "1"}})));
+
+    const std::string window = (folder / "hxfkit-window.exe").string();
+    std::wstring commandLine = sys::win::commandLineOf({window, dir / "fw/fw.hxf"});
+    STARTUPINFOW startup{};
+    startup.cb = sizeof(startup);
+    PROCESS_INFORMATION process{};
+    ASSERT_TRUE(::CreateProcessW(sys::win::systemPath(window).c_str(), commandLine.data(), nullptr,
+                                 nullptr, FALSE, 0, nullptr, nullptr, &startup, &process))
+        << ::GetLastError();
+    ::CloseHandle(process.hThread);
+    HWND shown = nullptr;
+    EXPECT_TRUE(waitUntil([&] {
+        return (shown = mainWindowOf(process.dwProcessId)) != nullptr ||
+               ::WaitForSingleObject(process.hProcess, 0) == WAIT_OBJECT_0;
+    }));
+    ASSERT_NE(shown, nullptr) << "the window program ended without a window";
+    EXPECT_TRUE(waitUntil(
+        [&] { return childText(shown, L"RichEdit50W").find("解包完成") != std::string::npos; }));
+    ::SendMessageW(shown, WM_QUERYENDSESSION, 0, 0);
+    ::SendMessageW(shown, WM_ENDSESSION, TRUE, 0);
+    EXPECT_EQ(::WaitForSingleObject(process.hProcess, 120000), WAIT_OBJECT_0);
+    ::CloseHandle(process.hProcess);
+
+    EXPECT_EQ(runToItsEnd({(folder / "hxfkit.exe").string(), "--version"}), 0u);
+    EXPECT_EQ(runToItsEnd({(folder / "reelforge.exe").string(), "--version"}), 0u);
+    for (const char* name : names) {
+        EXPECT_FALSE(std::filesystem::exists(folder / (std::string(name) + ".ran")))
+            << "the planted " << name << " ran";
+    }
 }
 
 TEST(WindowProgram, CarriesTheIconItsWindowAndExplorerShow) {

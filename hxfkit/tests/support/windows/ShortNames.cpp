@@ -10,8 +10,8 @@ namespace hxf::test {
 std::string shortNameOf(const std::string& path) {
     const std::wstring wide = sys::win::wide(path);
     std::wstring shortPath(MAX_PATH, L'\0');
-    const DWORD length = ::GetShortPathNameW(wide.c_str(), shortPath.data(),
-                                             static_cast<DWORD>(shortPath.size()));
+    const DWORD length =
+        ::GetShortPathNameW(wide.c_str(), shortPath.data(), static_cast<DWORD>(shortPath.size()));
     if (length == 0 || length >= shortPath.size()) {
         return {};
     }
