@@ -38,6 +38,14 @@ private:
     FileKind m_kind;
 };
 
+// A plain file name that Windows turns into a device ("aux.ani", "nul", "com1.txt"): "cannot
+// create PATH: names a device on Windows". A device named by its full form ("\\.\NUL") is
+// not one.
+class NamesDevice : public Error {
+public:
+    explicit NamesDevice(const std::string& path);
+};
+
 class File {
 public:
     File() = default;

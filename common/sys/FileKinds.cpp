@@ -40,6 +40,10 @@ NotRegularFile::NotRegularFile(FileKind kind, const std::string& path)
             "cannot open " + path + ": " + notRegular(kind)),
       m_kind(kind) {}
 
+NamesDevice::NamesDevice(const std::string& path)
+    : Error(EINVAL, "create", path, "cannot create " + path + ": names a device on Windows",
+            "names a device on Windows") {}
+
 std::string NotRegularFile::whatItIs() const {
     return notRegular(m_kind);
 }

@@ -11,6 +11,9 @@ std::string inOutReason(const sys::Error& error) {
     if (const auto* notRegular = dynamic_cast<const sys::NotRegularFile*>(&error)) {
         return notRegular->whatItIs();
     }
+    if (dynamic_cast<const sys::NamesDevice*>(&error) != nullptr) {
+        return error.reason();
+    }
     return sys::Error::plainReason(error.error());
 }
 

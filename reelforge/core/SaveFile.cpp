@@ -16,6 +16,8 @@ sys::AtomicFile openOutput(const std::string& path) {
     throwIfStopped();
     try {
         return sys::AtomicFile(path, kOutput);
+    } catch (const sys::NamesDevice&) {
+        throw sys::NamesDevice(path);  // named as given
     } catch (const sys::Error& error) {
         if (error.error() == EINTR) {
             throwIfStopped();  // a stop ended the wait for a reader of a FIFO

@@ -104,6 +104,28 @@ TEST_F(ProgramTest, ExitStatusTellsSuccessAndFailure) {
     EXPECT_EQ(fs::file_size(out()), 307'264u);
 }
 
+// Windows turns "aux.ani" into the device AUX: reelforge there refuses it rather than write
+// the animation into the device, and writes a device named by its full form directly.
+TEST_F(ProgramTest, AnOutputThatWindowsTakesForADeviceIsRefusedThere) {
+    const std::string good = bitmap("good.bmp");
+    for (const char* name : {"aux.ani", "nul", "COM1.txt"}) {
+        SCOPED_TRACE(name);
+        const std::string path = m_dir.file(name);
+        const test::ChildResult result = test::runChild(kProgram, {path, good});
+#ifdef _WIN32
+        EXPECT_EQ(result.exitStatus, 1);
+        EXPECT_EQ(result.output, "EInOutError: " + path + ": names a device on Windows\n");
+#else
+        EXPECT_EQ(result.exitStatus, 0);
+        EXPECT_EQ(fs::file_size(test::pathOf(path)), 153'648u);  // one frame
+#endif
+    }
+#ifdef _WIN32
+    const test::ChildResult device = test::runChild(kProgram, {"\\\\.\\NUL", good});
+    EXPECT_EQ(device.exitStatus, 0) << device.output;
+#endif
+}
+
 TEST_F(ProgramTest, ABadBitmapGivesOneLineAndNothingOnStandardError) {
     const std::string good = bitmap("good.bmp");
     test::BmpFormat rle;

@@ -6,6 +6,7 @@
 
 #include "HandleStatus.h"
 #include "Win32.h"
+#include "names/WindowsNames.h"
 
 namespace sys {
 
@@ -215,6 +216,12 @@ void AtomicFile::examineTarget(NotRegular notRegular) {
         }
         if (status->kind == FileKind::Folder) {
             throw Error(EISDIR, "create", m_target);
+        }
+        // "aux.ani" would write into the device AUX: only the device's full form does.
+        const std::string name = m_target.substr(m_target.find_last_of("\\/:") + 1);
+        if (status->kind == FileKind::Device && m_target.rfind("\\\\.\\", 0) != 0 &&
+            names::windowsNameHazard(name) == std::string("a device name")) {
+            throw NamesDevice(m_target);
         }
         openDirect();
         return;
