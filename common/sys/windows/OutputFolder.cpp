@@ -95,10 +95,59 @@ std::string linkTarget(HANDLE handle) {
     return target.empty() ? kUnreadableTarget : win::utf8(target);
 }
 
+std::wstring lastName(const std::wstring& path) {
+    return path.substr(path.rfind(L'\\') + 1);
+}
+
+std::wstring folderPart(const std::wstring& path) {
+    const std::size_t slash = path.rfind(L'\\');
+    return slash == std::wstring::npos ? std::wstring() : path.substr(0, slash);
+}
+
+bool sameIgnoringCase(const std::wstring& a, const std::wstring& b) {
+    return ::CompareStringOrdinal(a.data(), static_cast<int>(a.size()), b.data(),
+                                  static_cast<int>(b.size()), TRUE) == CSTR_EQUAL;
+}
+
+// Where the system resolves what `handle` holds ("\\?\C:\..."); nothing when it cannot tell.
+std::optional<std::wstring> finalPathOf(HANDLE handle) {
+    std::wstring final(MAX_PATH, L'\0');
+    DWORD length =
+        ::GetFinalPathNameByHandleW(handle, final.data(), static_cast<DWORD>(final.size()),
+                                    FILE_NAME_NORMALIZED | VOLUME_NAME_DOS);
+    if (length >= final.size()) {
+        final.resize(length + 1);
+        length = ::GetFinalPathNameByHandleW(handle, final.data(), static_cast<DWORD>(final.size()),
+                                             FILE_NAME_NORMALIZED | VOLUME_NAME_DOS);
+    }
+    if (length == 0 || length >= final.size()) {
+        return std::nullopt;
+    }
+    final.resize(length);
+    return final;
+}
+
+// A link that shows as no link (a Linux link under wine shows as a plain file or folder):
+// what `handle`, opened at `systemPath` (a held folder's final path and a name in it),
+// holds lies in another folder. The path it resolves to, shown as a person writes it.
+std::optional<std::string> resolvedElsewhere(HANDLE handle, const std::wstring& systemPath) {
+    const std::optional<std::wstring> final = finalPathOf(handle);
+    if (!final || sameIgnoringCase(folderPart(*final), folderPart(systemPath))) {
+        return std::nullopt;
+    }
+    std::wstring shown = *final;
+    if (shown.rfind(L"\\\\?\\", 0) == 0 && shown.rfind(L"\\\\?\\UNC\\", 0) != 0) {
+        shown.erase(0, 4);
+    }
+    return win::utf8(shown);
+}
+
 // Opens the folder at `systemPath` as itself. Throws LinkInWay (named `linkPath`) for a link,
 // Error for anything else that is no folder or cannot be opened.
+// `below`: `systemPath` is a held folder's final path and a name in it, so that a folder
+// the system resolves elsewhere is a link too.
 HANDLE openFolderHandle(const std::wstring& systemPath, bool followLink, const std::string& verb,
-                        const std::string& path, const std::string& linkPath) {
+                        const std::string& path, const std::string& linkPath, bool below = false) {
     const HANDLE handle =
         ::CreateFileW(systemPath.c_str(), kFolderAccess, kFolderSharing, nullptr, OPEN_EXISTING,
                       followLink ? FILE_FLAG_BACKUP_SEMANTICS : kFolderFlags, nullptr);
@@ -112,6 +161,11 @@ HANDLE openFolderHandle(const std::wstring& systemPath, bool followLink, const s
     }
     if (kind != FileKind::Folder) {
         throw Error(ENOTDIR, verb, path);
+    }
+    if (below) {
+        if (const auto target = resolvedElsewhere(handle, systemPath)) {
+            throw LinkInWay(linkPath, *target);
+        }
     }
     closer.handle = INVALID_HANDLE_VALUE;
     return handle;
@@ -214,31 +268,12 @@ std::wstring existingSpelling(const std::wstring& systemPath) {
     return systemPath.substr(0, systemPath.rfind(L'\\') + 1) + found.cFileName;
 }
 
-std::wstring lastName(const std::wstring& path) {
-    return path.substr(path.rfind(L'\\') + 1);
-}
-
 // The path of the file `handle` holds when its name is not the one asked for (up to case):
 // a file system that cannot hold the name may shorten it, and the file would then stand
 // under another name. Nothing when the names agree or the system cannot tell.
 std::optional<std::wstring> madeUnderAnotherName(HANDLE handle, const std::wstring& systemPath) {
-    std::wstring final(MAX_PATH, L'\0');
-    DWORD length =
-        ::GetFinalPathNameByHandleW(handle, final.data(), static_cast<DWORD>(final.size()),
-                                    FILE_NAME_NORMALIZED | VOLUME_NAME_DOS);
-    if (length >= final.size()) {
-        final.resize(length + 1);
-        length = ::GetFinalPathNameByHandleW(handle, final.data(), static_cast<DWORD>(final.size()),
-                                             FILE_NAME_NORMALIZED | VOLUME_NAME_DOS);
-    }
-    if (length == 0 || length >= final.size()) {
-        return std::nullopt;
-    }
-    final.resize(length);
-    const std::wstring asked = lastName(systemPath);
-    const std::wstring made = lastName(final);
-    if (::CompareStringOrdinal(asked.data(), static_cast<int>(asked.size()), made.data(),
-                               static_cast<int>(made.size()), TRUE) == CSTR_EQUAL) {
+    const std::optional<std::wstring> final = finalPathOf(handle);
+    if (!final || sameIgnoringCase(lastName(systemPath), lastName(*final))) {
         return std::nullopt;
     }
     return final;
@@ -349,7 +384,7 @@ void walkBelow(Handle folder, const std::string& path, std::string& relative, co
         Handle held = kNoHandle;
         try {
             held = win::fromHandle(
-                openFolderHandle(systemPath, false, "read the folder", belowPath, belowPath));
+                openFolderHandle(systemPath, false, "read the folder", belowPath, belowPath, true));
         } catch (const LinkInWay&) {
             unreadable(walk, Error(ELOOP, "read the folder", belowPath));  // came meanwhile
             continue;
@@ -440,7 +475,7 @@ Handle OutputFolder::enter(const std::vector<std::string>& folders, bool make) {
             throw ReservedFolder(folders[0]);
         }
         const Handle held = win::fromHandle(
-            openFolderHandle(systemPath, false, "create", path, relative(folders, i + 1)));
+            openFolderHandle(systemPath, false, "create", path, relative(folders, i + 1), true));
         // Another name may reach the same folder (its short name): the system's name counts.
         if (i == 0 && isReservedTop(win::utf8(lastName(heldPath(held, path))))) {
             ::CloseHandle(win::toHandle(held));
@@ -500,8 +535,8 @@ OutputFolder OutputFolder::openFolder(const std::string& name, Making making, bo
     if (made) {
         *made = madeHere;
     }
-    return OutputFolder(win::fromHandle(openFolderHandle(systemPath, false, "use", path, path)),
-                        path);
+    return OutputFolder(
+        win::fromHandle(openFolderHandle(systemPath, false, "use", path, path, true)), path);
 }
 
 void OutputFolder::moveFile(OutputFolder& from, OutputFolder& to,
