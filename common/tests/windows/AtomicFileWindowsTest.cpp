@@ -253,7 +253,10 @@ TEST(AtomicFileWindows, DevicesAndFoldersAreNeverReplaced) {
             EXPECT_EQ(error.kind(), kind);
         }
     }
-    writeAndCommit("NUL", kNew);  // written as it is: the data go nowhere
+    writeAndCommit("\\\\.\\NUL", kNew);  // the device's full form: written as it is
+    // A plain name Windows turns into a device is refused: written, its data would go nowhere.
+    EXPECT_THROW(AtomicFile("NUL", kDirectly), NamesDevice);
+    EXPECT_THROW(AtomicFile(dir.file("aux.ani"), kDirectly), NamesDevice);
     try {
         AtomicFile file(dir.file("folder"), kDirectly);
         ADD_FAILURE() << "a folder was written";
