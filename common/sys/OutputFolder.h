@@ -158,6 +158,9 @@ private:
     // The file of the last `create`: its folder (one of the chain) and its name.
     Handle m_pendingFolder = kNoHandle;
     std::string m_pendingName;
+    // Where the file of the last `create` goes at commit, when it is written under a hidden
+    // name first (a link that shows as none is at its place: it is replaced, never followed).
+    std::string m_pendingPlace;
     std::string m_reservedTop;
 };
 

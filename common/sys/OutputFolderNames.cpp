@@ -49,6 +49,7 @@ OutputFolder& OutputFolder::operator=(OutputFolder&& other) noexcept {
         other.m_chain.clear();
         m_pendingFolder = std::exchange(other.m_pendingFolder, kNoHandle);
         m_pendingName = std::move(other.m_pendingName);
+        m_pendingPlace = std::move(other.m_pendingPlace);
         m_reservedTop = std::move(other.m_reservedTop);
     }
     return *this;

@@ -3,7 +3,9 @@
 #include <cerrno>
 #include <cstddef>
 #include <cstring>
+#include <iterator>
 #include <optional>
+#include <random>
 #include <vector>
 
 #include "HandleStatus.h"
@@ -279,9 +281,50 @@ std::optional<std::wstring> madeUnderAnotherName(HANDLE handle, const std::wstri
     return final;
 }
 
-// Creates the file at `systemPath` anew, under the spelling of a file that is there.
+// Whether what is at `systemPath` (a held folder's final path and a name in it) resolves in
+// another folder: a link that shows as no link.
+bool resolvesElsewhere(const std::wstring& systemPath) {
+    const HANDLE handle = ::CreateFileW(systemPath.c_str(), FILE_READ_ATTRIBUTES,
+                                        FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                                        nullptr, OPEN_EXISTING, kFolderFlags, nullptr);
+    if (handle == INVALID_HANDLE_VALUE) {
+        return false;
+    }
+    const HandleCloser closer{handle};
+    return resolvedElsewhere(handle, systemPath).has_value();
+}
+
+// A new hidden file ".NAME.XXXXXX" beside `systemPath`; its path goes to `hiddenPath`.
+HANDLE createHidden(const std::wstring& systemPath, const std::string& path,
+                    std::wstring& hiddenPath) {
+    static constexpr wchar_t kLetters[] =
+        L"abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789";
+    thread_local std::mt19937 random{std::random_device{}()};
+    const std::wstring folder = folderPart(systemPath);
+    for (int attempt = 0; attempt < 100; ++attempt) {
+        std::wstring name = L"." + lastName(systemPath).substr(0, 240) + L".XXXXXX";
+        for (std::size_t i = name.size() - 6; i < name.size(); ++i) {
+            name[i] = kLetters[random() % (std::size(kLetters) - 1)];
+        }
+        hiddenPath = folder + L"\\" + name;
+        const HANDLE handle =
+            ::CreateFileW(hiddenPath.c_str(), GENERIC_READ | GENERIC_WRITE, FILE_SHARE_READ,
+                          nullptr, CREATE_NEW, FILE_ATTRIBUTE_HIDDEN, nullptr);
+        if (handle != INVALID_HANDLE_VALUE) {
+            return handle;
+        }
+        if (::GetLastError() != ERROR_FILE_EXISTS) {
+            win::throwLastError("create", path);
+        }
+    }
+    throw Error(EEXIST, "create", path);
+}
+
+// Creates the file at `systemPath` anew, under the spelling of a file that is there. A link
+// that shows as none is neither removed nor followed: the file is made under a hidden name
+// (its path in `hiddenPath`), to be renamed over the link once it is written.
 HANDLE createNew(std::wstring& systemPath, const std::string& path,
-                 const OutputFolder::OnExisting& onExisting) {
+                 const OutputFolder::OnExisting& onExisting, std::wstring& hiddenPath) {
     bool shown = false;
     for (int attempt = 0; attempt < 4; ++attempt) {
         const HANDLE handle =
@@ -306,6 +349,14 @@ HANDLE createNew(std::wstring& systemPath, const std::string& path,
         }
         if (!shown) {
             systemPath = existingSpelling(systemPath);
+        }
+        if (resolvesElsewhere(systemPath)) {
+            FileStatus link = *status;
+            link.kind = FileKind::Link;
+            if (onExisting) {
+                onExisting(link);  // a link is never set aside: only told
+            }
+            return createHidden(systemPath, path, hiddenPath);
         }
         if (!shown && onExisting) {
             shown = true;
@@ -497,29 +548,47 @@ File OutputFolder::create(const std::vector<std::string>& parts, const OnExistin
         throw Error(EISDIR, "create", path);
     }
     std::wstring systemPath = below(heldPath(folder, folderPathOf(m_path, folders)), name);
-    const HANDLE handle = createNew(systemPath, path, onExisting);
-    if (const auto other = madeUnderAnotherName(handle, systemPath)) {
+    std::wstring hiddenPath;
+    const HANDLE handle = createNew(systemPath, path, onExisting, hiddenPath);
+    const std::wstring& madePath = hiddenPath.empty() ? systemPath : hiddenPath;
+    if (const auto other = madeUnderAnotherName(handle, madePath)) {
         ::CloseHandle(handle);
         ::DeleteFileW(other->c_str());
         throw Error(ENAMETOOLONG, "create", path);
     }
     m_pendingFolder = folder;
-    m_pendingName = win::utf8(systemPath);  // the file's whole path, for commit and discard
+    m_pendingName = win::utf8(madePath);  // the file's whole path, for commit and discard
+    m_pendingPlace = hiddenPath.empty() ? std::string() : win::utf8(systemPath);
     return File(win::fromHandle(handle), path);
 }
 
 void OutputFolder::commit(File& file) {
+    const std::string shown = file.path();
     try {
         file.close();
     } catch (const Error&) {
         ::DeleteFileW(win::wide(m_pendingName).c_str());
         throw;
     }
+    if (m_pendingPlace.empty()) {
+        return;
+    }
+    // Over the link itself: the rename replaces the name, never what it points to.
+    const std::wstring hidden = win::wide(m_pendingName);
+    const std::wstring place = win::wide(m_pendingPlace);
+    if (!::MoveFileExW(hidden.c_str(), place.c_str(), MOVEFILE_REPLACE_EXISTING)) {
+        const DWORD error = ::GetLastError();
+        ::DeleteFileW(hidden.c_str());
+        win::throwSystemError(error, "create", shown);
+    }
+    ::SetFileAttributesW(place.c_str(), FILE_ATTRIBUTE_NORMAL);
+    m_pendingPlace.clear();
 }
 
 void OutputFolder::discard(File& file) {
     file = File();
     ::DeleteFileW(win::wide(m_pendingName).c_str());
+    m_pendingPlace.clear();
 }
 
 OutputFolder OutputFolder::openFolder(const std::string& name, Making making, bool* made) {
