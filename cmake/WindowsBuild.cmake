@@ -36,6 +36,14 @@ add_subdirectory(common)
 add_subdirectory(hxfkit)
 add_subdirectory(reelforge)
 
+# The 32-bit programs may use up to 4 GiB on 64-bit Windows (3 GiB on a 32-bit one booted
+# for it), not 2: a long log in the window, a large image's records.
+foreach(program hxfkit hxfkit-window reelforge)
+    if(TARGET ${program})
+        target_link_options(${program} PRIVATE -Wl,--large-address-aware)
+    endif()
+endforeach()
+
 # The zip of both programs and a short README.txt (CR LF), build/windows/
 # hxfkit-reelforge-VERSION-win32.zip, made with every build (make package-windows). It holds
 # one top folder of that name, so that "Extract here" never puts the programs beside what
@@ -62,6 +70,15 @@ add_custom_command(OUTPUT ${package_zip}
     COMMENT "The Windows zip ${package_zip}"
     VERBATIM)
 add_custom_target(package-windows ALL DEPENDS ${package_zip})
+if(PROJECT_TESTS)
+    find_program(WINDOWS_OBJDUMP NAMES ${CMAKE_SYSTEM_PROCESSOR}-w64-mingw32-objdump
+                                       i686-w64-mingw32-objdump)
+    foreach(program ${packaged_programs})
+        add_test(NAME windows_large_address_aware_${program}
+                 COMMAND sh -c "'${WINDOWS_OBJDUMP}' -p \"$1\" | grep -q 'large address aware'"
+                         check $<TARGET_FILE:${program}>)
+    endforeach()
+endif()
 if(PROJECT_TESTS AND CMAKE_CROSSCOMPILING_EMULATOR)
     # The zip unpacked into a fresh folder: each program in it starts and tells its version.
     add_test(NAME windows_package
