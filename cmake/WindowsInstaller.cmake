@@ -59,6 +59,16 @@ replace_in_template(template "    !insertmacro MUI_INSTALLOPTIONS_EXTRACT \"NSIS
 # installer's environment still has it, would otherwise leave the folder off PATH.
 replace_in_template(template "  CheckPathLength_Done:\n"
     "  CheckPathLength_Done:\n  !insertmacro HxfReadPathToChange $1 CheckPathLength_ShowPathWarning\n" 1)
+# The uninstaller takes the folder off PATH only when the installation put it there (a
+# folder that was on PATH before stays): the installer says so in its uninstall key, where
+# CMake's script keeps the options it was given.
+set(uninstall_key "Software\\Microsoft\\Windows\\CurrentVersion\\Uninstall\\@CPACK_PACKAGE_INSTALL_REGISTRY_KEY@")
+replace_in_template(template "      DoSend:\n"
+    "      WriteRegStr SHCTX \"${uninstall_key}\" \"HxfAddedToPath\" \"1\"\n      DoSend:\n" 1)
+replace_in_template(template "Section \"Uninstall\"\n"
+    "Section \"Uninstall\"\n  ReadRegStr $HXF_ADDED_TO_PATH SHCTX \"${uninstall_key}\" \"HxfAddedToPath\"\n" 1)
+replace_in_template(template "  StrCmp $DO_NOT_ADD_TO_PATH_ \"1\" doNotRemoveFromPath 0\n"
+    "  StrCmp $HXF_ADDED_TO_PATH \"1\" 0 doNotRemoveFromPath\n" 1)
 # ... and never waits for a click on the warning about a PATH too long to change.
 replace_in_template(template "unable to modify PATH!\"\n"
     "unable to modify PATH!\" /SD IDOK\n" 1)

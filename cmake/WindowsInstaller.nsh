@@ -7,6 +7,9 @@
 !include LogicLib.nsh
 
 !define HXF_CLASSES "Software\Classes"
+
+; "1" when this installation put its folder on PATH, as its uninstall key says.
+Var HXF_ADDED_TO_PATH
 !define HXF_PROGID "hxfkit.image"
 
 ; The ProgID runs the window on a double-click and gives .hxf files their icon; "Open with"
