@@ -13,6 +13,14 @@ namespace sys {
 
 void restrictLibrarySearch() {}
 
+std::string documentsFolder() {
+    return homeFolder();
+}
+
+std::uint64_t addressSpaceLeft() {
+    return UINT64_MAX;
+}
+
 std::string systemLibraryPath(const std::string& name) {
     return name;
 }

@@ -1,6 +1,7 @@
 // The running program's own file, and the home folder of the user it runs for.
 #pragma once
 
+#include <cstdint>
 #include <string>
 
 namespace sys {
@@ -18,5 +19,11 @@ std::string runningProgramPath();
 // The user's home folder: $HOME, or the password database's entry when HOME is unset or
 // empty (on Windows, the user's profile folder). Throws Error when neither tells.
 std::string homeFolder();
+// The user's documents folder (Windows' Documents; elsewhere the home folder). Throws Error
+// when the system cannot tell.
+std::string documentsFolder();
+// How much more memory this process may still take, in bytes: what is left of its address
+// space (Windows); elsewhere as much as it likes (SIZE_MAX), the system says no itself.
+std::uint64_t addressSpaceLeft();
 
 }  // namespace sys

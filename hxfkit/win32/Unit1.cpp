@@ -11,6 +11,7 @@
 #include "MessageBoxes.h"
 #include "Win32CommonDialog.h"
 #include "WindowTexts.h"
+#include "sys/Clock.h"
 #include "sys/RunningProgram.h"
 #include "sys/windows/Win32.h"
 
@@ -226,7 +227,39 @@ void TForm1::post(std::function<void()> fn) {
     m_handOff.post([this, fn = std::move(fn)] { m_behaviour->runGuarded(fn); });
 }
 
+namespace {
+
+std::uint64_t g_logRoomFloor = std::uint64_t{192} << 20;
+
+// The lines' file, in the documents folder (else beside nothing: the home folder).
+std::unique_ptr<LogOverflow> newOverflow() {
+    std::string folder;
+    try {
+        folder = sys::documentsFolder();
+    } catch (const sys::Error&) {
+        folder = sys::homeFolder();
+    }
+    return std::make_unique<LogOverflow>(folder, sys::localTimeStamp());
+}
+
+}  // namespace
+
+void TForm1::setLogRoomFloor(std::uint64_t bytes) {
+    g_logRoomFloor = bytes;
+}
+
 void TForm1::insertLogLine(const std::string& line, bool failure) {
+    if (m_overflow) {
+        m_overflow->write(line);
+        return;
+    }
+    if (sys::addressSpaceLeft() < g_logRoomFloor) {
+        // The job goes on; its lines go on to the file, and one red line says where.
+        m_overflow = newOverflow();
+        m_log->insertLine(m_overflow->begin(), true);
+        m_overflow->write(line);
+        return;
+    }
     m_log->insertLine(line, failure);
 }
 

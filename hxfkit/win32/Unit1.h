@@ -12,6 +12,7 @@
 
 #include "CommonDialog.h"
 #include "LogMemo.h"
+#include "LogOverflow.h"
 #include "ThreadHandOff.h"
 #include "WindowBehaviour.h"
 #include "WindowLayout.h"
@@ -62,6 +63,11 @@ public:
     // destroys it.
     HMENU makeLogMenu() const;
 
+    // The log takes a line while this much of the address space is left (192 MiB by
+    // default): a rich edit holds far more a line than the text, and a 32-bit window would
+    // otherwise run out. Past it, the lines go to a file (LogOverflow). For tests.
+    static void setLogRoomFloor(std::uint64_t bytes);
+
     // WindowShell
     void synchronize(const std::function<void()>& fn) override;
     void post(std::function<void()> fn) override;
@@ -97,6 +103,7 @@ private:
     HWND m_memo2 = nullptr;
     HWND m_lastFocus = nullptr;
     std::optional<LogMemo> m_log;
+    std::unique_ptr<LogOverflow> m_overflow;  // once the log is full
     HFONT m_font = nullptr;
     WindowLayout m_layout;
     int m_scrollX = 0;

@@ -52,6 +52,28 @@ std::string runningProgramPath() {
     }
 }
 
+std::string documentsFolder() {
+    PWSTR path = nullptr;
+    const HRESULT result = ::SHGetKnownFolderPath(FOLDERID_Documents, 0, nullptr, &path);
+    if (FAILED(result)) {
+        ::CoTaskMemFree(path);
+        win::throwSystemError(static_cast<DWORD>(HRESULT_CODE(result)), "find",
+                              "the documents folder");
+    }
+    std::string folder = win::utf8(path);
+    ::CoTaskMemFree(path);
+    return folder;
+}
+
+std::uint64_t addressSpaceLeft() {
+    MEMORYSTATUSEX status{};
+    status.dwLength = sizeof status;
+    if (!::GlobalMemoryStatusEx(&status)) {
+        return UINT64_MAX;
+    }
+    return status.ullAvailVirtual;
+}
+
 std::string homeFolder() {
     PWSTR path = nullptr;
     const HRESULT result = ::SHGetKnownFolderPath(FOLDERID_Profile, 0, nullptr, &path);

@@ -1,7 +1,9 @@
 // What only the Win32 window has to show: its layout, font, styles and keys, its scroll bars,
 // the log's menu and selection, and the session's end as the system announces it.
 #include <gtest/gtest.h>
+
 #include <windows.h>
+#include <filesystem>
 
 #include <richedit.h>
 
@@ -14,6 +16,7 @@
 #include "Win32WindowDriver.h"
 #include "WindowLayout.h"
 #include "WindowTexts.h"
+#include "sys/RunningProgram.h"
 #include "sys/StopSignals.h"
 #include "sys/windows/Win32.h"
 
@@ -278,6 +281,25 @@ TEST_F(Win32WindowTest, TheLogTakesMoreThanTheControlsDefaultLimit) {
     ASSERT_EQ(lines.size(), 34u);
     EXPECT_EQ(lines.front(), line + "33");
     EXPECT_EQ(lines.back(), line + "0");
+}
+
+TEST_F(Win32WindowTest, AFullLogSaysSoOnceAndTheRestGoesToAFileInTheDocumentsFolder) {
+    form().insertLogLine("before", false);
+    win32::TForm1::setLogRoomFloor(UINT64_MAX);  // no room: the log is full from here on
+    form().insertLogLine("first after", false);
+    form().insertLogLine("second after", true);
+    win32::TForm1::setLogRoomFloor(std::uint64_t{192} << 20);
+    const std::vector<std::string> lines = logLines();
+    ASSERT_EQ(lines.size(), 2u);
+    EXPECT_EQ(lines.back(), "before");
+    const std::string prefix = "日志已满,其余的行写入:";
+    ASSERT_EQ(lines.front().rfind(prefix, 0), 0u) << lines.front();
+    EXPECT_EQ(window->failureLines(), std::vector<std::string>{lines.front()});
+    const std::string file = lines.front().substr(prefix.size());
+    EXPECT_EQ(file.rfind(sys::documentsFolder(), 0), 0u) << file;
+    EXPECT_EQ(readFile(file), "first after\nsecond after\n");
+    window = makeWindowDriver(std::make_unique<FakeChooser>());  // the old one closes the file
+    std::filesystem::remove(pathOf(file));
 }
 
 TEST_F(Win32WindowTest, DroppedImagesAreTakenByTheirSuffixInAnyCase) {
