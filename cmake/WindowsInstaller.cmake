@@ -69,6 +69,11 @@ replace_in_template(template "Section \"Uninstall\"\n"
     "Section \"Uninstall\"\n  ReadRegStr $HXF_ADDED_TO_PATH SHCTX \"${uninstall_key}\" \"HxfAddedToPath\"\n" 1)
 replace_in_template(template "  StrCmp $DO_NOT_ADD_TO_PATH_ \"1\" doNotRemoveFromPath 0\n"
     "  StrCmp $HXF_ADDED_TO_PATH \"1\" 0 doNotRemoveFromPath\n" 1)
+# An upgrade removes the earlier installation wherever it was, its uninstaller too: started
+# with _?=, the uninstaller cannot remove itself nor its folder (only an empty one goes).
+replace_in_template(template
+    "  ExecWait '\"$0\" /S _?=$3' ;Do not copy the uninstaller to a temp file\n\n  IfErrors uninst_failed inst\n"
+    "  ExecWait '\"$0\" /S _?=$3' ;Do not copy the uninstaller to a temp file\n\n  IfErrors uninst_failed\n  Delete \"$0\"\n  RMDir \"$3\"\n  Goto inst\n" 1)
 # ... and never waits for a click on the warning about a PATH too long to change.
 replace_in_template(template "unable to modify PATH!\"\n"
     "unable to modify PATH!\" /SD IDOK\n" 1)
@@ -103,6 +108,7 @@ set(CPACK_NSIS_MODIFY_PATH ON)
 set(CPACK_NSIS_MUI_ICON ${HXFKIT_ICON_FILE})
 set(CPACK_NSIS_MUI_UNIICON ${HXFKIT_ICON_FILE})
 set(CPACK_NSIS_INSTALLED_ICON_NAME hxfkit.ico)
+set(CPACK_NSIS_EXTRA_PREINSTALL_COMMANDS "!insertmacro HxfRefuseForeignFiles")
 set(CPACK_NSIS_EXTRA_INSTALL_COMMANDS "!insertmacro HxfAssociationWrite")
 set(CPACK_NSIS_EXTRA_UNINSTALL_COMMANDS "!insertmacro HxfAssociationRemove")
 set(CPACK_NSIS_CREATE_ICONS_EXTRA "!insertmacro HxfShortcutWrite")

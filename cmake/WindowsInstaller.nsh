@@ -102,3 +102,19 @@ Var HXF_ADDED_TO_PATH
     ReadRegStr ${VAR} ${NT_current_env} "PATH"
   ${EndIf}
 !macroend
+
+; Programs of the installer's names in the chosen folder that no installation of ours put
+; there (an earlier one was uninstalled before this one began, its files with it) are the
+; user's: asked before they are replaced; a silent installation refuses, with exit code 2.
+!macro HxfRefuseForeignFiles
+  ${If} ${FileExists} "$INSTDIR\hxfkit.exe"
+  ${OrIf} ${FileExists} "$INSTDIR\reelforge.exe"
+  ${OrIf} ${FileExists} "$INSTDIR\hxfkit-window.exe"
+    MessageBox MB_YESNO|MB_ICONEXCLAMATION|MB_DEFBUTTON2 \
+      "$INSTDIR already holds programs named hxfkit.exe, reelforge.exe or hxfkit-window.exe that this installer did not put there.$\n$\nReplace them?" \
+      /SD IDNO IDYES hxf_replace_foreign
+    SetErrorLevel 2
+    Quit
+    hxf_replace_foreign:
+  ${EndIf}
+!macroend
