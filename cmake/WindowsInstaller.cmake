@@ -74,6 +74,13 @@ replace_in_template(template "  StrCmp $DO_NOT_ADD_TO_PATH_ \"1\" doNotRemoveFro
 replace_in_template(template
     "  ExecWait '\"$0\" /S _?=$3' ;Do not copy the uninstaller to a temp file\n\n  IfErrors uninst_failed inst\n"
     "  ExecWait '\"$0\" /S _?=$3' ;Do not copy the uninstaller to a temp file\n\n  IfErrors uninst_failed\n  Delete \"$0\"\n  RMDir \"$3\"\n  Goto inst\n" 1)
+# The uninstaller says what it could not remove (a file in use, one of the user's).
+replace_in_template(template "  ;Remove the installation directory if it is empty.\n  RMDir \"$INSTDIR\"\n"
+    "  ;Remove the installation directory if it is empty.\n  RMDir \"$INSTDIR\"\n  !insertmacro HxfReportLeftOver\n" 1)
+# A silent upgrade never waits for a click when the earlier uninstaller fails (a program of
+# it still runs).
+replace_in_template(template "  MessageBox MB_OK|MB_ICONSTOP \"Uninstall failed.\"\n"
+    "  MessageBox MB_OK|MB_ICONSTOP \"Uninstall failed.\" /SD IDOK\n" 1)
 # ... and never waits for a click on the warning about a PATH too long to change.
 replace_in_template(template "unable to modify PATH!\"\n"
     "unable to modify PATH!\" /SD IDOK\n" 1)
@@ -110,7 +117,8 @@ set(CPACK_NSIS_MUI_UNIICON ${HXFKIT_ICON_FILE})
 set(CPACK_NSIS_INSTALLED_ICON_NAME hxfkit.ico)
 set(CPACK_NSIS_EXTRA_PREINSTALL_COMMANDS "!insertmacro HxfRefuseForeignFiles")
 set(CPACK_NSIS_EXTRA_INSTALL_COMMANDS "!insertmacro HxfAssociationWrite")
-set(CPACK_NSIS_EXTRA_UNINSTALL_COMMANDS "!insertmacro HxfAssociationRemove")
+set(CPACK_NSIS_EXTRA_UNINSTALL_COMMANDS
+    "!insertmacro HxfWaitForClosedPrograms\n!insertmacro HxfAssociationRemove")
 set(CPACK_NSIS_CREATE_ICONS_EXTRA "!insertmacro HxfShortcutWrite")
 set(CPACK_NSIS_DELETE_ICONS_EXTRA "!insertmacro HxfShortcutRemove")
 set(CPACK_NSIS_COMPRESSOR lzma)

@@ -118,3 +118,56 @@ Var HXF_ADDED_TO_PATH
     hxf_replace_foreign:
   ${EndIf}
 !macroend
+
+; Adds NAME to $R1 when the installed NAME runs now: Windows lets no one write to the file of
+; a running program.
+!macro HxfNoteRunning NAME
+  ${If} ${FileExists} "$INSTDIR\${NAME}"
+    ClearErrors
+    FileOpen $R0 "$INSTDIR\${NAME}" a
+    ${If} ${Errors}
+      StrCpy $R1 "$R1 ${NAME}"
+    ${Else}
+      FileClose $R0
+    ${EndIf}
+  ${EndIf}
+!macroend
+
+; Before anything is removed: the programs must be closed, which the user does (they are
+; never ended here). A silent uninstallation with one running removes nothing and exits
+; with code 2.
+!macro HxfWaitForClosedPrograms
+  hxf_check_closed:
+  StrCpy $R1 ""
+  !insertmacro HxfNoteRunning "hxfkit-window.exe"
+  !insertmacro HxfNoteRunning "hxfkit.exe"
+  !insertmacro HxfNoteRunning "reelforge.exe"
+  ${If} $R1 != ""
+    MessageBox MB_RETRYCANCEL|MB_ICONEXCLAMATION \
+      "These programs are still running:$R1.$\n$\nClose them, then choose Retry." \
+      /SD IDCANCEL IDRETRY hxf_check_closed
+    SetErrorLevel 2
+    Quit
+  ${EndIf}
+!macroend
+
+; After the files: what is still in the installation folder is named, and the exit code is 1
+; (the uninstaller itself stays when it runs in place, as an upgrade starts it: not named).
+!macro HxfReportLeftOver
+  StrCpy $R1 ""
+  FindFirst $R0 $R2 "$INSTDIR\*.*"
+  ${DoWhile} $R2 != ""
+    ${If} $R2 != "."
+    ${AndIf} $R2 != ".."
+    ${AndIf} $R2 != "Uninstall.exe"
+      StrCpy $R1 "$R1 $R2"
+    ${EndIf}
+    FindNext $R0 $R2
+  ${Loop}
+  FindClose $R0
+  ${If} $R1 != ""
+    MessageBox MB_OK|MB_ICONEXCLAMATION \
+      "These could not be removed from $INSTDIR:$R1.$\n$\nRemove them by hand." /SD IDOK
+    SetErrorLevel 1
+  ${EndIf}
+!macroend
