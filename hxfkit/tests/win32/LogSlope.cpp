@@ -41,9 +41,10 @@ int main(int argc, char** argv) {
         }
     }
     const double atSecond = usedMiB(atStart);
-    std::printf("address space taken by the log: %ld lines %.1f MiB, %ld lines %.1f MiB: "
-                "%.0f bytes a line\n",
-                first, atFirst, second, atSecond,
-                (atSecond - atFirst) * 1048576.0 / double(second - first));
+    std::printf(
+        "address space taken by the log: %ld lines %.1f MiB, %ld lines %.1f MiB: "
+        "%.0f bytes a line\n",
+        first, atFirst, second, atSecond,
+        (atSecond - atFirst) * 1048576.0 / double(second - first));
     return 0;
 }
