@@ -16,6 +16,35 @@ namespace {
 
 namespace fs = std::filesystem;
 
+TEST(RepackVerb, ExplorersOwnFilesAreLeftOutWithALineAndTheUsersOfTheirNamesPacked) {
+    test::TempDir dir;
+    const fs::path in = dir.path() / "in_hxf";
+    fs::create_directories(in / "res");
+    test::writeFile(in / "a.txt", "a");
+    test::writeFile(in / "desktop.ini", "[.ShellClassInfo]\r\nIconResource=x.ico,0\r\n");
+    test::writeFile(in / "res" / "Thumbs.db", std::string("\xD0\xCF\x11\xE0\xA1\xB1\x1A\xE1", 8));
+    test::writeFile(in / "res" / "desktop.ini", "my own notes");
+    const std::string target = dir / "fw.hxf";
+    const test::CliRun run = test::runCli({"repack", target});
+    EXPECT_EQ(run.status, kExitOk) << run.out;
+    for (const fs::path& skipped : {in / "desktop.ini", in / "res" / "Thumbs.db"}) {
+        EXPECT_NE(run.out.find(text::explorerFileSkipped(skipped.string()) + "\n"),
+                  std::string::npos)
+            << run.out;
+    }
+    EXPECT_EQ(test::entriesOf(test::readFile(target)),
+              (std::vector<std::pair<std::string, std::string>>{
+                  {"a.txt", "a"}, {"res\\desktop.ini", "my own notes"}}));
+    // verify warns of such entries in an image.
+    test::writeFile(target, test::imageWithHeader(test::imageBody(
+                                {{"a.txt", "a"}, {"desktop.ini", "[.ShellClassInfo]\r\n"}})));
+    const test::CliRun verify = test::runCli({"verify", target});
+    EXPECT_EQ(verify.status, kExitOk) << verify.out;
+    EXPECT_NE(verify.out.find("desktop.ini: Explorer's own file, which repack leaves out"),
+              std::string::npos)
+        << verify.out;
+}
+
 TEST(RepackVerb, AnUnpackedFolderBesideIsNamedWithACommandThatWorks) {
     test::TempDir dir;
     const fs::path folder = dir.path() / "my firmware";  // a path the shell must get quoted

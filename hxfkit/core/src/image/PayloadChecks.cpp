@@ -5,6 +5,7 @@
 
 #include "hxf/format/HxfLayout.h"
 #include "hxf/names/ImageText.h"
+#include "hxf/payload/ExplorerFiles.h"
 #include "hxf/payload/Payload.h"
 
 namespace hxf {
@@ -51,6 +52,9 @@ void PayloadChecks::add(const Entry& entry) {
         std::clamp<std::int64_t>(m_fileLength - dataOffset, 0, entry.dataLength));
     if (kind == PayloadKind::Ani1) {
         judgeAnimation(dataOffset, present, shown);
+    }
+    if (!entry.parts.empty() && isExplorerFile(entry.parts.back(), entry.head)) {
+        m_explorer.add(shown + "Explorer's own file, which repack leaves out");
     }
     if (namedAni(entry.name)) {
         if (isPicture(kind)) {
@@ -133,8 +137,15 @@ ImageCheck PayloadChecks::namedData() const {
     } else {
         found = m_named == 0 ? "none" : "all " + std::to_string(m_named) + " as named";
     }
-    return {"named data", worst(false, m_otherData.count > 0),
-            "an ANI1 animation under .ani, a whole BMP under .bmp", found, m_otherData.details()};
+    std::vector<std::string> details = m_otherData.details();
+    if (m_explorer.count > 0) {
+        found += "; " + std::to_string(m_explorer.count) +
+                 (m_explorer.count == 1 ? " is Explorer's own file" : " are Explorer's own files");
+        const std::vector<std::string> explorer = m_explorer.details();
+        details.insert(details.end(), explorer.begin(), explorer.end());
+    }
+    return {"named data", worst(false, m_otherData.count > 0 || m_explorer.count > 0),
+            "an ANI1 animation under .ani, a whole BMP under .bmp", found, details};
 }
 
 }  // namespace hxf

@@ -43,6 +43,7 @@ private:
     Findings m_wrong;                // both kinds, in image order
     std::uint64_t m_named = 0;       // other entries named .ani, and entries named .bmp
     Findings m_otherData;            // of those, the ones whose data are not as named
+    Findings m_explorer;             // Explorer's desktop.ini and thumbnail caches
 };
 
 }  // namespace hxf

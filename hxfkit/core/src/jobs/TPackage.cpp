@@ -14,6 +14,7 @@
 #include "hxf/jobs/FrontEnd.h"
 #include "hxf/names/EntryName.h"
 #include "hxf/names/StatusText.h"
+#include "hxf/payload/ExplorerFiles.h"
 #include "sys/File.h"
 #include "sys/FileStatus.h"
 #include "sys/OutputFolder.h"
@@ -46,6 +47,16 @@ std::string storedNameAt(ImageWriter& image, std::int64_t offset) {
     std::string name(std::min<std::size_t>(readLe32(number), kNameLimit), '\0');
     image.readBack(name.data(), name.size(), offset + static_cast<std::int64_t>(kNumberSize));
     return name;
+}
+
+// Explorer's desktop.ini or thumbnail cache (ExplorerFiles.h), told by the file's first bytes.
+bool isExplorersOwn(const sys::File& source, const std::string& path) {
+    const std::string name = path.substr(path.find_last_of(sys::pathSeparator()) + 1);
+    if (!hasExplorerName(name)) {
+        return false;  // no other file is read ahead
+    }
+    std::uint8_t head[kExplorerHeadSize];
+    return isExplorerFile(name, {head, source.readAt(head, sizeof head, 0)});
 }
 
 }  // namespace
@@ -232,6 +243,10 @@ void TPackage::addFile(ImageWriter& image, const std::string& path, bool isRegul
     try {
         source = sys::File::openRead(path);
         length = source.size();
+        if (isExplorersOwn(source, path)) {
+            publish(text::explorerFileSkipped(path));
+            return;
+        }
     } catch (const sys::Error& error) {
         fail(text::fileError(path, error.reason()));
         return;

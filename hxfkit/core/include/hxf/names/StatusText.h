@@ -83,6 +83,10 @@ inline std::string imageReadFailed(std::string_view image, std::string_view reas
 inline std::string keptModified(std::string_view path, std::string_view kept) {
     return joined({"修改过的文件已另存:", path, "->", kept});
 }
+// "skipped Explorer's own file: <path>" (desktop.ini, Thumbs.db)
+inline std::string explorerFileSkipped(std::string_view path) {
+    return joined({"跳过资源管理器的文件:", path});
+}
 // "the last unpack was interrupted; the modified file is kept at: <kept copy>"
 inline std::string unpackInterrupted(std::string_view kept) {
     return joined({"上次解包中断,修改过的文件已另存在:", kept});
