@@ -5,12 +5,12 @@
 
 #include "ErrorBoxText.h"
 #include "LogFile.h"
-#include "ProgramFolder.h"
 #include "WindowTexts.h"
 #include "hxf/jobs/TExtract.h"
 #include "hxf/jobs/TPackage.h"
 #include "hxf/names/StatusText.h"
 #include "sys/PathSyntax.h"
+#include "sys/RunningProgram.h"
 #include "sys/StopSignals.h"
 
 namespace hxf {
@@ -58,7 +58,14 @@ FrontEnd WindowBehaviour::frontEnd() {
 }
 
 std::string WindowBehaviour::dialogFolder() const {
-    return hxf::dialogFolder(sys::folderOf(m_programPath));
+    if (!m_lastFolder.empty()) {
+        return m_lastFolder;
+    }
+    try {
+        return sys::documentsFolder();
+    } catch (const sys::Error&) {
+        return {};  // the dialog's own choice
+    }
 }
 
 void WindowBehaviour::Button1Click() {
@@ -76,6 +83,7 @@ void WindowBehaviour::startJob(bool (TCommonDialog_MS::*showDialog)()) {
     if (!(m_cd1.*showDialog)()) {
         return;  // cancelled: no job
     }
+    remember(m_cd1.FileName);
     startWorker<Worker>(m_cd1.FileName);
 }
 
@@ -88,6 +96,7 @@ void WindowBehaviour::startWorker(const std::string& path) {
 
 void WindowBehaviour::unpackImages(const std::vector<std::string>& images) {
     for (const std::string& image : images) {
+        remember(sys::absolutePath(image));
         runGuarded([this, &image] { startWorker<TExtract>(image); });
     }
 }
@@ -98,6 +107,7 @@ void WindowBehaviour::saveLogAs() {
     if (!m_cd1.ShowSave()) {
         return;
     }
+    remember(m_cd1.FileName);
     WindowShell& shell = m_shell;
     saveLog(
         [&shell](const std::function<void(const std::string&)>& each) {

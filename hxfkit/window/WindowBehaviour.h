@@ -14,6 +14,7 @@
 #include "RunningJobs.h"
 #include "WindowShell.h"
 #include "hxf/jobs/FrontEnd.h"
+#include "sys/PathSyntax.h"
 
 namespace hxf {
 
@@ -59,10 +60,14 @@ public:
     FrontEnd frontEnd();
     RunningJobs& jobs() { return m_jobs; }
     const std::string& programPath() const { return m_programPath; }
-    // The folder the dialogs start in.
+    // The folder the dialogs start in: that of the image last chosen, dropped, given on the
+    // command line or written here (or of the log saved last); before any, the user's
+    // documents folder (the home folder on Linux). Never the program's own folder: an
+    // installed program's folder holds no images, and a write there may go out of sight.
     std::string dialogFolder() const;
 
 private:
+    void remember(const std::string& path) { m_lastFolder = sys::folderOf(path); }
     template <class Worker>
     void startJob(bool (TCommonDialog_MS::*showDialog)());
     template <class Worker>
@@ -72,6 +77,7 @@ private:
     WindowShell& m_shell;
     TCommonDialog_MS& m_cd1;
     std::string m_programPath;
+    std::string m_lastFolder;  // of the last file chosen, dropped or given
     RunningJobs m_jobs;
     bool m_closeWhenJobsEnd = false;
 };

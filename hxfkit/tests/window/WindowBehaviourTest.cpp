@@ -54,9 +54,10 @@ std::vector<std::string> makeImages(const TempDir& dir, const std::vector<std::s
     return images;
 }
 
+// Before any image, the user's documents folder (the home folder on Linux), never the
+// program's own.
 std::string expectedDialogFolder() {
-    // The tests run from the build, which the user may write to.
-    return sys::folderOf(sys::runningProgramPath());
+    return sys::documentsFolder();
 }
 
 using WindowButtonsTest = SharedWindowTest;
@@ -78,6 +79,32 @@ TEST_F(WindowButtonsTest, UnpackShowsOpenDialogAndLogsTheImagesLinesNewestFirst)
     EXPECT_EQ(readFile(dir / "out_hxf/a.bin"), "xyz");
     EXPECT_EQ(readFile(dir / "out_hxf/sub/deeper/b.bin"), "hello");
     EXPECT_EQ(readFile(dir / "out_hxf/c.txt"), "");
+}
+
+TEST_F(WindowButtonsTest, TheDialogsStartWhereTheLastImageWas) {
+    const std::vector<std::string> images = makeImages(dir, {"chosen", "dropped", "saved"});
+    const auto nextDialogStartsIn = [this](const std::string& folder) {
+        const std::size_t before = chooser->calls.size();
+        chooser->answers.push_back(std::nullopt);  // cancelled: no job
+        window->clickRepack();
+        ASSERT_EQ(chooser->calls.size(), before + 1);
+        EXPECT_EQ(chooser->calls.back().initDir, folder);
+    };
+    nextDialogStartsIn(expectedDialogFolder());
+    EXPECT_NE(expectedDialogFolder(), sys::folderOf(sys::runningProgramPath()));
+
+    chooser->answers.push_back(images[0]);
+    window->clickUnpack();
+    waitForJobs();
+    nextDialogStartsIn(dir / "chosen");
+
+    window->dropFiles({images[1]});
+    waitForJobs();
+    nextDialogStartsIn(dir / "dropped");
+
+    chooser->answers.push_back(dir / "saved/log.txt");
+    window->chooseSaveLogAs();
+    nextDialogStartsIn(dir / "saved");
 }
 
 TEST_F(WindowButtonsTest, RepackShowsSaveDialogAndBuildsTheImageFromInHxf) {
