@@ -7,6 +7,7 @@
 #include <utility>
 
 #include "PathSyntax.h"
+#include "names/CaseFolding.h"
 
 namespace sys {
 
@@ -20,16 +21,7 @@ ReservedFolder::ReservedFolder(std::string name)
       m_name(std::move(name)) {}
 
 bool OutputFolder::isReservedTop(std::string_view name) const {
-    if (m_reservedTop.empty() || name.size() != m_reservedTop.size()) {
-        return false;
-    }
-    for (std::size_t i = 0; i < name.size(); ++i) {
-        const auto lower = [](char c) { return c >= 'A' && c <= 'Z' ? char(c - 'A' + 'a') : c; };
-        if (lower(name[i]) != lower(m_reservedTop[i])) {
-            return false;
-        }
-    }
-    return true;
+    return !m_reservedTop.empty() && names::caseFolded(name) == names::caseFolded(m_reservedTop);
 }
 
 OutputFolder::~OutputFolder() {

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "names/CaseFolding.h"
 #include "sys/CodePage.h"
 #include "sys/PathSyntax.h"
 
@@ -156,11 +157,7 @@ bool liesInKeptFolder(const std::vector<std::string>& parts) {
         }
     }
     // In any case of its letters: Windows takes them all for one folder.
-    return !resolved.empty() &&
-           std::equal(resolved.front().begin(), resolved.front().end(), kKeptFolder.begin(),
-                      kKeptFolder.end(), [](char a, char b) {
-                          return (a >= 'A' && a <= 'Z' ? a - 'A' + 'a' : a) == b;
-                      });
+    return !resolved.empty() && names::caseFolded(resolved.front()) == kKeptFolder;
 }
 
 std::string folderOf(const std::string& path) {

@@ -3,21 +3,15 @@
 #include <algorithm>
 #include <string>
 
+#include "names/CaseFolding.h"
+
 namespace hxf {
 
 namespace {
 
 constexpr std::uint8_t kCompoundFileMagic[] = {0xD0, 0xCF, 0x11, 0xE0, 0xA1, 0xB1, 0x1A, 0xE1};
 
-std::string lowered(std::string_view text) {
-    std::string lower(text);
-    std::transform(lower.begin(), lower.end(), lower.begin(), [](char c) {
-        return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
-    });
-    return lower;
-}
-
-// The text's ASCII, lower case: UTF-16 little endian (after its mark) read one unit a
+// The text, its case folded: UTF-16 little endian (after its mark) read one unit a
 // character, anything else byte for byte.
 std::string asciiText(std::span<const std::uint8_t> head) {
     std::string text;
@@ -28,7 +22,7 @@ std::string asciiText(std::span<const std::uint8_t> head) {
     } else {
         text.assign(head.begin(), head.end());
     }
-    return lowered(text);
+    return names::caseFolded(text);
 }
 
 bool holdsSectionLine(const std::string& text) {
@@ -59,12 +53,12 @@ bool holdsSectionLine(const std::string& text) {
 }  // namespace
 
 bool hasExplorerName(std::string_view name) {
-    const std::string lower = lowered(name);
+    const std::string lower = names::caseFolded(name);
     return lower == "desktop.ini" || lower == "thumbs.db" || lower == "ehthumbs.db";
 }
 
 bool isExplorerFile(std::string_view name, std::span<const std::uint8_t> head) {
-    const std::string lower = lowered(name);
+    const std::string lower = names::caseFolded(name);
     if (lower == "desktop.ini") {
         return holdsSectionLine(asciiText(head.first(std::min(head.size(), kExplorerHeadSize))));
     }
