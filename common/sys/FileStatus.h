@@ -33,6 +33,9 @@ struct FileStatus {
     FileKind kind = FileKind::Other;
     std::int64_t size = 0;
     FileId id;
+    // When its contents last changed, in the system's own units: only compared with another
+    // file's on the same system. 0 where the system keeps none (a device, a pipe).
+    std::int64_t modified = 0;
 };
 
 enum class Links { Follow, NoFollow };

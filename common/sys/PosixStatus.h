@@ -32,7 +32,8 @@ inline FileKind kindOf(mode_t mode) {
 inline FileStatus statusFrom(const struct stat& info) {
     return {kindOf(info.st_mode),
             static_cast<std::int64_t>(info.st_size),
-            {static_cast<std::uint64_t>(info.st_dev), static_cast<std::uint64_t>(info.st_ino)}};
+            {static_cast<std::uint64_t>(info.st_dev), static_cast<std::uint64_t>(info.st_ino)},
+            static_cast<std::int64_t>(info.st_mtim.tv_sec) * 1'000'000'000 + info.st_mtim.tv_nsec};
 }
 
 }  // namespace sys

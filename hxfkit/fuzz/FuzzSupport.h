@@ -16,6 +16,7 @@ inline FrontEnd quietFrontEnd() {
     return FrontEnd{[](const std::function<void()>& fn) { fn(); },
                     [](const std::string&) {},
                     [](const std::string&, const std::string&, const std::string&) {},
+                    {},
                     {}};
 }
 

@@ -17,6 +17,7 @@
 #include <QTextDocument>
 #include <QTextOption>
 #include <QTimer>
+#include <algorithm>
 
 #include "QtCommonDialog.h"
 #include "QtProgramPath.h"
@@ -282,16 +283,32 @@ void TForm1::showErrorBox(const std::string& title, const std::string& text) {
     box.exec();
 }
 
-bool TForm1::ask(const std::string& title, const std::string& question, const std::string& yes,
-                 const std::string& no) {
+std::size_t TForm1::choose(const std::string& title, const std::string& question,
+                           const std::string& detail, const std::vector<std::string>& answers) {
     QMessageBox box(QMessageBox::Question, QString::fromStdString(title),
                     QString::fromStdString(question), QMessageBox::NoButton, this);
-    QPushButton* yesButton = box.addButton(QString::fromStdString(yes), QMessageBox::AcceptRole);
-    QPushButton* noButton = box.addButton(QString::fromStdString(no), QMessageBox::RejectRole);
-    box.setDefaultButton(noButton);
-    box.setEscapeButton(noButton);
+    box.setInformativeText(QString::fromStdString(detail));
+    std::vector<QPushButton*> buttons;
+    for (std::size_t i = 0; i < answers.size(); ++i) {
+        const bool last = i + 1 == answers.size();
+        buttons.push_back(box.addButton(QString::fromStdString(answers[i]),
+                                        last ? QMessageBox::RejectRole : QMessageBox::AcceptRole));
+    }
+    box.setDefaultButton(buttons.back());
+    box.setEscapeButton(buttons.back());
+    m_questions.push_back(&box);
     box.exec();
-    return box.clickedButton() == yesButton;
+    m_questions.erase(std::find(m_questions.begin(), m_questions.end(), &box));
+    const auto clicked = std::find(buttons.begin(), buttons.end(), box.clickedButton());
+    // Dismissed, or closed by the window system: as the last button.
+    return clicked == buttons.end() ? answers.size() - 1
+                                    : static_cast<std::size_t>(clicked - buttons.begin());
+}
+
+void TForm1::dismissQuestions() {
+    for (QMessageBox* box : m_questions) {
+        box->reject();
+    }
 }
 
 void TForm1::closeWindow() {

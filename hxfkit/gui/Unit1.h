@@ -6,7 +6,10 @@
 #include <QStringList>
 #include <QTimer>
 #include <QWidget>
+
+class QMessageBox;
 #include <memory>
+#include <vector>
 
 #include "CommonDialog.h"
 #include "StatusLog.h"
@@ -61,8 +64,9 @@ public:
     void showMessageBox(const std::string& text, const std::string& caption,
                         const std::string& detail) override;
     void showErrorBox(const std::string& title, const std::string& text) override;
-    bool ask(const std::string& title, const std::string& question, const std::string& yes,
-             const std::string& no) override;
+    std::size_t choose(const std::string& title, const std::string& question,
+                       const std::string& detail, const std::vector<std::string>& answers) override;
+    void dismissQuestions() override;
     void closeWindow() override;
 
 protected:
@@ -89,6 +93,7 @@ private:
     std::unique_ptr<WindowBehaviour> m_behaviour;
     QTimer m_stopWatch;
     bool m_outerSizeFitted = false;
+    std::vector<QMessageBox*> m_questions;  // open now, newest last
 };
 
 // The local files ending in .hxf among the dropped `data`, in the order given.

@@ -1,26 +1,34 @@
 #include "MessageBoxes.h"
 
+#include <algorithm>
+#include <utility>
+#include <vector>
+
 #include "sys/windows/Win32.h"
 
 namespace hxf::win32 {
 
 namespace {
 
-// The captions the next message box of this thread gets for its OK and Cancel buttons: the
-// system's box has fixed captions, set here as the box is activated, before it shows.
+// The captions the next message box of this thread gets for its buttons: the system's box
+// has fixed captions, set here as the box is activated, before it shows.
 struct ButtonCaptions {
-    std::wstring ok;
-    std::wstring cancel;
+    std::vector<std::pair<int, std::wstring>> captions;  // by the button's id
     HHOOK hook = nullptr;
+    HWND box = nullptr;
 };
 thread_local ButtonCaptions* t_captions = nullptr;
+// The questions open on this thread, newest last.
+thread_local std::vector<HWND> t_questions;
 
 LRESULT CALLBACK setCaptions(int code, WPARAM wParam, LPARAM lParam) {
     ButtonCaptions* captions = t_captions;
     if (code == HCBT_ACTIVATE && captions != nullptr) {
-        const HWND box = reinterpret_cast<HWND>(wParam);
-        ::SetDlgItemTextW(box, IDOK, captions->ok.c_str());
-        ::SetDlgItemTextW(box, IDCANCEL, captions->cancel.c_str());
+        captions->box = reinterpret_cast<HWND>(wParam);
+        for (const auto& [id, caption] : captions->captions) {
+            ::SetDlgItemTextW(captions->box, id, caption.c_str());
+        }
+        t_questions.push_back(captions->box);
         // Only the box itself: a window it might open later keeps its own.
         t_captions = nullptr;
     }
@@ -32,29 +40,50 @@ int messageBox(HWND owner, const std::string& text, const std::string& caption, 
                          type);
 }
 
+std::string withDetail(const std::string& text, const std::string& detail) {
+    return detail.empty() ? text : text + "\n\n" + detail;
+}
+
 }  // namespace
 
 void showMessageBox(HWND owner, const std::string& text, const std::string& caption,
                     const std::string& detail) {
-    messageBox(owner, detail.empty() ? text : text + "\n\n" + detail, caption, MB_OK);
+    messageBox(owner, withDetail(text, detail), caption, MB_OK);
 }
 
 void showErrorBox(HWND owner, const std::string& title, const std::string& text) {
     messageBox(owner, text, title, MB_OK | MB_ICONERROR);
 }
 
-bool ask(HWND owner, const std::string& title, const std::string& question, const std::string& yes,
-         const std::string& no) {
-    ButtonCaptions captions{sys::win::wide(yes), sys::win::wide(no), nullptr};
+std::size_t choose(HWND owner, const std::string& title, const std::string& question,
+                   const std::string& detail, const std::vector<std::string>& answers) {
+    // The system's boxes with two and three buttons, Cancel last: the answer to Escape and
+    // to the close button.
+    const bool three = answers.size() >= 3;
+    const std::vector<int> ids =
+        three ? std::vector<int>{IDYES, IDNO, IDCANCEL} : std::vector<int>{IDOK, IDCANCEL};
+    ButtonCaptions captions;
+    for (std::size_t i = 0; i < ids.size() && i < answers.size(); ++i) {
+        captions.captions.emplace_back(ids[i], sys::win::wide(answers[i]));
+    }
     captions.hook = ::SetWindowsHookExW(WH_CBT, setCaptions, nullptr, ::GetCurrentThreadId());
     t_captions = &captions;
-    const int answer =
-        messageBox(owner, question, title, MB_OKCANCEL | MB_ICONQUESTION | MB_DEFBUTTON2);
+    const UINT type =
+        (three ? MB_YESNOCANCEL | MB_DEFBUTTON3 : MB_OKCANCEL | MB_DEFBUTTON2) | MB_ICONQUESTION;
+    const int answer = messageBox(owner, withDetail(question, detail), title, type);
     t_captions = nullptr;
     if (captions.hook != nullptr) {
         ::UnhookWindowsHookEx(captions.hook);
     }
-    return answer == IDOK;
+    std::erase(t_questions, captions.box);
+    const auto found = std::find(ids.begin(), ids.end(), answer);
+    return found == ids.end() ? ids.size() - 1 : static_cast<std::size_t>(found - ids.begin());
+}
+
+void dismissQuestions() {
+    for (const HWND box : t_questions) {
+        ::PostMessageW(box, WM_COMMAND, IDCANCEL, 0);
+    }
 }
 
 }  // namespace hxf::win32

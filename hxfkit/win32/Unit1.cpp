@@ -276,9 +276,13 @@ void TForm1::showErrorBox(const std::string& title, const std::string& text) {
     win32::showErrorBox(m_hwnd, title, text);
 }
 
-bool TForm1::ask(const std::string& title, const std::string& question, const std::string& yes,
-                 const std::string& no) {
-    return win32::ask(m_hwnd, title, question, yes, no);
+std::size_t TForm1::choose(const std::string& title, const std::string& question,
+                           const std::string& detail, const std::vector<std::string>& answers) {
+    return win32::choose(m_hwnd, title, question, detail, answers);
+}
+
+void TForm1::dismissQuestions() {
+    win32::dismissQuestions();
 }
 
 void TForm1::closeWindow() {

@@ -77,8 +77,9 @@ public:
     void showMessageBox(const std::string& text, const std::string& caption,
                         const std::string& detail) override;
     void showErrorBox(const std::string& title, const std::string& text) override;
-    bool ask(const std::string& title, const std::string& question, const std::string& yes,
-             const std::string& no) override;
+    std::size_t choose(const std::string& title, const std::string& question,
+                       const std::string& detail, const std::vector<std::string>& answers) override;
+    void dismissQuestions() override;
     // Hides the window for good; the program ends once its event loop sees it. The window
     // itself, with its log, stays until this object goes.
     void closeWindow() override;

@@ -1,6 +1,11 @@
 #include "WindowBehaviour.h"
 
 #include <algorithm>
+#include <chrono>
+#include <condition_variable>
+#include <memory>
+#include <mutex>
+#include <optional>
 #include <string_view>
 
 #include "ErrorBoxText.h"
@@ -22,6 +27,17 @@ std::string jobsRunningQuestion(std::size_t count) {
     question.replace(question.find("%1"), 2, std::to_string(count));
     return question;
 }
+
+// A worker's question on its way to the window and back.
+struct PendingAnswer {
+    std::mutex mutex;
+    std::condition_variable answered;
+    std::optional<std::size_t> answer;
+    bool abandoned = false;  // the worker stopped waiting: the question is not shown
+};
+
+// How often a worker waiting for its answer looks for a stop.
+constexpr std::chrono::milliseconds kStopLook{50};
 
 }  // namespace
 
@@ -54,7 +70,44 @@ FrontEnd WindowBehaviour::frontEnd() {
         [&shell](const std::string& text, const std::string& caption, const std::string& detail) {
             shell.showMessageBox(text, caption, detail);
         },
-        {}};
+        {},
+        [&shell](const std::string& question, const std::string& detail,
+                 const std::vector<std::string>& answers,
+                 const std::function<bool()>& stopRequested) {
+            return askForWorker(shell, question, detail, answers, stopRequested);
+        }};
+}
+
+std::size_t WindowBehaviour::askForWorker(WindowShell& shell, const std::string& question,
+                                          const std::string& detail,
+                                          const std::vector<std::string>& answers,
+                                          const std::function<bool()>& stopRequested) {
+    // Asked through the window's queue rather than synchronize: while the box is open the
+    // worker is free to see a stop, and the window's other jobs go on.
+    auto pending = std::make_shared<PendingAnswer>();
+    shell.post([&shell, pending, question, detail, answers] {
+        {
+            const std::lock_guard lock(pending->mutex);
+            if (pending->abandoned) {
+                return;
+            }
+        }
+        const std::size_t answer = shell.choose(texts::kCaption, question, detail, answers);
+        const std::lock_guard lock(pending->mutex);
+        pending->answer = answer;
+        pending->answered.notify_all();
+    });
+    const std::size_t cancel = answers.size() - 1;
+    std::unique_lock lock(pending->mutex);
+    while (!pending->answer) {
+        if (stopRequested()) {
+            pending->abandoned = true;
+            return cancel;
+        }
+        pending->answered.wait_for(lock, kStopLook);
+    }
+    // A stop that came while the box was open outweighs the answer.
+    return stopRequested() ? cancel : *pending->answer;
 }
 
 std::string WindowBehaviour::dialogFolder() const {
@@ -121,8 +174,10 @@ bool WindowBehaviour::closeRequested() {
         return true;
     }
     // Asked under the window's own caption: it is the window that stays or goes.
-    m_closeWhenJobsEnd = m_shell.ask(texts::kCaption, jobsRunningQuestion(m_jobs.count()),
-                                     texts::kQuitWhenDone, texts::kStay);
+    const bool quit = m_shell.ask(texts::kCaption, jobsRunningQuestion(m_jobs.count()),
+                                  texts::kQuitWhenDone, texts::kStay);
+    // A stop while the question was open dismissed it: the window closes all the same.
+    m_closeWhenJobsEnd = quit || m_stopping;
     // The jobs may have ended while the question was open.
     if (m_closeWhenJobsEnd && m_jobs.count() == 0) {
         m_closeWhenJobsEnd = false;
@@ -136,7 +191,10 @@ bool WindowBehaviour::closeRequested() {
 void WindowBehaviour::stopJobsAndClose(int signal) {
     // The jobs look for the stop at their next chunk, as they do on Ctrl-C.
     sys::recordStopSignal(signal);
+    m_stopping = true;
     m_closeWhenJobsEnd = true;
+    // Open questions answer as a cancel would, so that their jobs end too.
+    m_shell.dismissQuestions();
     if (m_jobs.count() == 0) {
         closeIfAsked();
     }

@@ -56,7 +56,7 @@ public:
     void runGuarded(const std::function<void()>& fn);
 
     // The front end the workers are given: lines to the log (failure lines stand out), boxes
-    // modal to the window.
+    // and questions modal to the window, each question naming what it is about.
     FrontEnd frontEnd();
     RunningJobs& jobs() { return m_jobs; }
     const std::string& programPath() const { return m_programPath; }
@@ -67,6 +67,10 @@ public:
     std::string dialogFolder() const;
 
 private:
+    static std::size_t askForWorker(WindowShell& shell, const std::string& question,
+                                    const std::string& detail,
+                                    const std::vector<std::string>& answers,
+                                    const std::function<bool()>& stopRequested);
     void remember(const std::string& path) { m_lastFolder = sys::folderOf(path); }
     template <class Worker>
     void startJob(bool (TCommonDialog_MS::*showDialog)());
@@ -80,6 +84,7 @@ private:
     std::string m_lastFolder;  // of the last file chosen, dropped or given
     RunningJobs m_jobs;
     bool m_closeWhenJobsEnd = false;
+    bool m_stopping = false;  // a stop signal or the session's end came
 };
 
 }  // namespace hxf

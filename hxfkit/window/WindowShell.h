@@ -5,6 +5,7 @@
 
 #include <functional>
 #include <string>
+#include <vector>
 
 namespace hxf {
 
@@ -36,10 +37,19 @@ public:
                                 const std::string& detail) = 0;
     // the error box: an OK button and an error icon;
     virtual void showErrorBox(const std::string& title, const std::string& text) = 0;
-    // a question with two buttons, `no` the default (Enter) and the answer to Escape; true
-    // when `yes` was pressed.
-    virtual bool ask(const std::string& title, const std::string& question, const std::string& yes,
-                     const std::string& no) = 0;
+    // a question, below it `detail` (may be empty), with a button for each of `answers` (two
+    // or three), the last the default (Enter) and the answer to Escape, to the box's close
+    // button and to dismissQuestions; returns the index of the answer.
+    virtual std::size_t choose(const std::string& title, const std::string& question,
+                               const std::string& detail,
+                               const std::vector<std::string>& answers) = 0;
+    // A question with the buttons `yes` and `no`; true when `yes` was pressed.
+    bool ask(const std::string& title, const std::string& question, const std::string& yes,
+             const std::string& no) {
+        return choose(title, question, {}, {yes, no}) == 0;
+    }
+    // Every question open now answers as its last button would; on the window's thread.
+    virtual void dismissQuestions() = 0;
 
     // Closes the window for good (its close is allowed: no job runs).
     virtual void closeWindow() = 0;

@@ -50,7 +50,9 @@ FileStatus statusOfHandle(HANDLE handle, const std::string& path) {
             attributes &= ~static_cast<DWORD>(FILE_ATTRIBUTE_REPARSE_POINT);
         }
     }
-    return {kindOfAttributes(attributes), size, {info.dwVolumeSerialNumber, index}};
+    const auto modified = (static_cast<std::int64_t>(info.ftLastWriteTime.dwHighDateTime) << 32) |
+                          info.ftLastWriteTime.dwLowDateTime;
+    return {kindOfAttributes(attributes), size, {info.dwVolumeSerialNumber, index}, modified};
 }
 
 }  // namespace sys::win

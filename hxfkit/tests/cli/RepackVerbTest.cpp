@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <filesystem>
 #include <functional>
 #include <sstream>
@@ -66,6 +67,43 @@ TEST(RepackVerb, AnUnpackedFolderBesideIsNamedWithACommandThatWorks) {
     // The command it names packs out_hxf.
     EXPECT_EQ(test::runCli({"repack", target, "--from", out}).status, kExitOk);
     EXPECT_EQ(test::readFile(target), test::imageWithHeader(test::imageBody({{"a", "xyz"}})));
+}
+
+TEST(RepackVerb, NewerFilesInOutHxfAreNamedBeforeTheEndAndInHxfIsPackedAsAsked) {
+    test::TempDir dir;
+    const fs::path folder = dir.path() / "fw";
+    fs::create_directories(folder / "in_hxf");
+    fs::create_directories(folder / "out_hxf" / ".kept");
+    test::writeFile(folder / "in_hxf" / "a", "yesterday");
+    const auto yesterday = fs::last_write_time(folder / "in_hxf" / "a") - std::chrono::hours(24);
+    fs::last_write_time(folder / "in_hxf" / "a", yesterday);
+    test::writeFile(folder / "out_hxf" / "a", "today");
+    test::writeFile(folder / "out_hxf" / "b", "today");
+    test::writeFile(folder / "out_hxf" / "old", "older than in_hxf");
+    fs::last_write_time(folder / "out_hxf" / "old", yesterday - std::chrono::hours(1));
+    test::writeFile(folder / "out_hxf" / ".kept" / "x", "passed over, as repack passes it");
+    const std::string target = (folder / "fw.hxf").string();
+    const std::string out = (folder / "out_hxf").string();
+
+    const test::CliRun run = test::runCli({"repack", target});
+
+    EXPECT_EQ(run.status, kExitOk) << run.out;
+    const std::string command =
+        "hxfkit repack " + sys::shellWord(target) + " --from " + sys::shellWord(out);
+    EXPECT_TRUE(run.out.ends_with(text::newerUnpackedNotPacked(2, command) + "\n" +
+                                  std::string(text::kFileClosed) + "\n"))
+        << run.out;
+    EXPECT_EQ(test::entriesOf(test::readFile(target)),
+              (std::vector<std::pair<std::string, std::string>>{{"a", "yesterday"}}));
+    // Named with --from, or with in_hxf the newer, nothing is said.
+    for (const std::vector<std::string>& args :
+         {std::vector<std::string>{"repack", target, "--from", (folder / "in_hxf").string()},
+          std::vector<std::string>{"repack", target, "--from", out}}) {
+        const test::CliRun named = test::runCli(args);
+        EXPECT_EQ(named.out.find("out_hxf中有"), std::string::npos) << named.out;
+    }
+    test::writeFile(folder / "in_hxf" / "a", "edited after");
+    EXPECT_EQ(test::runCli({"repack", target}).out.find("out_hxf中有"), std::string::npos);
 }
 
 }  // namespace

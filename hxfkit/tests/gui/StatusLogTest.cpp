@@ -84,9 +84,12 @@ TEST_F(LogTest, AKeptEditStandsOutAndTheCountDoesNot) {
     fs::create_directories(dir / "out_hxf");
     writeFile(dir / "out_hxf/a.bin", "the user's edit");
     chooser->answers.push_back(dir / "fw.hxf");
+    // Asked what becomes of the file there: kept, then written over (the first answer).
+    const MessageBoxAnswerer answerer;
     form->Button1->click();
     waitForJobs();
 
+    ASSERT_EQ(answerer.seen.size(), 1u);
     const auto shown = shownLines(*form->Memo1);
     ASSERT_EQ(shown.size(), 5u);
     EXPECT_EQ(shown[0], std::make_pair(std::string(text::kUnpackDone), false));

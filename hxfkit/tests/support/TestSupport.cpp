@@ -121,6 +121,7 @@ RecordingFrontEnd::RecordingFrontEnd() {
             m_boxes.emplace_back(text, caption);
             m_boxDetails.push_back(detail);
         },
+        {},
         {}});
 }
 

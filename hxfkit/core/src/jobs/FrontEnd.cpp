@@ -17,6 +17,7 @@ FrontEnd streamFrontEnd(std::ostream& out, std::ostream& err) {
                     [&err](const std::string& text, const std::string&, const std::string&) {
                         err << text << '\n';
                     },
+                    {},
                     {}};
 }
 

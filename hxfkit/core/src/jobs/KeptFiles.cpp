@@ -183,11 +183,40 @@ bool KeptFiles::keepIfChanged(const std::vector<std::string>& parts) {
         if (!sameBytes(parts)) {
             return true;
         }
+    } catch (const sys::Error&) {
+        return true;  // what cannot be compared is kept: the line says where
+    }
+    return !dropKept(parts);
+}
+
+bool KeptFiles::dropKept(const std::vector<std::string>& parts) {
+    try {
         m_stampFolder.removeFile(parts);
     } catch (const sys::Error&) {
-        return true;  // what cannot be compared or dropped is kept: the line says where
+        return false;  // kept: the line says where
     }
-    return false;
+    return true;
+}
+
+KeptFiles::Restored KeptFiles::leaveIfChanged(const std::vector<std::string>& parts) {
+    bool same = false;
+    try {
+        same = sameBytes(parts);
+    } catch (const sys::Error&) {
+        // what cannot be compared is taken for changed
+    }
+    if (same) {
+        removeMark();
+        return dropKept(parts) ? Same : Kept;
+    }
+    try {
+        m_output.removeFile(parts);
+        putBack(parts);
+    } catch (const sys::Error&) {
+        removeMark();
+        return Kept;  // the line says where
+    }
+    return Left;
 }
 
 bool KeptFiles::sameBytes(const std::vector<std::string>& parts) {

@@ -38,6 +38,13 @@ public:
     // Once the replacement at `parts` is written: true when its bytes differ from the file
     // set aside (or cannot be compared), which then stays kept; otherwise that is dropped.
     bool keepIfChanged(const std::vector<std::string>& parts);
+    // In place of keepIfChanged, for a job that leaves the user's files as they are: when
+    // the replacement at `parts` differs from the file set aside (or cannot be compared), the
+    // replacement goes and the file set aside takes its place again (Left); when they hold the
+    // same bytes, the one set aside is dropped (Same). Kept: it could not go back, and stays
+    // kept.
+    enum Restored { Same, Left, Kept };
+    Restored leaveIfChanged(const std::vector<std::string>& parts);
     // The stamp folder's name, once a file was set aside.
     const std::string& stampName() const { return m_stampName; }
 
@@ -64,6 +71,8 @@ public:
 private:
     void openStampFolder();
     bool sameBytes(const std::vector<std::string>& parts);
+    // Drops the file set aside at `parts`; false when it stays.
+    bool dropKept(const std::vector<std::string>& parts);
     void writeMark(const std::vector<std::string>& parts);
     void removeMark();
     void removeEarlierMark(const Unfinished& mark);

@@ -87,6 +87,11 @@ void TExtract::Execute() {
     }
     checkHeader(image);
     const std::string outputFolder = outputFolderPath();
+    if (!m_filtered && !chooseForFilesThere(image, outputFolder)) {
+        publish(std::string(text::kCancelled));
+        setOutcome(Outcome::stopped());
+        return;
+    }
     const std::string stamp = sys::localTimeStamp();
     try {
         m_output = sys::OutputFolder::open(
@@ -171,6 +176,51 @@ Outcome TExtract::openImage(sys::File& image) {
         return Outcome::refused("cannot open " + text::inUseByAnotherJob(m_imagePath));
     }
     return Outcome::done();
+}
+
+bool TExtract::chooseForFilesThere(const sys::File& image, const std::string& outputFolder) {
+    m_leaveChanged = false;
+    if (!frontEnd().choose) {
+        return true;  // asked nothing: the files there are kept as they are replaced
+    }
+    const std::uint64_t there = countFilesThere(image, outputFolder);
+    if (there == 0) {
+        return true;
+    }
+    const auto answer = askUser(text::filesThereQuestion(there), m_imagePath,
+                                {std::string(text::kKeepThenWrite), std::string(text::kLeaveThem),
+                                 std::string(text::kCancel)});
+    m_leaveChanged = answer == 1;
+    return answer != 2;
+}
+
+std::uint64_t TExtract::countFilesThere(const sys::File& image, const std::string& outputFolder) {
+    // As the job will open it: a link as out_hxf is refused, one the user chose followed.
+    const auto folder = sys::statusOf(
+        outputFolder, m_chosenFolder.empty() ? sys::Links::NoFollow : sys::Links::Follow);
+    if (!folder || folder->kind != sys::FileKind::Folder) {
+        return 0;
+    }
+    ImageReader input(image, kHeaderSize, image.size(), kNamePassBufferSize);
+    EntryReader reader(input);
+    std::uint64_t count = 0;
+    while (const Entry* entry = reader.next()) {
+        if (stopRequested()) {
+            return count;  // the question then answers cancel at once
+        }
+        if (!entry->isFile() || entry->refused ||
+            (m_windowsNames && windowsHazard(entry->name, entry->parts))) {
+            continue;  // never written
+        }
+        const std::string path =
+            outputFolder + sys::pathSeparator() +
+            joinedPath(sys::OutputFolder::resolve(entry->parts), sys::pathSeparator());
+        const auto status = sys::statusOf(path, sys::Links::NoFollow);
+        if (status && status->kind == sys::FileKind::Regular && status->id != m_imageId) {
+            ++count;
+        }
+    }
+    return count;
 }
 
 bool TExtract::anyWanted(const sys::File& image) {
@@ -365,9 +415,24 @@ void TExtract::ExtractEntry(EntryReader& image, const Entry& entry,
     if (!writeData(image, entry, out, fullPath, setAside)) {
         return;
     }
-    m_names->record(place, entry.offset, UnpackedNames::kWritten);
     m_kept->doneWith(place);
-    if (setAside && m_kept->keepIfChanged(entry.parts)) {
+    if (setAside && m_leaveChanged) {
+        switch (m_kept->leaveIfChanged(entry.parts)) {
+            case KeptFiles::Left:
+                // The user's file is back in its place: no file of this job's.
+                ++m_counts.skipped;
+                publish(text::modifiedLeft(fullPath));
+                return;
+            case KeptFiles::Kept:
+                ++m_counts.kept;
+                publish(text::keptModified(fullPath, keptPath(fullPath)));
+                break;
+            case KeptFiles::Same:
+                break;
+        }
+    }
+    m_names->record(place, entry.offset, UnpackedNames::kWritten);
+    if (setAside && !m_leaveChanged && m_kept->keepIfChanged(entry.parts)) {
         ++m_counts.kept;
         publish(text::keptModified(fullPath, keptPath(fullPath)));
     }

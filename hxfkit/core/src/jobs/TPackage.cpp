@@ -7,6 +7,7 @@
 #include <memory>
 
 #include "FolderListing.h"
+#include "FoldersBeside.h"
 #include "StoredNameSource.h"
 #include "hxf/format/EntryWriter.h"
 #include "hxf/format/HxfLayout.h"
@@ -75,6 +76,12 @@ void TPackage::Execute() {
         return;
     }
     m_target = sys::absolutePath(FileName);
+    m_newerUnpacked = 0;
+    if (!chooseSource()) {
+        publish(std::string(text::kCancelled));
+        setOutcome(Outcome::stopped());
+        return;
+    }
 
     std::unique_ptr<ImageWriter> image;
     try {
@@ -130,6 +137,55 @@ Outcome TPackage::pack(ImageWriter& image) {
     return finish(image, root);
 }
 
+std::string TPackage::unpackedFolder() const {
+    return sys::joinPath(sys::folderOf(m_target), "out_hxf");
+}
+
+std::string TPackage::packUnpackedCommand() const {
+    return "hxfkit repack " + sys::shellWord(m_target) + " --from " +
+           sys::shellWord(unpackedFolder());
+}
+
+bool TPackage::chooseSource() {
+    if (!m_chosenSource.empty()) {
+        return true;  // the folder was named
+    }
+    const FoldersBeside beside = weighFoldersBeside(sourceFolder(), unpackedFolder(), [this] {
+        return Terminated() || sys::stopSignal() != 0;
+    });
+    if (!frontEnd().choose) {
+        // The command line asks nothing: a line before the end says what was packed.
+        m_newerUnpacked = beside.packedFiles > 0 ? beside.newerUnpacked : 0;
+        return true;
+    }
+    const std::string cancel(text::kCancel);
+    const std::string packUnpacked(text::kPackUnpacked);
+    if (beside.packedFiles > 0 && beside.newerUnpacked > 0) {
+        const auto answer = askUser(text::newerUnpackedQuestion(beside.newerUnpacked), m_target,
+                                    {packUnpacked, std::string(text::kPackPacked), cancel});
+        if (answer == 0) {
+            m_chosenSource = unpackedFolder();
+        }
+        return answer != 2;
+    }
+    if (beside.packedFiles > 0) {
+        return true;
+    }
+    if (beside.newerUnpacked > 0) {
+        const auto answer =
+            askUser(std::string(text::kPackUnpackedInstead), m_target, {packUnpacked, cancel});
+        if (answer == 0) {
+            m_chosenSource = unpackedFolder();
+        }
+        return answer == 0;
+    }
+    if (sys::statusOf(m_target)) {
+        return true;  // nothing is written: an image is never traded for one with no entries
+    }
+    return askUser(std::string(text::kEmptyImageQuestion), m_target,
+                   {std::string(text::kWriteEmpty), cancel}) == 0;
+}
+
 std::string TPackage::sourceFolder() const {
     if (m_chosenSource.empty()) {
         return sys::joinPath(sys::folderOf(m_target), "in_hxf");
@@ -167,6 +223,9 @@ Outcome TPackage::finish(ImageWriter& image, const std::string& root) {
     const std::uint32_t checksum = image.commit();
     publish(text::packedCount(m_entries, static_cast<std::uint64_t>(m_dataDone),
                               static_cast<std::uint64_t>(imageSize), checksum));
+    if (m_newerUnpacked > 0) {
+        publish(text::newerUnpackedNotPacked(m_newerUnpacked, packUnpackedCommand()));
+    }
     publish(std::string(text::kFileClosed));
     if (m_entries == 0) {
         publishNothingToPack(root, false);
@@ -178,12 +237,10 @@ Outcome TPackage::finish(ImageWriter& image, const std::string& root) {
 
 void TPackage::publishNothingToPack(const std::string& root, bool oldImageKept) {
     // A folder just unpacked is the likeliest thing the user meant to pack.
-    const std::string unpacked = sys::joinPath(sys::folderOf(m_target), "out_hxf");
+    const std::string unpacked = unpackedFolder();
     const auto status = sys::statusOf(unpacked);
     if (m_chosenSource.empty() && status && status->kind == sys::FileKind::Folder) {
-        publish(text::unpackedFolderBeside(
-            unpacked, root,
-            "hxfkit repack " + sys::shellWord(m_target) + " --from " + sys::shellWord(unpacked)));
+        publish(text::unpackedFolderBeside(unpacked, root, packUnpackedCommand()));
     }
     publish(text::nothingToPack(root, oldImageKept));
 }

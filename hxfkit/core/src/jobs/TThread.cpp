@@ -2,6 +2,8 @@
 
 #include <iostream>
 
+#include "sys/StopSignals.h"
+
 namespace hxf {
 
 TThread::TThread() : m_frontEnd(streamFrontEnd(std::cout, std::cerr)) {}
@@ -54,6 +56,15 @@ void TThread::Synchronize(const std::function<void()>& fn) {
     if (raised) {
         std::rethrow_exception(raised);
     }
+}
+
+std::optional<std::size_t> TThread::askUser(const std::string& question, const std::string& detail,
+                                            const std::vector<std::string>& answers) const {
+    if (!m_frontEnd.choose) {
+        return std::nullopt;
+    }
+    return m_frontEnd.choose(question, detail, answers,
+                             [this] { return Terminated() || sys::stopSignal() != 0; });
 }
 
 }  // namespace hxf

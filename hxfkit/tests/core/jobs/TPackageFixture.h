@@ -66,7 +66,8 @@ public:
                                       m_stopped = true;
                                       stop();
                                   }
-                              }};
+                              },
+                              {}};
     }
     StoppingFrontEnd(const StoppingFrontEnd&) = delete;
     StoppingFrontEnd& operator=(const StoppingFrontEnd&) = delete;

@@ -52,6 +52,9 @@ TEST(StatusText, FailureAndRefusalLinesAreToldFromTheOthers) {
         text::cannotKeep(path, "No space left on device"),
         text::imageItselfSkipped(path),
         text::filesNotInImage(3, path),
+        text::modifiedLeft(path),
+        text::unpackInterrupted(path),
+        text::newerUnpackedNotPacked(2, "hxfkit repack fw.hxf --from " + path),
     };
     for (const std::string& line : failures) {
         EXPECT_TRUE(text::isFailureLine(line)) << line;
@@ -68,6 +71,7 @@ TEST(StatusText, FailureAndRefusalLinesAreToldFromTheOthers) {
         std::string(text::kFileError),   // the word alone is no line of a failure
         text::unpackCounts(3, 1, 2, 1),  // it counts the failures the lines above name
         text::extractCounts(3, 1, 2, 1),
+        std::string(text::kCancelled),  // the user's own choice
         "",
     };
     for (const std::string& line : others) {

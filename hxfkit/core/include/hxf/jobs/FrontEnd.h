@@ -6,6 +6,7 @@
 #include <functional>
 #include <ostream>
 #include <string>
+#include <vector>
 
 namespace hxf {
 
@@ -22,6 +23,16 @@ struct FrontEnd {
     // Optional: how far a job has come, in bytes; called on the worker's own thread, often.
     // `total` is 0 when the job cannot know it in advance.
     std::function<void(std::int64_t done, std::int64_t total)> progress;
+    // Optional: asks the user `question` (below it `detail`, which names the file it is
+    // about) with a button for each of `answers`, and waits for one; called on the worker's
+    // own thread, never inside `synchronize`, so that other jobs and the window go on. Returns
+    // the index of the answer; the last one, which must be the answer that changes nothing,
+    // when `stopRequested` turns true first. A front end without it (the command line) asks
+    // nothing, and the worker keeps to its own rule.
+    std::function<std::size_t(const std::string& question, const std::string& detail,
+                              const std::vector<std::string>& answers,
+                              const std::function<bool()>& stopRequested)>
+        choose;
 };
 
 // Lines go to `out` in publishing order, each written before its worker goes on; a

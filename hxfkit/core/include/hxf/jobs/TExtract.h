@@ -37,6 +37,11 @@ public:
     // the file that is the image itself is never written over. Before "解包完成" the job
     // says how many files it wrote, failed, skipped and kept, and a whole unpack how many
     // files in the output folder the image does not hold.
+    //
+    // A front end that asks questions (FrontEnd::choose) is asked before a whole unpack
+    // writes anything, when files the image holds are in the output folder already, what
+    // becomes of those whose bytes differ: kept as above, left as they are (each such entry
+    // skipped with text::modifiedLeft), or nothing written at all (text::kCancelled).
 
     // Unpacks into `folder` instead of out_hxf beside the image. A link there is followed:
     // the folder is the user's own choice. Links below it never are.
@@ -73,6 +78,10 @@ private:
     void failEntry(std::string line);
     // A line about an entry that was passed over: a refused name, a link in its way, the image.
     void skipEntry(std::string line);
+    // Asks what becomes of the files there (see above); false when the user cancelled.
+    bool chooseForFilesThere(const sys::File& image, const std::string& outputFolder);
+    // The entries whose regular file is in `outputFolder` already; a pass over the names alone.
+    std::uint64_t countFilesThere(const sys::File& image, const std::string& outputFolder);
     // True when some entry is wanted; a pass over the names alone.
     bool anyWanted(const sys::File& image);
     // The line that counts the files of the output folder that the image does not hold.
@@ -98,7 +107,8 @@ private:
     std::vector<bool> m_found;
     std::int64_t m_imageEnd = 0;
     sys::OutputFolder m_output;
-    bool m_failed = false;  // a line has told of a file not written or an unclean end
+    bool m_failed = false;        // a line has told of a file not written or an unclean end
+    bool m_leaveChanged = false;  // the user's changed files stay as they are
     sys::FileId m_imageId;
     std::string m_outputFolder;
     // The paths this job met and wrote, and the files it set aside: for one run.

@@ -25,6 +25,13 @@ public:
 
     // Packs the tree below `folder` instead of in_hxf beside the image. That folder is not
     // made: when it is missing, nothing is written.
+    //
+    // Otherwise the job first weighs out_hxf beside the image against in_hxf. A front end
+    // that asks questions (FrontEnd::choose) is asked, before anything is written, which to
+    // pack when out_hxf holds files newer than in_hxf's newest, whether to pack out_hxf when
+    // in_hxf holds no file, and whether to write an image with no entries when neither
+    // holds one; a cancel ends the job with text::kCancelled. Asked nothing, the job packs
+    // in_hxf and says before "文件关闭" how many files of out_hxf are newer.
     void setSourceFolder(std::string folder) { m_chosenSource = std::move(folder); }
 
 protected:
@@ -44,12 +51,18 @@ private:
     void checkTerminated() const;
     void reportProgress(std::int64_t done) const;
 
+    // Settles which folder to pack (see setSourceFolder); false when the user cancelled.
+    bool chooseSource();
     std::string sourceFolder() const;
+    std::string unpackedFolder() const;
+    // The command that packs out_hxf into the target, as the lines show it.
+    std::string packUnpackedCommand() const;
 
     std::string m_target;
     std::string m_chosenSource;
     std::size_t m_rootLength = 0;
     bool m_targetExisted = false;
+    std::uint64_t m_newerUnpacked = 0;  // files of out_hxf newer than in_hxf's, not packed
     sys::VisitedFolders m_visited;
     std::int64_t m_dataDone = 0;
     std::int64_t m_dataTotal = 0;

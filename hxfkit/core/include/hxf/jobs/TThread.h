@@ -6,8 +6,10 @@
 #include <atomic>
 #include <exception>
 #include <functional>
+#include <optional>
 #include <string>
 #include <thread>
+#include <vector>
 
 #include "hxf/jobs/FrontEnd.h"
 #include "hxf/jobs/Outcome.h"
@@ -50,6 +52,11 @@ protected:
     // Says how the body ended; the body calls it before it returns. A body that does not, or
     // that throws, has failed.
     void setOutcome(Outcome outcome) { m_outcome = std::move(outcome); }
+    // The user's answer to `question` through the front end (FrontEnd::choose): the index of
+    // one of `answers`, the last when a stop comes first. Nothing when the front end asks no
+    // questions.
+    std::optional<std::size_t> askUser(const std::string& question, const std::string& detail,
+                                       const std::vector<std::string>& answers) const;
     // Shows one line through this worker's front end; called only inside Synchronize.
     void showStatus(const std::string& line) const { hxf::showStatus(m_frontEnd, line); }
 

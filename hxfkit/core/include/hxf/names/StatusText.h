@@ -87,6 +87,10 @@ inline std::string keptModified(std::string_view path, std::string_view kept) {
 inline std::string explorerFileSkipped(std::string_view path) {
     return joined({"跳过资源管理器的文件:", path});
 }
+// "the modified file was left as it was, not written over: <path>" (as the user chose)
+inline std::string modifiedLeft(std::string_view path) {
+    return joined({"保留修改过的文件,未覆盖:", path});
+}
 // "the last unpack was interrupted; the modified file is kept at: <kept copy>"
 inline std::string unpackInterrupted(std::string_view kept) {
     return joined({"上次解包中断,修改过的文件已另存在:", kept});
@@ -130,6 +134,9 @@ inline std::string extractCounts(std::uint64_t extracted, std::uint64_t failed,
     return joined(
         {"共提取", std::to_string(extracted), "个文件", otherCounts(failed, skipped, kept)});
 }
+
+// "cancelled, nothing was written": the user's answer to a question before a job writes
+inline constexpr std::string_view kCancelled = "已取消,未写入任何文件";
 
 // Repacking
 inline constexpr std::string_view kAdding = "Adding";
@@ -223,6 +230,14 @@ inline std::string unpackedFolderBeside(std::string_view outFolder, std::string_
                    "改名为", inFolder, ",或运行", command});
 }
 
+// When out_hxf beside the target holds files newer than in_hxf's newest and in_hxf was
+// packed: "N files of out_hxf are newer than in_hxf's, in_hxf was packed; to pack out_hxf:
+// <command>"
+inline std::string newerUnpackedNotPacked(std::uint64_t count, std::string_view command) {
+    return joined({"out_hxf中有", std::to_string(count),
+                   "个文件比in_hxf中的新,打包的是in_hxf;要打包out_hxf:", command});
+}
+
 // "a folder reached again through a link, packed only once, skipped here: <path>"
 inline std::string folderSkipped(std::string_view path) {
     return joined({"文件夹已在映像中,此处跳过:", path});
@@ -232,6 +247,27 @@ inline std::string folderSkipped(std::string_view path) {
 inline std::string jobStopped(std::string_view image, bool oldImageKept) {
     return joined({oldImageKept ? "任务已停止,原映像未改动:" : "任务已停止,未写入映像:", image});
 }
+
+// The questions a window asks before a job writes, each with its answers, the last of which
+// changes nothing.
+// Unpack: "out_hxf holds N files already. Those that differ from the image:"
+inline std::string filesThereQuestion(std::uint64_t count) {
+    return joined({"out_hxf中已有", std::to_string(count), "个文件。其中与映像不同的文件:"});
+}
+inline constexpr std::string_view kKeepThenWrite = "另存到.kept后覆盖";
+inline constexpr std::string_view kLeaveThem = "保留不动";
+inline constexpr std::string_view kCancel = "取消";
+// Repack: "N files of out_hxf are newer than in_hxf. Which folder to pack?"
+inline std::string newerUnpackedQuestion(std::uint64_t count) {
+    return joined({"out_hxf中有", std::to_string(count), "个文件比in_hxf新。打包哪个文件夹?"});
+}
+inline constexpr std::string_view kPackUnpacked = "打包out_hxf";
+inline constexpr std::string_view kPackPacked = "打包in_hxf";
+// "in_hxf holds no file. Pack out_hxf instead?"
+inline constexpr std::string_view kPackUnpackedInstead = "in_hxf中没有文件。改为打包out_hxf?";
+// "in_hxf holds no file. Write an image with no entries all the same?"
+inline constexpr std::string_view kEmptyImageQuestion = "in_hxf中没有文件。仍然写入没有条目的映像?";
+inline constexpr std::string_view kWriteEmpty = "写入";
 
 // Every line above that reports a failure or a refusal, or a file kept or left over that a
 // user must not miss, begins with one of these. A line of any other kind begins with a
@@ -266,6 +302,9 @@ inline constexpr std::string_view kFailurePrefixes[] = {
     "原有文件无法另存,",
     "不覆盖映像本身,",
     "输出文件夹中有",
+    "保留修改过的文件,",
+    "上次解包中断,",
+    "out_hxf中有",
 };
 
 // True for a line that reports a failure or a refusal, or a kept or left-over file, so that
