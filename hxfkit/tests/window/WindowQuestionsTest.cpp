@@ -220,6 +220,23 @@ TEST_F(WindowUnpackQuestionTest, CancelOrAStopWhileAskedWritesNothing) {
     EXPECT_EQ(outFiles(), (std::vector<std::string>{"edited.bin", "same.bin"}));
 }
 
+TEST_F(WindowUnpackQuestionTest, OtherJobsGoOnWhileAQuestionIsOpen) {
+    fs::create_directories(pathOf(dir / "other"));
+    writeFile(dir / "other/fw.hxf", imageWithHeader(imageBody({{"b.bin", "b"}})));
+    window->answer = press(text::kCancel);
+    window->whileBoxOpen = [this] {
+        window->behaviour().unpackImages({dir / "other/fw.hxf"});
+        waitUntil([this] { return window->behaviour().jobs().count() == 1; });
+    };
+    window->clickUnpack();
+    waitForJobs();
+
+    EXPECT_EQ(window->seenBoxes.size(), 1u);
+    EXPECT_EQ(readFile(dir / "other/out_hxf/b.bin"), "b");
+    EXPECT_EQ(logLines().front(), kCancelled);
+    EXPECT_FALSE(fs::exists(pathOf(dir / "out_hxf/new.bin")));
+}
+
 TEST_F(WindowUnpackQuestionTest, AsksNothingWhenNoFileOfTheImageIsThere) {
     fs::remove_all(pathOf(dir / "out_hxf"));
     makeTree(dir, "out_hxf", {{"other.bin", "not in the image"}});
