@@ -121,6 +121,10 @@ FileId File::id() const {
     return statusFrom(statusOfOpen(m_handle, m_path)).id;
 }
 
+FileStatus File::status() const {
+    return statusFrom(statusOfOpen(m_handle, m_path));
+}
+
 std::int64_t File::size() const {
     return statusOfOpen(m_handle, m_path).st_size;
 }

@@ -62,6 +62,8 @@ public:
 
     FileKind kind() const;
     FileId id() const;
+    // What statusOf says of the file open here.
+    FileStatus status() const;
     std::int64_t size() const;
 
     // Takes an exclusive advisory lock without waiting; false when another job holds it.

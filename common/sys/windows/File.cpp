@@ -169,6 +169,10 @@ FileId File::id() const {
     return win::statusOfHandle(win::toHandle(m_handle), m_path).id;
 }
 
+FileStatus File::status() const {
+    return win::statusOfHandle(win::toHandle(m_handle), m_path);
+}
+
 std::int64_t File::size() const {
     LARGE_INTEGER size{};
     if (!::GetFileSizeEx(win::toHandle(m_handle), &size)) {

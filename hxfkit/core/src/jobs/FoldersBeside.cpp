@@ -1,6 +1,6 @@
 #include "FoldersBeside.h"
 
-#include <limits>
+#include <algorithm>
 #include <vector>
 
 #include "FolderListing.h"
@@ -11,11 +11,9 @@ namespace hxf {
 
 namespace {
 
-// Calls `onFile` with the status of each regular file below `folder` (ending with the
-// separator) that a repack would reach.
-void forEachFileBelow(const std::string& folder, sys::VisitedFolders& visited,
-                      const std::function<bool()>& stopRequested,
-                      const std::function<void(const sys::FileStatus&)>& onFile) {
+void addFilesBelow(const std::string& folder, std::int64_t after,
+                   const std::function<bool()>& stopRequested, sys::VisitedFolders& visited,
+                   FilesBelow& files) {
     if (!visited.enter(folder)) {
         return;
     }
@@ -31,33 +29,24 @@ void forEachFileBelow(const std::string& folder, sys::VisitedFolders& visited,
         }
         const std::string path = folder + item.name;
         if (item.isFolder) {
-            forEachFileBelow(path + sys::pathSeparator(), visited, stopRequested, onFile);
+            addFilesBelow(path + sys::pathSeparator(), after, stopRequested, visited, files);
         } else if (const auto status = item.isRegular ? sys::statusOf(path) : std::nullopt) {
-            onFile(*status);
+            if (status->modified > after) {
+                ++files.newer;
+                files.newest = std::max(files.newest, status->modified);
+            }
         }
     }
 }
 
 }  // namespace
 
-FoldersBeside weighFoldersBeside(const std::string& packed, const std::string& unpacked,
-                                 const std::function<bool()>& stopRequested) {
-    FoldersBeside beside;
-    std::int64_t newest = std::numeric_limits<std::int64_t>::min();
-    sys::VisitedFolders packedVisited;
-    forEachFileBelow(packed + sys::pathSeparator(), packedVisited, stopRequested,
-                     [&](const sys::FileStatus& file) {
-                         ++beside.packedFiles;
-                         newest = std::max(newest, file.modified);
-                     });
-    sys::VisitedFolders unpackedVisited;
-    forEachFileBelow(unpacked + sys::pathSeparator(), unpackedVisited, stopRequested,
-                     [&](const sys::FileStatus& file) {
-                         if (file.modified > newest) {
-                             ++beside.newerUnpacked;
-                         }
-                     });
-    return beside;
+FilesBelow filesBelow(const std::string& folder, std::int64_t after,
+                      const std::function<bool()>& stopRequested) {
+    FilesBelow files;
+    sys::VisitedFolders visited;
+    addFilesBelow(folder + sys::pathSeparator(), after, stopRequested, visited, files);
+    return files;
 }
 
 }  // namespace hxf

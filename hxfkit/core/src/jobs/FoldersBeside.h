@@ -6,21 +6,24 @@
 
 #include <cstdint>
 #include <functional>
+#include <limits>
 #include <string>
 
 namespace hxf {
 
-struct FoldersBeside {
-    std::uint64_t packedFiles = 0;  // files below in_hxf
-    // Files below out_hxf changed later than the newest file below in_hxf; every file of
-    // out_hxf when in_hxf holds none.
-    std::uint64_t newerUnpacked = 0;
+// Older than every file.
+inline constexpr std::int64_t kBeforeAnyFile = std::numeric_limits<std::int64_t>::min();
+
+struct FilesBelow {
+    std::uint64_t newer = 0;               // the files changed later than asked
+    std::int64_t newest = kBeforeAnyFile;  // when the newest of them changed
 };
 
-// Walks `packed` and `unpacked` as repack walks a tree (names beginning with '.' passed
-// over, each real folder once); a folder that is missing or cannot be read counts as
-// holding nothing. Returns early, with what it has counted, once `stopRequested` is true.
-FoldersBeside weighFoldersBeside(const std::string& packed, const std::string& unpacked,
-                                 const std::function<bool()>& stopRequested);
+// The regular files below `folder` that repack would reach (names beginning with '.' passed
+// over, each real folder once) and that changed later than `after` (sys::FileStatus's
+// `modified`); a folder that is missing or cannot be read holds none. Returns early, with
+// what it has counted, once `stopRequested` is true.
+FilesBelow filesBelow(const std::string& folder, std::int64_t after,
+                      const std::function<bool()>& stopRequested);
 
 }  // namespace hxf

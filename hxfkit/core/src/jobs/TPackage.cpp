@@ -76,12 +76,13 @@ void TPackage::Execute() {
         return;
     }
     m_target = sys::absolutePath(FileName);
-    m_newerUnpacked = 0;
+    m_newestPacked = kBeforeAnyFile;
     if (!chooseSource()) {
         publish(std::string(text::kCancelled));
         setOutcome(Outcome::stopped());
         return;
     }
+    m_packingInHxf = m_chosenSource.empty();
 
     std::unique_ptr<ImageWriter> image;
     try {
@@ -147,31 +148,26 @@ std::string TPackage::packUnpackedCommand() const {
 }
 
 bool TPackage::chooseSource() {
-    if (!m_chosenSource.empty()) {
-        return true;  // the folder was named
+    if (!m_chosenSource.empty() || !frontEnd().choose) {
+        return true;  // the folder was named, or the front end asks nothing
     }
-    const FoldersBeside beside = weighFoldersBeside(sourceFolder(), unpackedFolder(), [this] {
-        return Terminated() || sys::stopSignal() != 0;
-    });
-    if (!frontEnd().choose) {
-        // The command line asks nothing: a line before the end says what was packed.
-        m_newerUnpacked = beside.packedFiles > 0 ? beside.newerUnpacked : 0;
-        return true;
-    }
+    const auto stopRequested = [this] { return Terminated() || sys::stopSignal() != 0; };
+    const FilesBelow packed = filesBelow(sourceFolder(), kBeforeAnyFile, stopRequested);
+    const std::uint64_t newer = filesBelow(unpackedFolder(), packed.newest, stopRequested).newer;
     const std::string cancel(text::kCancel);
     const std::string packUnpacked(text::kPackUnpacked);
-    if (beside.packedFiles > 0 && beside.newerUnpacked > 0) {
-        const auto answer = askUser(text::newerUnpackedQuestion(beside.newerUnpacked), m_target,
+    if (packed.newer > 0 && newer > 0) {
+        const auto answer = askUser(text::newerUnpackedQuestion(newer), m_target,
                                     {packUnpacked, std::string(text::kPackPacked), cancel});
         if (answer == 0) {
             m_chosenSource = unpackedFolder();
         }
         return answer != 2;
     }
-    if (beside.packedFiles > 0) {
+    if (packed.newer > 0) {
         return true;
     }
-    if (beside.newerUnpacked > 0) {
+    if (newer > 0) {
         const auto answer =
             askUser(std::string(text::kPackUnpackedInstead), m_target, {packUnpacked, cancel});
         if (answer == 0) {
@@ -211,6 +207,14 @@ Outcome TPackage::finish(ImageWriter& image, const std::string& root) {
         publish(text::imageNotWritten(m_target, m_targetExisted));
         return Outcome::failed();
     }
+    // Asked nothing, the job says whether the user's work in out_hxf was left out.
+    const std::uint64_t newerUnpacked =
+        m_packingInHxf && m_entries > 0 && !frontEnd().choose
+            ? filesBelow(unpackedFolder(), m_newestPacked,
+                         [this] { return Terminated() || sys::stopSignal() != 0; })
+                  .newer
+            : 0;
+    checkTerminated();
     if (m_entries == 0 && m_targetExisted) {
         // Most likely in_hxf is not where the user thinks: never trade an image for nothing.
         image.discard();
@@ -223,8 +227,8 @@ Outcome TPackage::finish(ImageWriter& image, const std::string& root) {
     const std::uint32_t checksum = image.commit();
     publish(text::packedCount(m_entries, static_cast<std::uint64_t>(m_dataDone),
                               static_cast<std::uint64_t>(imageSize), checksum));
-    if (m_newerUnpacked > 0) {
-        publish(text::newerUnpackedNotPacked(m_newerUnpacked, packUnpackedCommand()));
+    if (newerUnpacked > 0) {
+        publish(text::newerUnpackedNotPacked(newerUnpacked, packUnpackedCommand()));
     }
     publish(std::string(text::kFileClosed));
     if (m_entries == 0) {
@@ -299,7 +303,9 @@ void TPackage::addFile(ImageWriter& image, const std::string& path, bool isRegul
     std::int64_t length = 0;
     try {
         source = sys::File::openRead(path);
-        length = source.size();
+        const sys::FileStatus status = source.status();
+        length = status.size;
+        m_newestPacked = std::max(m_newestPacked, status.modified);
         if (isExplorersOwn(source, path)) {
             publish(text::explorerFileSkipped(path));
             return;

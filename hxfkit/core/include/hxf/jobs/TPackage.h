@@ -62,7 +62,8 @@ private:
     std::string m_chosenSource;
     std::size_t m_rootLength = 0;
     bool m_targetExisted = false;
-    std::uint64_t m_newerUnpacked = 0;  // files of out_hxf newer than in_hxf's, not packed
+    bool m_packingInHxf = false;      // no folder was named or chosen
+    std::int64_t m_newestPacked = 0;  // the last change of the newest file packed
     sys::VisitedFolders m_visited;
     std::int64_t m_dataDone = 0;
     std::int64_t m_dataTotal = 0;
