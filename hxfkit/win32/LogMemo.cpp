@@ -2,6 +2,10 @@
 
 #include <richedit.h>
 
+#include <algorithm>
+#include <string_view>
+
+#include "LineBreaks.h"
 #include "sys/windows/Win32.h"
 
 namespace hxf::win32 {
@@ -16,6 +20,36 @@ CHARRANGE selectionOf(HWND edit) {
 
 void select(HWND edit, CHARRANGE range) {
     ::SendMessageW(edit, EM_EXSETSEL, 0, reinterpret_cast<LPARAM>(&range));
+}
+
+// Long lines wrap where every form of the log wraps them (LineBreaks.h), not where the rich
+// edit's own classes of characters meet (at the '.' inside "简体中文.lng").
+int CALLBACK wrapWhereTheLogDoes(LPWSTR text, int current, int length, int code) {
+    const std::wstring_view view(text, static_cast<std::size_t>(std::max(length, 0)));
+    const auto at = static_cast<std::size_t>(std::clamp(current, 0, std::max(length, 0)));
+    switch (code) {
+        case WB_ISDELIMITER:
+            return at < view.size() && (view[at] == L' ' || view[at] == L'\t') ? TRUE : FALSE;
+        case WB_CLASSIFY: {
+            if (at >= view.size()) {
+                return 0;
+            }
+            if (view[at] == L' ' || view[at] == L'\t') {
+                return WBF_ISWHITE | WBF_BREAKLINE;
+            }
+            // One class for every other character: breaks come only from the flags.
+            const wchar_t next = at + 1 < view.size() ? view[at + 1] : L' ';
+            return mayBreakBetween(static_cast<char16_t>(view[at]), static_cast<char16_t>(next))
+                       ? WBF_BREAKAFTER
+                       : 0;
+        }
+        case WB_LEFT:
+        case WB_LEFTBREAK:
+        case WB_MOVEWORDLEFT:
+            return static_cast<int>(breakLeftOf(view, at));
+        default:
+            return static_cast<int>(breakRightOf(view, at));
+    }
 }
 
 // The whole text, paragraphs ended by '\r' as the control keeps them.
@@ -65,6 +99,7 @@ LogMemo::LogMemo(HWND richEdit) : m_hwnd(richEdit) {
     // The control holds 32767 characters unless told otherwise; the log grows as long as the
     // program runs.
     ::SendMessageW(m_hwnd, EM_EXLIMITTEXT, 0, 0x7FFFFFFE);
+    ::SendMessageW(m_hwnd, EM_SETWORDBREAKPROC, 0, reinterpret_cast<LPARAM>(wrapWhereTheLogDoes));
 }
 
 void LogMemo::insertLine(const std::string& line, bool failure) {

@@ -14,7 +14,8 @@ inline constexpr COLORREF kFailureColour = RGB(220, 50, 47);
 
 class LogMemo {
 public:
-    // Takes over `richEdit`: lifts its length limit and takes no undo steps for lines.
+    // Takes over `richEdit`: lifts its length limit, takes no undo steps for lines and wraps
+    // long lines where every form of the log does (LineBreaks.h).
     explicit LogMemo(HWND richEdit);
 
     // Puts `line` on top, in the failure colour when `failure`; the user's selection and view

@@ -3,11 +3,13 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
 #include "CommonDialog.h"
 #include "ErrorBoxText.h"
+#include "LineBreaks.h"
 #include "ProgramPath.h"
 #include "WindowBehaviour.h"
 #include "sys/PathSyntax.h"
@@ -96,6 +98,33 @@ TEST(FileTypes, AreDescriptionsWithTheirPatterns) {
         }
         EXPECT_EQ(types, c.types) << c.filter;
     }
+}
+
+TEST(LineBreaks, WrapAfterSeparatorsSpacesAndAroundIdeographsNeverInsideAName) {
+    const std::pair<std::u16string, std::vector<std::size_t>> cases[] = {
+        {u"C:\\fw\\简体中文.lng", {3, 6, 7, 8, 9}},  // not before ".lng"
+        {u"/a/b", {1, 3}},
+        {u"boot_01.bmp", {}},
+        {u"文件错误:a b", {1, 2, 3, 7}},  // the path stays with "文件错误:"
+        {u"一，二", {2}},                 // after full-width punctuation, never before it
+    };
+    for (const auto& [text, expected] : cases) {
+        std::vector<std::size_t> breaks;
+        for (std::size_t at = 1; at < text.size(); ++at) {
+            if (mayBreakBetween(text[at - 1], text[at])) {
+                breaks.push_back(at);
+            }
+        }
+        EXPECT_EQ(breaks, expected) << "a case of " << text.size() << " units";
+    }
+    // breakLeftOf and breakRightOf find the nearest of those places.
+    const std::u16string_view path = u"C:\\fw\\a.bin";  // breaks at 3 and 6
+    EXPECT_EQ(breakLeftOf(path, 8), 6u);
+    EXPECT_EQ(breakLeftOf(path, 6), 3u);
+    EXPECT_EQ(breakLeftOf(path, 3), 0u);
+    EXPECT_EQ(breakRightOf(path, 0), 3u);
+    EXPECT_EQ(breakRightOf(path, 3), 6u);
+    EXPECT_EQ(breakRightOf(path, 6), path.size());
 }
 
 }  // namespace
