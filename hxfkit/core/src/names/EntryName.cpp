@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "names/AsciiCase.h"
 #include "names/CaseFolding.h"
 #include "sys/CodePage.h"
 #include "sys/PathSyntax.h"
@@ -171,13 +172,8 @@ std::string joinPath(const std::string& folder, std::string_view name) {
 bool NameLess(std::string_view a, std::string_view b) {
     const std::size_t common = std::min(a.size(), b.size());
     for (std::size_t i = 0; i < common; ++i) {
-        auto fold = [](char c) {
-            const auto byte = static_cast<unsigned char>(c);
-            return byte >= 'A' && byte <= 'Z' ? static_cast<unsigned char>(byte + ('a' - 'A'))
-                                              : byte;
-        };
-        const unsigned char x = fold(a[i]);
-        const unsigned char y = fold(b[i]);
+        const auto x = static_cast<unsigned char>(names::asciiLower(a[i]));
+        const auto y = static_cast<unsigned char>(names::asciiLower(b[i]));
         if (x != y) {
             return x < y;
         }
