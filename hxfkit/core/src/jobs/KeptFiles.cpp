@@ -111,7 +111,7 @@ void KeptFiles::removeMark() {
 }
 
 const std::vector<KeptFiles::Unfinished>& KeptFiles::readUnfinished() {
-    const std::string root = joinPath(m_output.path(), kKeptFolder);
+    const std::string root = sys::joinPath(m_output.path(), kKeptFolder);
     const auto status = sys::statusOf(root, sys::Links::NoFollow);
     if (!status || status->kind != sys::FileKind::Folder) {
         return m_unfinished;
@@ -132,9 +132,9 @@ const std::vector<KeptFiles::Unfinished>& KeptFiles::readUnfinished() {
                               '\0');
             place.resize(file.read(place.data(), place.size()));
             const std::string stamp = mark.substr(0, mark.size() - kMarkSuffix.size());
-            std::string kept = joinPath(root, stamp);
+            std::string kept = sys::joinPath(root, stamp);
             for (const std::string& part : givenNameParts(place)) {
-                kept = joinPath(kept, part);
+                kept = sys::joinPath(kept, part);
             }
             m_unfinished.push_back({std::move(mark), std::move(kept), std::move(place)});
         }

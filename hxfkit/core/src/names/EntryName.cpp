@@ -161,14 +161,6 @@ bool liesInKeptFolder(const std::vector<std::string>& parts) {
     return !resolved.empty() && names::caseFolded(resolved.front()) == kKeptFolder;
 }
 
-std::string folderOf(const std::string& path) {
-    return sys::folderOf(path);
-}
-
-std::string joinPath(const std::string& folder, std::string_view name) {
-    return sys::joinPath(folder, name);
-}
-
 bool NameLess(std::string_view a, std::string_view b) {
     const std::size_t common = std::min(a.size(), b.size());
     for (std::size_t i = 0; i < common; ++i) {

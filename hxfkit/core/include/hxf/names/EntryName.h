@@ -38,11 +38,6 @@ inline constexpr std::string_view kKeptFolder = ".kept";
 // of its ASCII letters) or lead below it: no entry may write there.
 bool liesInKeptFolder(const std::vector<std::string>& parts);
 
-// sys::folderOf and sys::joinPath: the folder of a path and a path in a folder, as this
-// system writes paths ('/' on POSIX, '\' on Windows).
-std::string folderOf(const std::string& path);
-std::string joinPath(const std::string& folder, std::string_view name);
-
 // A name as a person gives it (as list shows it): its folder names and file name, split
 // at every '/' and '\\'. These are compared with the parts decodeEntryName gives.
 std::vector<std::string> givenNameParts(std::string_view name);
