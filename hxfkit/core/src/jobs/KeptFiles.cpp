@@ -8,6 +8,7 @@
 #include "hxf/names/EntryName.h"
 #include "sys/FileStatus.h"
 #include "sys/FolderListing.h"
+#include "sys/PathSyntax.h"
 
 namespace hxf {
 
@@ -29,8 +30,8 @@ bool endsWith(std::string_view text, std::string_view end) {
 KeptFiles::KeptFiles(sys::OutputFolder& output, std::string stamp)
     : m_output(output),
       m_stamp(std::move(stamp)),
-      m_rootWasThere(
-          sys::statusOf(joinPath(output.path(), kKeptFolder), sys::Links::NoFollow).has_value()) {}
+      m_rootWasThere(sys::statusOf(sys::joinPath(output.path(), kKeptFolder), sys::Links::NoFollow)
+                         .has_value()) {}
 
 KeptFiles::~KeptFiles() {
     try {
@@ -49,7 +50,7 @@ void KeptFiles::openStampFolder() {
                                                  sys::OutputFolder::Making::IfMissing, &madeRoot);
     if (!madeRoot && !m_rootWasThere) {
         // Made while this job ran, and not by the keeping: nothing is kept in it.
-        throw sys::Error(EEXIST, "use", joinPath(m_output.path(), kKeptFolder));
+        throw sys::Error(EEXIST, "use", sys::joinPath(m_output.path(), kKeptFolder));
     }
     m_root = std::move(root);
     m_madeRoot = madeRoot;
