@@ -15,7 +15,6 @@ namespace hxf {
 std::optional<std::string> gbkToUtf8(std::string_view gbk);
 // UTF-8 to GBK; nothing when the text is not UTF-8 or holds a character GBK lacks.
 std::optional<std::string> utf8ToGbk(std::string_view utf8);
-bool isValidUtf8(std::string_view text);
 
 // The folder names and the file name of a stored name, in order. A GBK name is split at
 // its decoded backslashes (a 0x5C that is the second byte of a character never splits);
