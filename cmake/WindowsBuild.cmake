@@ -36,6 +36,15 @@ add_subdirectory(common)
 add_subdirectory(hxfkit)
 add_subdirectory(reelforge)
 
+# Each program says who it is and what it may do (cmake/WindowsResources.cmake).
+include(WindowsResources)
+windows_resources(hxfkit "hxfkit: HXF firmware images apart and together, on the command line")
+windows_resources(reelforge "reelforge: ANI1 boot animations from pictures")
+if(TARGET hxfkit-window)
+    windows_resources(hxfkit-window "hxfkit: HXF firmware images apart and together, in a window"
+                      WINDOW ICON ${HXFKIT_ICON_FILE})
+endif()
+
 # The 32-bit programs may use up to 4 GiB on 64-bit Windows (3 GiB on a 32-bit one booted
 # for it), not 2: a long log in the window, a large image's records.
 foreach(program hxfkit hxfkit-window reelforge)
@@ -51,6 +60,8 @@ endforeach()
 set(package_top hxfkit-reelforge-${PROJECT_VERSION}-win32)
 set(package_folder ${CMAKE_BINARY_DIR}/package/${package_top})
 configure_file(cmake/WindowsReadme.txt.in ${package_folder}/README.txt @ONLY NEWLINE_STYLE CRLF)
+# The licence, with the line ends Notepad and the installer's licence page read.
+configure_file(LICENSE ${package_folder}/LICENSE.txt @ONLY NEWLINE_STYLE CRLF)
 set(package_zip ${CMAKE_BINARY_DIR}/hxfkit-reelforge-${PROJECT_VERSION}-win32.zip)
 set(packaged_programs hxfkit hxfkit-window reelforge)
 set(package_copies)
@@ -65,8 +76,8 @@ add_custom_command(OUTPUT ${package_zip}
     COMMAND ${CMAKE_COMMAND} -E rm -f ${package_zip}
     COMMAND ${CMAKE_COMMAND} -E chdir ${CMAKE_BINARY_DIR}/package
             ${CMAKE_COMMAND} -E tar cf ${package_zip} --format=zip ${packaged_files}
-            ${package_top}/README.txt
-    DEPENDS ${packaged_programs} ${package_folder}/README.txt
+            ${package_top}/README.txt ${package_top}/LICENSE.txt
+    DEPENDS ${packaged_programs} ${package_folder}/README.txt ${package_folder}/LICENSE.txt
     COMMENT "The Windows zip ${package_zip}"
     VERBATIM)
 add_custom_target(package-windows ALL DEPENDS ${package_zip})
@@ -74,6 +85,11 @@ if(PROJECT_TESTS)
     find_program(WINDOWS_OBJDUMP NAMES ${CMAKE_SYSTEM_PROCESSOR}-w64-mingw32-objdump
                                        i686-w64-mingw32-objdump)
     foreach(program ${packaged_programs})
+        add_test(NAME windows_resources_${program}
+                 COMMAND ${PROJECT_SOURCE_DIR}/tools/check-windows-resources
+                         $<TARGET_FILE:${program}> ${PROJECT_VERSION}
+                         $<IF:$<STREQUAL:${program},hxfkit-window>,window,console>)
+        set_tests_properties(windows_resources_${program} PROPERTIES SKIP_RETURN_CODE 77)
         add_test(NAME windows_large_address_aware_${program}
                  COMMAND sh -c "'${WINDOWS_OBJDUMP}' -p \"$1\" | grep -q 'large address aware'"
                          check $<TARGET_FILE:${program}>)

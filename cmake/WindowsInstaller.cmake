@@ -122,6 +122,8 @@ set(CPACK_NSIS_EXTRA_UNINSTALL_COMMANDS
 set(CPACK_NSIS_CREATE_ICONS_EXTRA "!insertmacro HxfShortcutWrite")
 set(CPACK_NSIS_DELETE_ICONS_EXTRA "!insertmacro HxfShortcutRemove")
 set(CPACK_NSIS_COMPRESSOR lzma)
+# The licence page shows the zip's LICENSE.txt; the README and the licence are installed.
+set(CPACK_RESOURCE_FILE_LICENSE ${package_folder}/LICENSE.txt)
 include(CPack)  # also `cmake --build --preset windows --target package`
 
 add_custom_command(OUTPUT ${HXFKIT_INSTALLER}
@@ -129,8 +131,11 @@ add_custom_command(OUTPUT ${HXFKIT_INSTALLER}
     COMMAND ${CMAKE_COMMAND} -E make_directory ${installer_files}
     ${installer_copies}
     COMMAND ${CMAKE_COMMAND} -E copy ${HXFKIT_ICON_FILE} ${installer_files}/hxfkit.ico
+    COMMAND ${CMAKE_COMMAND} -E copy ${package_folder}/README.txt ${package_folder}/LICENSE.txt
+            ${installer_files}
     COMMAND ${CMAKE_CPACK_COMMAND} --config ${CPACK_OUTPUT_CONFIG_FILE} -B ${CMAKE_BINARY_DIR}
     DEPENDS ${installer_programs} hxfkit_icon ${HXFKIT_ICON_FILE} ${CPACK_OUTPUT_CONFIG_FILE}
+            ${package_folder}/README.txt ${package_folder}/LICENSE.txt
             ${installer_templates}/NSIS.template.in ${PROJECT_SOURCE_DIR}/cmake/WindowsInstaller.nsh
     COMMENT "The Windows installer ${HXFKIT_INSTALLER}"
     VERBATIM)

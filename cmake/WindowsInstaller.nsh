@@ -62,6 +62,7 @@ Var HXF_ADDED_TO_PATH
 !macro HxfShortcutWrite
   CreateShortCut "$SMPROGRAMS\$STARTMENU_FOLDER\hxfkit.lnk" "$INSTDIR\hxfkit-window.exe" "" \
     "$INSTDIR\hxfkit.ico"
+  CreateShortCut "$SMPROGRAMS\$STARTMENU_FOLDER\README.lnk" "$INSTDIR\README.txt"
   ${If} $INSTALL_DESKTOP == "1"
     CreateShortCut "$DESKTOP\hxfkit.lnk" "$INSTDIR\hxfkit-window.exe" "" "$INSTDIR\hxfkit.ico"
   ${EndIf}
@@ -69,6 +70,7 @@ Var HXF_ADDED_TO_PATH
 
 !macro HxfShortcutRemove
   Delete "$SMPROGRAMS\$MUI_TEMP\hxfkit.lnk"
+  Delete "$SMPROGRAMS\$MUI_TEMP\README.lnk"
   ${If} $INSTALL_DESKTOP == "1"
     Delete "$DESKTOP\hxfkit.lnk"
   ${EndIf}

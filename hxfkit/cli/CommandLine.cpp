@@ -6,6 +6,7 @@
 #include "CliOutput.h"
 #include "Verbs.h"
 #include "sys/PathSyntax.h"
+#include "text/About.h"
 
 namespace hxf {
 
@@ -31,7 +32,8 @@ int runCommandLine(const std::vector<std::string>& args, std::ostream& out, std:
         "hxfkit: take HXF firmware images apart and build them again.\n"
         "Without arguments, hxfkit opens its window.",
         "hxfkit"};
-    app.set_version_flag("--version", std::string("hxfkit ") + HXFKIT_VERSION);
+    app.set_version_flag("--version", std::string("hxfkit ") + HXFKIT_VERSION + "\n" +
+                                          about::kCopyright + "\n" + about::kLicence);
     app.require_subcommand(1);
     // main() takes --window before the command line is read; it is listed for --help.
     const std::string windowHelp =

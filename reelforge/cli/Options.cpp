@@ -7,6 +7,7 @@
 #include "Messages.h"
 #include "Modes.h"
 #include "PictureModes.h"
+#include "text/About.h"
 
 namespace reelforge {
 
@@ -224,7 +225,8 @@ std::string helpText(std::string_view programPath) {
 }
 
 std::string versionLine() {
-    return "reelforge " REELFORGE_VERSION;
+    return std::string("reelforge " REELFORGE_VERSION "\n") + about::kCopyright + "\n" +
+           about::kLicence;
 }
 
 }  // namespace reelforge

@@ -69,6 +69,8 @@ Options parseOptions(const std::vector<std::string>& arguments);
 // The usage line, what the program does, its options, its exit statuses and an example;
 // each line ends in a line feed.
 std::string helpText(std::string_view programPath);
+// The program's name and version, then who made it and under which licence; no line
+// feed after the last line.
 std::string versionLine();
 
 }  // namespace reelforge

@@ -42,7 +42,10 @@ TEST_F(ProgramTest, AnOptionIsNeverTakenForTheOutput) {
     const Case cases[] = {
         {{"--help", "good.bmp"}, 0, usage + "Turns BMP files"},
         {{"-h", "good.bmp", "good.bmp"}, 0, usage + "Turns BMP files"},
-        {{"--version", "good.bmp"}, 0, "reelforge " REELFORGE_VERSION "\n"},
+        {{"--version", "good.bmp"},
+         0,
+         "reelforge " REELFORGE_VERSION "\nCopyright (c) 2027 the hxfkit and reelforge authors\n"
+         "MIT License: free to use, change and share; no warranty. See the LICENSE file.\n"},
         {{"--frames", "good.bmp"},
          2,
          "Unknown option --frames, reelforge --help lists the options\n"},
