@@ -12,7 +12,7 @@ function(add_project_test name)
     target_link_libraries(${name} PRIVATE ${ARG_LIBS} GTest::gtest GTest::gtest_main GTest::gmock
                                           project_warnings)
     gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60 PROPERTIES TIMEOUT 300
-                         ENVIRONMENT "${ARG_ENVIRONMENT}" LABELS "${ARG_LABELS}")
+                         ENVIRONMENT "${ARG_ENVIRONMENT}")
     # Which cases are Linux's alone, from the program's own listing of their files.
     set(linux_cases ${CMAKE_CURRENT_BINARY_DIR}/${name}_linux_cases.cmake)
     add_custom_command(TARGET ${name} POST_BUILD

@@ -18,7 +18,6 @@ function(add_project_test name)
     target_link_libraries(${name} PRIVATE ${ARG_LIBS} GTest::gtest GTest::gtest_main GTest::gmock
                                           project_warnings)
     gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 120
-                         PROPERTIES TIMEOUT 300 ENVIRONMENT "${ARG_ENVIRONMENT}"
-                         LABELS "${ARG_LABELS}")
+                         PROPERTIES TIMEOUT 300 ENVIRONMENT "${ARG_ENVIRONMENT}")
     project_test_case_labels(${name} "${ARG_LABELS}" "${ARG_SLOW}" "")
 endfunction()
