@@ -1,4 +1,5 @@
 #include "Ani1Reader.h"
+#include "text/Escaping.h"
 
 #include <algorithm>
 #include <array>
@@ -43,9 +44,7 @@ Ani1Header parseHeader(std::span<const std::uint8_t> header) {
 }
 
 std::string quoted(std::string_view bytes) {
-    std::string text(1, '"');
-    text.append(escapedBytes(bytes)).push_back('"');
-    return text;
+    return escaping::quotedBytes(bytes, escaping::HexDigits::Upper);
 }
 
 Ani1Check textCheck(std::string name, std::string_view expected, const std::string& found,
@@ -246,25 +245,6 @@ std::string groupedNumber(std::uint64_t value) {
         grouped.push_back(digits[i]);
     }
     return grouped;
-}
-
-std::string escapedBytes(std::string_view bytes) {
-    static constexpr char kHex[] = "0123456789ABCDEF";
-    std::string text;
-    for (const char c : bytes) {
-        const auto byte = static_cast<unsigned char>(c);
-        if (byte >= 0x20 && byte < 0x7F && byte != '\\' && byte != '"') {
-            text += c;
-        } else if (byte == '\\' || byte == '"') {
-            text += '\\';
-            text += c;
-        } else {
-            text += "\\x";
-            text += kHex[byte >> 4];
-            text += kHex[byte & 0xF];
-        }
-    }
-    return text;
 }
 
 }  // namespace ani1

@@ -97,7 +97,5 @@ void readFramePixels(const ByteSource& source, std::uint64_t index,
 
 // "1,843,424"
 std::string groupedNumber(std::uint64_t value);
-// The bytes as text: printable ASCII as it is, every other byte as \xNN.
-std::string escapedBytes(std::string_view bytes);
 
 }  // namespace ani1

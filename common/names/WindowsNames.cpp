@@ -2,6 +2,7 @@
 
 #include <array>
 
+#include "names/AsciiCase.h"
 #include "names/CaseFolding.h"
 
 namespace names {
@@ -9,17 +10,6 @@ namespace names {
 namespace {
 
 constexpr std::string_view kReserved = "<>:\"|?*";
-
-// Windows folds only ASCII letters when it looks for a device.
-std::string asciiLower(std::string_view text) {
-    std::string lower(text);
-    for (char& c : lower) {
-        if (c >= 'A' && c <= 'Z') {
-            c = static_cast<char>(c + ('a' - 'A'));
-        }
-    }
-    return lower;
-}
 
 bool isPortNumber(std::string_view digit) {
     // The superscript digits ¹ ² ³ (U+00B9, U+00B2, U+00B3) in UTF-8.
@@ -42,7 +32,7 @@ bool isDeviceName(std::string_view part) {
     while (!base.empty() && base.back() == ' ') {
         base.remove_suffix(1);
     }
-    const std::string lower = asciiLower(base);
+    const std::string lower = asciiLowered(base);
     constexpr std::array<std::string_view, 6> kDevices = {"con", "prn",    "aux",
                                                           "nul", "conin$", "conout$"};
     for (const std::string_view device : kDevices) {
@@ -113,7 +103,7 @@ std::size_t windowsRootLength(std::string_view path) {
     if (path.starts_with("\\\\?\\")) {
         prefix = 4;
         share = false;
-        if (asciiLower(path.substr(4, 4)) == "unc\\") {
+        if (asciiLowered(path.substr(4, 4)) == "unc\\") {
             prefix = 8;
             share = true;
         }

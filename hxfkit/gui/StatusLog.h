@@ -7,6 +7,8 @@
 #include <QTextCharFormat>
 #include <QTimer>
 
+#include "WindowDesign.h"
+
 class QPlainTextEdit;
 class QString;
 
@@ -14,7 +16,8 @@ namespace hxf {
 
 // The colour of lines that report a failure or a refusal: a red that keeps its contrast
 // on light and on dark backgrounds alike.
-inline constexpr QColor kFailureColour{220, 50, 47};
+inline constexpr QColor kFailureColour{design::kFailureColour.red, design::kFailureColour.green,
+                                       design::kFailureColour.blue};
 
 // Puts `line` and a line break before the first character of `log`, so that every earlier
 // line moves down by one. Leaves the user's cursor where it was.

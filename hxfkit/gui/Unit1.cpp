@@ -22,6 +22,7 @@
 #include "QtCommonDialog.h"
 #include "QtProgramPath.h"
 #include "StatusLog.h"
+#include "WindowDesign.h"
 #include "WindowFrontEnd.h"
 #include "WindowTexts.h"
 #include "sys/StopSignals.h"
@@ -34,13 +35,9 @@ namespace {
 
 // How often the window looks for a stop signal.
 constexpr int kStopWatchMs = 100;
-constexpr QPoint kOuterPosition(256, 113);
-constexpr QSize kOuterSize(333, 550);
-// The area the controls cover; the window scrolls when its client area is smaller.
-constexpr QSize kControlsExtent(313, 505);
-
-const QString kCredits = QStringLiteral(
-    "hxfkit takes HXF firmware images apart and builds them again. Made with C++ and Qt 6.");
+QRect rectOf(const design::Rect& rect) {
+    return {rect.left, rect.top, rect.width, rect.height};
+}
 
 QPushButton* makeButton(QWidget* parent, const QString& caption, const QRect& geometry) {
     auto* button = new QPushButton(caption, parent);
@@ -65,17 +62,17 @@ QPlainTextEdit* makeMemo(QWidget* parent, const QRect& geometry) {
 TForm1::TForm1(std::unique_ptr<TCommonDialog_MS> cd1)
     : CD1(cd1 ? std::move(cd1) : std::make_unique<QtCommonDialog>(this)) {
     setWindowTitle(QString::fromUtf8(texts::kCaption));
-    QFont font(QStringLiteral("MS Sans Serif"));
+    QFont font(QString::fromUtf8(design::kFontName));
     font.setStyleHint(QFont::SansSerif);  // any sans-serif where that one is missing
-    font.setPixelSize(11);
+    font.setPixelSize(design::kFontPixels);
     setFont(font);
     QPalette palette = this->palette();
     palette.setColor(QPalette::Window, palette.color(QPalette::Button));
     setPalette(palette);
     buildControls();
     m_behaviour = std::make_unique<WindowBehaviour>(*this, *CD1, qtProgramPath());
-    move(kOuterPosition);
-    resize(kOuterSize);
+    move(design::kWindow.left, design::kWindow.top);
+    resize(design::kWindow.width, design::kWindow.height);
     watchForStop();
 }
 
@@ -99,11 +96,12 @@ void TForm1::watchForStop() {
 
 void TForm1::buildControls() {
     auto* client = new QWidget;
-    client->setMinimumSize(kControlsExtent);
+    // The area the controls cover; the window scrolls when its client area is smaller.
+    client->setMinimumSize(design::kExtentWidth, design::kExtentHeight);
     client->setAutoFillBackground(true);
-    Button1 = makeButton(client, QString::fromUtf8(texts::kUnpackButton), QRect(16, 5, 97, 25));
-    Button2 = makeButton(client, QString::fromUtf8(texts::kRepackButton), QRect(120, 5, 97, 25));
-    Memo1 = makeMemo(client, QRect(16, 32, 297, 409));
+    Button1 = makeButton(client, QString::fromUtf8(texts::kUnpackButton), rectOf(design::kButton1));
+    Button2 = makeButton(client, QString::fromUtf8(texts::kRepackButton), rectOf(design::kButton2));
+    Memo1 = makeMemo(client, rectOf(design::kMemo1));
     Memo1->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     // The log's lines are published, not typed: Ctrl+Z must not take them out again.
     Memo1->setUndoRedoEnabled(false);
@@ -113,9 +111,9 @@ void TForm1::buildControls() {
         const std::unique_ptr<QMenu> menu = createLogMenu();
         menu->exec(Memo1->viewport()->mapToGlobal(position));
     });
-    Memo2 = makeMemo(client, QRect(16, 448, 297, 57));
+    Memo2 = makeMemo(client, rectOf(design::kMemo2));
     Memo2->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    Memo2->setPlainText(kCredits);
+    Memo2->setPlainText(QString::fromStdString(design::credits("Qt 6")));
     setAcceptDrops(true);
     for (QPlainTextEdit* memo : {Memo1, Memo2}) {
         memo->installEventFilter(this);
@@ -327,7 +325,7 @@ void TForm1::showEvent(QShowEvent* event) {
 void TForm1::fitOuterSize() {
     const QSize frame = frameGeometry().size() - size();
     if (!frame.isNull()) {
-        resize(kOuterSize - frame);
+        resize(QSize(design::kWindow.width, design::kWindow.height) - frame);
     }
 }
 

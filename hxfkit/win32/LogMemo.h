@@ -7,10 +7,13 @@
 #include <functional>
 #include <string>
 
+#include "WindowDesign.h"
+
 namespace hxf::win32 {
 
 // The colour of failure lines.
-inline constexpr COLORREF kFailureColour = RGB(220, 50, 47);
+inline constexpr COLORREF kFailureColour =
+    RGB(design::kFailureColour.red, design::kFailureColour.green, design::kFailureColour.blue);
 
 class LogMemo {
 public:

@@ -10,6 +10,7 @@
 #include "Dpi.h"
 #include "MessageBoxes.h"
 #include "Win32CommonDialog.h"
+#include "WindowDesign.h"
 #include "WindowTexts.h"
 #include "sys/Clock.h"
 #include "sys/RunningProgram.h"
@@ -22,8 +23,6 @@ namespace hxf::win32 {
 namespace {
 
 constexpr const wchar_t* kClassName = L"TForm1";
-constexpr const char* kCredits =
-    "hxfkit takes HXF firmware images apart and builds them again. Made with C++ and Win32.";
 constexpr UINT kDpiChanged = 0x02E0;  // WM_DPICHANGED, Windows 8.1 and later
 // How long serveEvents waits for an event when none is pending.
 constexpr DWORD kEventWaitMs = 50;
@@ -80,6 +79,7 @@ TForm1::TForm1(std::string programPath, std::unique_ptr<TCommonDialog_MS> cd1) {
     if (m_hwnd == nullptr) {
         sys::win::throwLastError("create", "the main window");
     }
+    m_scroll.emplace(m_hwnd);
     ::SetWindowLongPtrW(m_hwnd, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(this));
     ::SetWindowLongPtrW(m_hwnd, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&windowProc));
     try {
@@ -139,20 +139,19 @@ void TForm1::createControls() {
                         WS_TABSTOP | WS_VSCROLL | ES_MULTILINE | ES_AUTOVSCROLL | ES_WANTRETURN |
                             ES_DISABLENOSCROLL | ES_NOOLEDRAGDROP,
                         WS_EX_CLIENTEDGE, kMemo1Id));
-    m_memo2 = child(L"EDIT", kCredits, WS_TABSTOP | ES_MULTILINE | ES_WANTRETURN, WS_EX_CLIENTEDGE,
-                    kMemo2Id);
+    m_memo2 = child(L"EDIT", design::credits("Win32"), WS_TABSTOP | ES_MULTILINE | ES_WANTRETURN,
+                    WS_EX_CLIENTEDGE, kMemo2Id);
 }
 
 void TForm1::applyLayout(int dpi) {
     m_layout = windowLayout(dpi);
-    m_scrollX = 0;
-    m_scrollY = 0;
+    m_scroll->setExtent(m_layout.extentWidth, m_layout.extentHeight, m_layout.scrollLine);
     const HFONT font =
         ::CreateFontW(-m_layout.fontHeight, 0, 0, 0, FW_NORMAL, FALSE, FALSE, FALSE,
                       DEFAULT_CHARSET, OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY,
-                      DEFAULT_PITCH | FF_DONTCARE, L"MS Sans Serif");
+                      DEFAULT_PITCH | FF_DONTCARE, sys::win::wide(design::kFontName).c_str());
     if (font == nullptr) {
-        sys::win::throwLastError("create", "the font MS Sans Serif");
+        sys::win::throwLastError("create", std::string("the font ") + design::kFontName);
     }
     const std::pair<HWND, Place> places[] = {{m_button1, m_layout.button1},
                                              {m_button2, m_layout.button2},
@@ -166,7 +165,7 @@ void TForm1::applyLayout(int dpi) {
         ::DeleteObject(m_font);
     }
     m_font = font;
-    updateScrollBars();
+    m_scroll->update();
 }
 
 void TForm1::show() {
@@ -323,14 +322,14 @@ LRESULT TForm1::handle(UINT message, WPARAM wParam, LPARAM lParam) {
             return 0;
         case WM_SIZE:
             if (wParam != SIZE_MINIMIZED) {
-                updateScrollBars();
+                m_scroll->update();
             }
             return 0;
         case WM_HSCROLL:
-            scroll(SB_HORZ, LOWORD(wParam));
+            m_scroll->scroll(SB_HORZ, LOWORD(wParam));
             return 0;
         case WM_VSCROLL:
-            scroll(SB_VERT, LOWORD(wParam));
+            m_scroll->scroll(SB_VERT, LOWORD(wParam));
             return 0;
         case WM_NEXTDLGCTL: {
             // Sent by a memo for Tab, as in a dialog.
@@ -468,92 +467,6 @@ void TForm1::showLogMenu(LPARAM at) {
     const HMENU menu = makeLogMenu();
     ::TrackPopupMenu(menu, TPM_RIGHTBUTTON, point.x, point.y, 0, m_hwnd, nullptr);
     ::DestroyMenu(menu);
-}
-
-void TForm1::updateScrollBars() {
-    // Showing or hiding one bar narrows or widens the client area, which may need the other.
-    static thread_local bool updating = false;
-    if (updating) {
-        return;
-    }
-    updating = true;
-    for (int pass = 0; pass < 3; ++pass) {
-        RECT client{};
-        ::GetClientRect(m_hwnd, &client);
-        const int width = static_cast<int>(client.right);
-        const int height = static_cast<int>(client.bottom);
-        const int x = std::clamp(m_scrollX, 0, std::max(0, m_layout.extentWidth - width));
-        const int y = std::clamp(m_scrollY, 0, std::max(0, m_layout.extentHeight - height));
-        scrollTo(x, y);
-        SCROLLINFO info{};
-        info.cbSize = sizeof(info);
-        info.fMask = SIF_RANGE | SIF_PAGE | SIF_POS;
-        info.nMax = m_layout.extentWidth - 1;
-        info.nPage = static_cast<UINT>(width);
-        info.nPos = x;
-        ::SetScrollInfo(m_hwnd, SB_HORZ, &info, TRUE);
-        info.nMax = m_layout.extentHeight - 1;
-        info.nPage = static_cast<UINT>(height);
-        info.nPos = y;
-        ::SetScrollInfo(m_hwnd, SB_VERT, &info, TRUE);
-        RECT after{};
-        ::GetClientRect(m_hwnd, &after);
-        if (after.right == client.right && after.bottom == client.bottom) {
-            break;
-        }
-    }
-    updating = false;
-}
-
-void TForm1::scroll(int bar, int request) {
-    SCROLLINFO info{};
-    info.cbSize = sizeof(info);
-    info.fMask = SIF_ALL;
-    ::GetScrollInfo(m_hwnd, bar, &info);
-    int position = info.nPos;
-    switch (request) {
-        case SB_LINEUP:
-            position -= m_layout.scrollLine;
-            break;
-        case SB_LINEDOWN:
-            position += m_layout.scrollLine;
-            break;
-        case SB_PAGEUP:
-            position -= static_cast<int>(info.nPage);
-            break;
-        case SB_PAGEDOWN:
-            position += static_cast<int>(info.nPage);
-            break;
-        case SB_THUMBTRACK:
-        case SB_THUMBPOSITION:
-            position = info.nTrackPos;
-            break;
-        case SB_TOP:
-            position = 0;
-            break;
-        case SB_BOTTOM:
-            position = info.nMax;
-            break;
-        default:
-            return;
-    }
-    position = std::clamp(position, 0, std::max(0, info.nMax + 1 - static_cast<int>(info.nPage)));
-    if (bar == SB_HORZ) {
-        scrollTo(position, m_scrollY);
-    } else {
-        scrollTo(m_scrollX, position);
-    }
-    ::SetScrollPos(m_hwnd, bar, position, TRUE);
-}
-
-void TForm1::scrollTo(int x, int y) {
-    if (x == m_scrollX && y == m_scrollY) {
-        return;
-    }
-    ::ScrollWindowEx(m_hwnd, m_scrollX - x, m_scrollY - y, nullptr, nullptr, nullptr, nullptr,
-                     SW_SCROLLCHILDREN | SW_INVALIDATE | SW_ERASE);
-    m_scrollX = x;
-    m_scrollY = y;
 }
 
 }  // namespace hxf::win32

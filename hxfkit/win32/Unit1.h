@@ -13,6 +13,7 @@
 #include "CommonDialog.h"
 #include "LogMemo.h"
 #include "LogOverflow.h"
+#include "ScrolledClient.h"
 #include "ThreadHandOff.h"
 #include "WindowBehaviour.h"
 #include "WindowLayout.h"
@@ -92,9 +93,6 @@ private:
     void command(int id, int code);
     void dropFiles(HDROP drop);
     void showLogMenu(LPARAM at);
-    void updateScrollBars();
-    void scroll(int bar, int request);
-    void scrollTo(int x, int y);
     void dispatch(MSG& message);
 
     ThreadHandOff m_handOff;
@@ -107,8 +105,7 @@ private:
     std::unique_ptr<LogOverflow> m_overflow;  // once the log is full
     HFONT m_font = nullptr;
     WindowLayout m_layout;
-    int m_scrollX = 0;
-    int m_scrollY = 0;
+    std::optional<ScrolledClient> m_scroll;  // once the window is made
     bool m_closed = false;
     std::unique_ptr<TCommonDialog_MS> m_cd1;
     std::unique_ptr<WindowBehaviour> m_behaviour;

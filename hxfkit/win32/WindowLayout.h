@@ -2,19 +2,11 @@
 // form was laid out in at 96 dots per inch, scaled to the screen's.
 #pragma once
 
+#include "WindowDesign.h"
+
 namespace hxf::win32 {
 
-// A rectangle as left, top, width and height, in pixels.
-struct Place {
-    int left = 0;
-    int top = 0;
-    int width = 0;
-    int height = 0;
-
-    int right() const { return left + width; }
-    int bottom() const { return top + height; }
-    bool operator==(const Place&) const = default;
-};
+using Place = design::Rect;
 
 struct WindowLayout {
     Place window;  // the outer frame, on the screen

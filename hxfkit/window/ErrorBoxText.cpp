@@ -2,6 +2,7 @@
 
 #include <exception>
 
+#include "names/AsciiCase.h"
 #include "sys/PathSyntax.h"
 
 namespace hxf {
@@ -20,12 +21,7 @@ std::string applicationTitle(const std::string& programPath) {
     const std::string::size_type slash = programPath.find_last_of(separators);
     std::string name = programPath.substr(slash == std::string::npos ? 0 : slash + 1);
     name = name.substr(0, name.find('.'));
-    for (std::size_t i = 1; i < name.size(); ++i) {
-        if (name[i] >= 'A' && name[i] <= 'Z') {
-            name[i] = static_cast<char>(name[i] - 'A' + 'a');
-        }
-    }
-    return name;
+    return name.empty() ? name : name.substr(0, 1) + names::asciiLowered(name.substr(1));
 }
 
 void runShowingErrors(const std::function<void()>& fn,

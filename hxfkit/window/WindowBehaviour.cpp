@@ -14,6 +14,7 @@
 #include "hxf/jobs/TExtract.h"
 #include "hxf/jobs/TPackage.h"
 #include "hxf/names/StatusText.h"
+#include "names/AsciiCase.h"
 #include "sys/PathSyntax.h"
 #include "sys/RunningProgram.h"
 #include "sys/StopSignals.h"
@@ -42,14 +43,7 @@ constexpr std::chrono::milliseconds kStopLook{50};
 }  // namespace
 
 bool isImageFile(const std::string& path) {
-    constexpr std::string_view kSuffix = ".hxf";
-    if (path.size() < kSuffix.size()) {
-        return false;
-    }
-    return std::equal(kSuffix.begin(), kSuffix.end(), path.end() - kSuffix.size(),
-                      [](char a, char b) {
-                          return a == (b >= 'A' && b <= 'Z' ? static_cast<char>(b - 'A' + 'a') : b);
-                      });
+    return names::endsWithAsciiFolded(path, ".hxf");
 }
 
 WindowBehaviour::WindowBehaviour(WindowShell& shell, TCommonDialog_MS& cd1, std::string programPath)

@@ -2,17 +2,14 @@
 
 #include <cstdlib>
 
+#include "bytes/LittleEndian.h"
+
 namespace reelforge {
 
 namespace {
 
-std::uint32_t le16(std::span<const std::uint8_t> bytes, std::size_t at) {
-    return std::uint32_t{bytes[at]} | std::uint32_t{bytes[at + 1]} << 8;
-}
-
-std::uint32_t le32(std::span<const std::uint8_t> bytes, std::size_t at) {
-    return le16(bytes, at) | le16(bytes, at + 2) << 16;
-}
+using endian::le16;
+using endian::le32;
 
 }  // namespace
 

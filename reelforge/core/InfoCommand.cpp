@@ -13,6 +13,7 @@
 #include "Messages.h"
 #include "ani1/OtherFormats.h"
 #include "sys/PathSyntax.h"
+#include "text/Escaping.h"
 
 namespace reelforge {
 
@@ -26,8 +27,7 @@ std::string textOrMissing(const std::string& bytes, std::size_t size) {
     if (bytes.empty()) {
         return "(missing)";
     }
-    std::string text(1, '"');
-    text.append(escapedBytes(bytes)).push_back('"');
+    std::string text = escaping::quotedBytes(bytes, escaping::HexDigits::Upper);
     if (bytes.size() < size) {
         text.append(" (cut short)");
     }
@@ -74,8 +74,9 @@ nlohmann::ordered_json optionalNumber(const std::optional<std::uint32_t>& value)
 }
 
 nlohmann::ordered_json optionalText(const std::string& bytes) {
-    return bytes.empty() ? nlohmann::ordered_json(nullptr)
-                         : nlohmann::ordered_json(escapedBytes(bytes));
+    return bytes.empty()
+               ? nlohmann::ordered_json(nullptr)
+               : nlohmann::ordered_json(escaping::escapedBytes(bytes, escaping::HexDigits::Upper));
 }
 
 void writeJson(const std::string& path, const Ani1Contents& contents, std::ostream& out) {

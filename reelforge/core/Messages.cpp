@@ -1,6 +1,5 @@
 #include "Messages.h"
-
-#include <cstdio>
+#include "text/Escaping.h"
 
 namespace reelforge {
 
@@ -58,19 +57,8 @@ std::string stoppedLine(std::string_view signalName, std::string_view output, St
 }
 
 std::string escapedName(std::string_view name) {
-    std::string escaped;
-    escaped.reserve(name.size());
-    for (const char c : name) {
-        const auto byte = static_cast<unsigned char>(c);
-        if (byte < 0x20 || byte == 0x7F) {
-            char code[5];
-            std::snprintf(code, sizeof code, "\\x%02X", byte);
-            escaped += code;
-        } else {
-            escaped += c;
-        }
-    }
-    return escaped;
+    // As hxfkit shows names, with the upper-case hex digits reelforge's lines have always had.
+    return escaping::shownLine(name, escaping::HexDigits::Upper);
 }
 
 }  // namespace reelforge

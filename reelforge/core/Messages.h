@@ -27,7 +27,8 @@ enum class StopOutcome { NothingWritten, Removed, CutShort };
 // Says that `signalName` stopped the run and what became of `output`.
 std::string stoppedLine(std::string_view signalName, std::string_view output, StopOutcome outcome);
 
-// A name with its control bytes written as \xHH, so that a line stays one line.
+// A name as a line may show it (escaping::shownLine): control bytes, C1 controls and bytes
+// that are not UTF-8 written as \xHH, so that a line stays one line and acts on no terminal.
 std::string escapedName(std::string_view name);
 
 }  // namespace reelforge

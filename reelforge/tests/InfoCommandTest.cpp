@@ -6,6 +6,7 @@
 #include <sstream>
 
 #include "AniFixture.h"
+#include "Messages.h"
 #include "TestFiles.h"
 #include "sys/PathSyntax.h"
 
@@ -160,6 +161,21 @@ TEST_F(InfoCommandTest, AFileThatCannotBeOpenedIsNamedWithTheReason) {
         sys::fileNamesAreWindows() ? "Invalid argument" : "No such file or directory";
     EXPECT_EQ(showInfo(path, false, m_out), 1);
     EXPECT_EQ(m_out.str(), "EInOutError: " + m_dir.file("none\\x1B.ani") + ": " + reason + "\n");
+}
+
+// Names in every line are shown as hxfkit shows them: nothing in a name acts on a terminal.
+TEST(EscapedName, ShowsControlsC1ControlsAndBytesThatAreNoUtf8Escaped) {
+    const std::pair<std::string, std::string> cases[] = {
+        {"none\x1b.ani", "none\\x1B.ani"},
+        {"csi\xC2\x9B"
+         "2J.ani",
+         "csi\\xC2\\x9B2J.ani"},                // U+009B, the C1 CSI
+        {"latin1\xE9.ani", "latin1\\xE9.ani"},  // not UTF-8
+        {"启动画面.ani", "启动画面.ani"},
+    };
+    for (const auto& [name, shown] : cases) {
+        EXPECT_EQ(escapedName(name), shown);
+    }
 }
 
 }  // namespace

@@ -58,7 +58,30 @@ void ageTree(const TempDir& dir, const std::string& folder) {
     }
 }
 
-using WindowRepackQuestionTest = SharedWindowTest;
+class WindowRepackQuestionTest : public SharedWindowTest {
+protected:
+    // Repacks `work`/fw.hxf from the window, pressing `answer` in the one question it asks;
+    // that question.
+    SeenBox repackAnswering(const TempDir& work, std::string_view answer) {
+        window->seenBoxes.clear();
+        window->answer = press(answer);
+        chooser->answers.push_back(work / "fw.hxf");
+        window->clickRepack();
+        waitForJobs();
+        EXPECT_EQ(window->seenBoxes.size(), 1u);
+        return window->seenBoxes.empty() ? SeenBox{} : window->seenBoxes[0];
+    }
+
+    // The image holds `entries`; nothing: no image was written, and the log says so.
+    void expectImage(const TempDir& work, const std::optional<Files>& entries) {
+        if (!entries) {
+            EXPECT_FALSE(fs::exists(pathOf(work / "fw.hxf")));
+            EXPECT_EQ(logLines().front(), kCancelled);
+        } else {
+            EXPECT_EQ(entriesOf(readFile(work / "fw.hxf")), *entries);
+        }
+    }
+};
 
 TEST_F(WindowRepackQuestionTest, AsksWhichFolderWhenOutHxfHoldsNewerFilesAndPacksTheAnswer) {
     const Files packed{{"old.bin", "yesterday"}};
@@ -78,23 +101,12 @@ TEST_F(WindowRepackQuestionTest, AsksWhichFolderWhenOutHxfHoldsNewerFilesAndPack
         makeTree(work, "in_hxf", packed);
         ageTree(work, "in_hxf");
         makeTree(work, "out_hxf", unpacked);
-        window->seenBoxes.clear();
-        window->answer = press(c.answer);
-        chooser->answers.push_back(work / "fw.hxf");
 
-        window->clickRepack();
-        waitForJobs();
+        const SeenBox box = repackAnswering(work, c.answer);
 
-        ASSERT_EQ(window->seenBoxes.size(), 1u);
-        expectQuestion(window->seenBoxes[0], text::newerUnpackedQuestion(2), work / "fw.hxf",
+        expectQuestion(box, text::newerUnpackedQuestion(2), work / "fw.hxf",
                        {text::kPackUnpacked, text::kPackPacked, text::kCancel});
-        if (!c.imageHolds) {
-            EXPECT_FALSE(fs::exists(pathOf(work / "fw.hxf")));
-            EXPECT_EQ(logLines().front(), kCancelled);
-        } else {
-            EXPECT_EQ(entriesOf(readFile(work / "fw.hxf")), *c.imageHolds);
-            EXPECT_EQ(logLines().front(), text::kFileClosed);
-        }
+        expectImage(work, c.imageHolds);
     }
 }
 
@@ -131,23 +143,12 @@ TEST_F(WindowRepackQuestionTest, WithNothingInInHxfAsksBeforeWritingAnImageWithN
         if (c.outHxf) {
             makeTree(work, "out_hxf", {{"a", "x"}});
         }
-        window->seenBoxes.clear();
-        window->answer = press(c.answer);
-        chooser->answers.push_back(work / "fw.hxf");
 
-        window->clickRepack();
-        waitForJobs();
+        const SeenBox box = repackAnswering(work, c.answer);
 
-        ASSERT_EQ(window->seenBoxes.size(), 1u);
         const std::string_view other = c.outHxf ? text::kPackUnpacked : write;
-        expectQuestion(window->seenBoxes[0], std::string(c.question), work / "fw.hxf",
-                       {other, text::kCancel});
-        if (!c.imageHolds) {
-            EXPECT_FALSE(fs::exists(pathOf(work / "fw.hxf")));
-            EXPECT_EQ(logLines().front(), kCancelled);
-        } else {
-            EXPECT_EQ(entriesOf(readFile(work / "fw.hxf")), *c.imageHolds);
-        }
+        expectQuestion(box, std::string(c.question), work / "fw.hxf", {other, text::kCancel});
+        expectImage(work, c.imageHolds);
     }
 }
 

@@ -4,8 +4,20 @@
 
 namespace hxf {
 
+NameOverLimit::NameOverLimit(std::size_t size)
+    : std::runtime_error("longer than the " + std::to_string(kNameLimit) +
+                         " bytes a name may have"),
+      m_size(size) {}
+
+void EntryWriter::checkName(std::string_view storedName) {
+    if (storedName.size() > kNameLimit) {
+        throw NameOverLimit(storedName.size());
+    }
+}
+
 void EntryWriter::begin(std::string_view storedName, std::uint32_t dataLength,
                         std::uint8_t spacer) {
+    checkName(storedName);
     const std::int64_t start = m_image.size();
     m_image.appendLe32(static_cast<std::uint32_t>(storedName.size()));
     m_image.append(storedName.data(), storedName.size());

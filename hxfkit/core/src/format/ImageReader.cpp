@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cstring>
 
-#include "hxf/jobs/Outcome.h"
+#include "hxf/base/Outcome.h"
 
 namespace hxf {
 

@@ -184,13 +184,9 @@ void ImageWriter::patchLe32(std::int64_t offset, std::uint32_t value) {
     }
 }
 
-void ImageWriter::readBack(void* data, std::size_t size, std::int64_t offset) {
-    if (offset + static_cast<std::int64_t>(size) > m_flushed) {
-        flush();  // so that the bytes lie on the disk
-    }
-    if (m_image.readAt(data, size, offset) != size) {
-        throw sys::Error(EIO, "read back", m_file.target());
-    }
+const sys::File& ImageWriter::writtenSoFar() {
+    flush();  // so that the bytes lie on the disk
+    return m_image;
 }
 
 std::uint32_t ImageWriter::commit() {

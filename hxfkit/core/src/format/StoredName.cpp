@@ -12,8 +12,9 @@ namespace {
 
 std::atomic<std::uint64_t> g_reads{0};
 
-[[noreturn]] void notThere(std::int64_t offset) {
-    throw sys::Error(EIO, "read", "the entry at offset " + std::to_string(offset));
+// The image changed since it was read: an I/O error of the image's own.
+[[noreturn]] void notThere(const sys::File& image) {
+    throw sys::Error(EIO, "read", image.path());
 }
 
 }  // namespace
@@ -23,11 +24,13 @@ std::string storedNameAt(const sys::File& image, std::int64_t offset) {
     std::uint8_t bytes[kNumberSize + kNameLimit];
     const std::size_t got = image.readAt(bytes, sizeof bytes, offset);
     if (got < kNumberSize) {
-        notThere(offset);
+        notThere(image);
     }
-    const std::size_t length = std::min<std::size_t>(readLe32(bytes), kNameLimit);
-    if (got < kNumberSize + length) {
-        notThere(offset);
+    // Only the entry of a name read whole is read again: any other length, or fewer bytes,
+    // means the image changed.
+    const std::uint32_t length = readLe32(bytes);
+    if (length == 0 || length > kNameLimit || got < kNumberSize + length) {
+        notThere(image);
     }
     return std::string(reinterpret_cast<const char*>(bytes) + kNumberSize, length);
 }

@@ -9,6 +9,7 @@
 #include "hxf/format/EntryReader.h"
 #include "hxf/format/HxfLayout.h"
 #include "hxf/format/ImageReader.h"
+#include "hxf/format/StoredName.h"
 #include "hxf/image/ImageVerification.h"
 #include "hxf/names/ImageText.h"
 #include "hxf/names/NameHashes.h"
@@ -70,16 +71,8 @@ struct Side {
     bool meetingsUnchecked = false;  // past verify's limit of folders and files
 
     StoredEntry entryAt(std::int64_t offset) const {
-        std::uint8_t bytes[kNumberSize + kNameLimit];
-        const std::size_t got = file.readAt(bytes, sizeof bytes, offset);
-        const std::uint32_t nameLength = got >= kNumberSize ? readLe32(bytes) : 0;
-        if (nameLength == 0 || nameLength > kNameLimit || got < kNumberSize + nameLength) {
-            throw sys::Error(EIO, "read", file.path());  // the image changed since it was read
-        }
-        const std::string_view stored(reinterpret_cast<const char*>(bytes) + kNumberSize,
-                                      nameLength);
-        return {std::string(stored.substr(0, stored.find('\0'))),
-                offset + entryHeadSize(nameLength)};
+        const std::string stored = storedNameAt(file, offset);
+        return {stored.substr(0, stored.find('\0')), offset + entryHeadSize(stored.size())};
     }
     std::string nameAt(std::int64_t offset) const { return entryAt(offset).name; }
     // The slot of any entry, read again from the image.

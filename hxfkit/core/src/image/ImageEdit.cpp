@@ -197,8 +197,13 @@ std::string storedNameFor(const std::string& given, const std::vector<std::strin
     if (!stored) {
         throw Refused(shown(given) + ": holds a character that GBK cannot hold");
     }
-    if (stored->size() > kNameLimit || stored->find('\0') != std::string::npos) {
-        throw Refused(shown(given) + ": longer than the 400 bytes a name may have");
+    try {
+        EntryWriter::checkName(*stored);
+    } catch (const NameOverLimit& over) {
+        throw Refused(shown(given) + ": " + over.what());
+    }
+    if (stored->find('\0') != std::string::npos) {
+        throw Refused(shown(given) + ": " + NameOverLimit(stored->size()).what());
     }
     return *stored;
 }

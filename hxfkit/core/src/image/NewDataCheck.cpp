@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <optional>
 
-#include "hxf/jobs/Outcome.h"
+#include "hxf/base/Outcome.h"
 #include "hxf/payload/Payload.h"
 
 namespace hxf {

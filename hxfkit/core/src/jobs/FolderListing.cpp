@@ -10,7 +10,9 @@ namespace hxf {
 
 namespace {
 
-void addBytesBelow(const std::string& folder, sys::VisitedFolders& visited, std::int64_t& total) {
+void walkFilesBelow(const std::string& folder, sys::VisitedFolders& visited,
+                    const std::function<void(const sys::FileStatus&)>& onFile,
+                    const std::function<bool()>& stopRequested) {
     if (!visited.enter(folder)) {
         return;
     }
@@ -18,14 +20,17 @@ void addBytesBelow(const std::string& folder, sys::VisitedFolders& visited, std:
     try {
         listFolder(folder, items);
     } catch (const sys::Error&) {
-        return;  // only an estimate for progress: packing says why it cannot read the folder
+        return;
     }
     for (const ListedItem& item : items) {
+        if (stopRequested && stopRequested()) {
+            return;
+        }
         const std::string path = folder + item.name;
         if (item.isFolder) {
-            addBytesBelow(path + sys::pathSeparator(), visited, total);
+            walkFilesBelow(path + sys::pathSeparator(), visited, onFile, stopRequested);
         } else if (const auto status = item.isRegular ? sys::statusOf(path) : std::nullopt) {
-            total += status->size;
+            onFile(*status);
         }
     }
 }
@@ -49,10 +54,16 @@ void sortListing(std::vector<ListedItem>& items) {
     });
 }
 
-std::int64_t bytesBelow(const std::string& folder) {
+void forEachFileBelow(const std::string& folder,
+                      const std::function<void(const sys::FileStatus& file)>& onFile,
+                      const std::function<bool()>& stopRequested) {
     sys::VisitedFolders visited;
+    walkFilesBelow(folder, visited, onFile, stopRequested);
+}
+
+std::int64_t bytesBelow(const std::string& folder) {
     std::int64_t total = 0;
-    addBytesBelow(folder, visited, total);
+    forEachFileBelow(folder, [&total](const sys::FileStatus& file) { total += file.size; });
     return total;
 }
 

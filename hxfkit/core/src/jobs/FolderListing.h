@@ -1,5 +1,5 @@
-// One folder of a tree being packed: its items in the order the image stores them, and the
-// bytes a walk of a tree would pack.
+// One folder of a tree being packed: its items in the order the image stores them; and what
+// a walk of a tree would reach: the bytes it would pack, the files changed after a time.
 #pragma once
 
 #include <cstdint>
@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "sys/FileStatus.h"
 #include "sys/FolderListing.h"
 
 namespace hxf {
@@ -26,6 +27,14 @@ void listFolder(const std::string& folder, std::vector<ListedItem>& items,
 
 // Puts a listing in NameLess order of the stored names; equal names keep their order.
 void sortListing(std::vector<ListedItem>& items);
+
+// Calls `onFile` with the status of each regular file below `folder` (ending with the
+// separator) that a walk would reach, each real folder once; a folder that cannot be read is
+// passed over (packing says why it cannot read it). Returns early once `stopRequested`, when
+// given, is true.
+void forEachFileBelow(const std::string& folder,
+                      const std::function<void(const sys::FileStatus& file)>& onFile,
+                      const std::function<bool()>& stopRequested = {});
 
 // The bytes of the regular files below `folder` (ending with '/') that a walk would reach,
 // each real folder counted once.

@@ -8,6 +8,7 @@
 #include "hxf/names/EntryName.h"
 #include "sys/FileStatus.h"
 #include "sys/FolderListing.h"
+#include "sys/PathSyntax.h"
 
 namespace hxf {
 
@@ -29,8 +30,8 @@ bool endsWith(std::string_view text, std::string_view end) {
 KeptFiles::KeptFiles(sys::OutputFolder& output, std::string stamp)
     : m_output(output),
       m_stamp(std::move(stamp)),
-      m_rootWasThere(
-          sys::statusOf(joinPath(output.path(), kKeptFolder), sys::Links::NoFollow).has_value()) {}
+      m_rootWasThere(sys::statusOf(sys::joinPath(output.path(), kKeptFolder), sys::Links::NoFollow)
+                         .has_value()) {}
 
 KeptFiles::~KeptFiles() {
     try {
@@ -49,7 +50,7 @@ void KeptFiles::openStampFolder() {
                                                  sys::OutputFolder::Making::IfMissing, &madeRoot);
     if (!madeRoot && !m_rootWasThere) {
         // Made while this job ran, and not by the keeping: nothing is kept in it.
-        throw sys::Error(EEXIST, "use", joinPath(m_output.path(), kKeptFolder));
+        throw sys::Error(EEXIST, "use", sys::joinPath(m_output.path(), kKeptFolder));
     }
     m_root = std::move(root);
     m_madeRoot = madeRoot;
@@ -111,7 +112,7 @@ void KeptFiles::removeMark() {
 }
 
 const std::vector<KeptFiles::Unfinished>& KeptFiles::readUnfinished() {
-    const std::string root = joinPath(m_output.path(), kKeptFolder);
+    const std::string root = sys::joinPath(m_output.path(), kKeptFolder);
     const auto status = sys::statusOf(root, sys::Links::NoFollow);
     if (!status || status->kind != sys::FileKind::Folder) {
         return m_unfinished;
@@ -132,9 +133,9 @@ const std::vector<KeptFiles::Unfinished>& KeptFiles::readUnfinished() {
                               '\0');
             place.resize(file.read(place.data(), place.size()));
             const std::string stamp = mark.substr(0, mark.size() - kMarkSuffix.size());
-            std::string kept = joinPath(root, stamp);
+            std::string kept = sys::joinPath(root, stamp);
             for (const std::string& part : givenNameParts(place)) {
-                kept = joinPath(kept, part);
+                kept = sys::joinPath(kept, part);
             }
             m_unfinished.push_back({std::move(mark), std::move(kept), std::move(place)});
         }

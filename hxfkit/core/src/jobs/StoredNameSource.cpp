@@ -6,6 +6,7 @@
 
 #include "hxf/names/EntryName.h"
 #include "sys/FileStatus.h"
+#include "text/Utf8.h"
 
 namespace hxf {
 
@@ -20,7 +21,7 @@ std::vector<std::string> sourceSpellings(std::string_view stored) {
     if (auto utf8 = gbkToUtf8(stored)) {
         spellings.push_back(std::move(*utf8));
     }
-    if (!isValidUtf8(stored)) {
+    if (!utf8::isValid(stored)) {
         spellings.emplace_back(stored);  // stored byte for byte
     }
     return spellings;

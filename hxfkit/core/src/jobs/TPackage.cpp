@@ -12,6 +12,7 @@
 #include "hxf/format/EntryWriter.h"
 #include "hxf/format/HxfLayout.h"
 #include "hxf/format/ImageWriter.h"
+#include "hxf/format/StoredName.h"
 #include "hxf/jobs/FrontEnd.h"
 #include "hxf/names/EntryName.h"
 #include "hxf/names/StatusText.h"
@@ -39,15 +40,6 @@ std::string refusalLine(const Refused& refused, const std::string& target) {
             break;
     }
     return refused.what();
-}
-
-// The name stored in the entry that begins at `offset` of the image being written.
-std::string storedNameAt(ImageWriter& image, std::int64_t offset) {
-    std::uint8_t number[kNumberSize];
-    image.readBack(number, sizeof number, offset);
-    std::string name(std::min<std::size_t>(readLe32(number), kNameLimit), '\0');
-    image.readBack(name.data(), name.size(), offset + static_cast<std::int64_t>(kNumberSize));
-    return name;
 }
 
 // Explorer's desktop.ini or thumbnail cache (ExplorerFiles.h), told by the file's first bytes.
@@ -283,10 +275,10 @@ void TPackage::addFile(ImageWriter& image, const std::string& path, bool isRegul
         fail(text::fileError(path, "名称含有GBK无法表示的字符"));
         return;
     }
-    // A longer name would make every later entry of the image unreadable.
-    if (name->size() > kNameLimit) {
-        fail(text::fileError(path, "存储的名称将有" + std::to_string(name->size()) + "字节,上限为" +
-                                       std::to_string(kNameLimit) + "字节"));
+    try {
+        EntryWriter::checkName(*name);
+    } catch (const NameOverLimit& over) {
+        fail(text::fileError(path, text::nameOverLimit(over.size(), kNameLimit)));
         return;
     }
     // Unpacking would keep only the later of two entries with one name.
@@ -354,7 +346,7 @@ std::optional<std::string> TPackage::earlierFileStoredAs(ImageWriter& image,
                                                          const std::string& stored,
                                                          const std::string& path) const {
     const auto offset = m_storedNames.find(NameHashes::hashOf(stored), [&](std::int64_t at) {
-        return storedNameAt(image, at) == stored;  // the hashes of two names may agree
+        return storedNameAt(image.writtenSoFar(), at) == stored;  // two names' hashes may agree
     });
     if (!offset) {
         return std::nullopt;

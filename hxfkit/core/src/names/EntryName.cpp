@@ -2,9 +2,11 @@
 
 #include <algorithm>
 
+#include "names/AsciiCase.h"
 #include "names/CaseFolding.h"
 #include "sys/CodePage.h"
 #include "sys/PathSyntax.h"
+#include "text/Utf8.h"
 
 namespace hxf {
 
@@ -56,46 +58,6 @@ std::optional<std::string> utf8ToGbk(std::string_view utf8) {
     return gbk;
 }
 
-bool isValidUtf8(std::string_view text) {
-    std::size_t i = 0;
-    while (i < text.size()) {
-        const auto c = static_cast<unsigned char>(text[i]);
-        std::size_t length;
-        std::uint32_t min;
-        if (c < 0x80) {
-            ++i;
-            continue;
-        } else if ((c & 0xE0) == 0xC0) {
-            length = 2;
-            min = 0x80;
-        } else if ((c & 0xF0) == 0xE0) {
-            length = 3;
-            min = 0x800;
-        } else if ((c & 0xF8) == 0xF0) {
-            length = 4;
-            min = 0x10000;
-        } else {
-            return false;
-        }
-        if (i + length > text.size()) {
-            return false;
-        }
-        std::uint32_t code = c & (0x7Fu >> length);
-        for (std::size_t k = 1; k < length; ++k) {
-            const auto next = static_cast<unsigned char>(text[i + k]);
-            if ((next & 0xC0) != 0x80) {
-                return false;
-            }
-            code = code << 6 | (next & 0x3Fu);
-        }
-        if (code < min || code > 0x10FFFF || (code >= 0xD800 && code <= 0xDFFF)) {
-            return false;
-        }
-        i += length;
-    }
-    return true;
-}
-
 std::vector<std::string> decodeEntryName(std::string_view stored) {
     if (auto utf8 = gbkToUtf8(stored)) {
         return splitAt(*utf8, '\\');
@@ -105,7 +67,7 @@ std::vector<std::string> decodeEntryName(std::string_view stored) {
 
 std::optional<std::string> encodeEntryName(std::string_view relativePath) {
     std::string stored;
-    if (isValidUtf8(relativePath)) {
+    if (utf8::isValid(relativePath)) {
         auto gbk = utf8ToGbk(relativePath);
         if (!gbk) {
             return std::nullopt;
@@ -160,24 +122,11 @@ bool liesInKeptFolder(const std::vector<std::string>& parts) {
     return !resolved.empty() && names::caseFolded(resolved.front()) == kKeptFolder;
 }
 
-std::string folderOf(const std::string& path) {
-    return sys::folderOf(path);
-}
-
-std::string joinPath(const std::string& folder, std::string_view name) {
-    return sys::joinPath(folder, name);
-}
-
 bool NameLess(std::string_view a, std::string_view b) {
     const std::size_t common = std::min(a.size(), b.size());
     for (std::size_t i = 0; i < common; ++i) {
-        auto fold = [](char c) {
-            const auto byte = static_cast<unsigned char>(c);
-            return byte >= 'A' && byte <= 'Z' ? static_cast<unsigned char>(byte + ('a' - 'A'))
-                                              : byte;
-        };
-        const unsigned char x = fold(a[i]);
-        const unsigned char y = fold(b[i]);
+        const auto x = static_cast<unsigned char>(names::asciiLower(a[i]));
+        const auto y = static_cast<unsigned char>(names::asciiLower(b[i]));
         if (x != y) {
             return x < y;
         }

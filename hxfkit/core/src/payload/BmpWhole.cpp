@@ -1,6 +1,7 @@
 #include "hxf/payload/BmpWhole.h"
 
 #include "ani1/OtherFormats.h"
+#include "bytes/LittleEndian.h"
 
 namespace hxf {
 
@@ -14,13 +15,8 @@ constexpr std::uint32_t kUncompressed = 0;
 constexpr std::uint32_t kBitFields = 3;
 constexpr std::uint32_t kAlphaBitFields = 6;
 
-std::uint32_t le16(std::span<const std::uint8_t> bytes, std::size_t at) {
-    return std::uint32_t{bytes[at]} | std::uint32_t{bytes[at + 1]} << 8;
-}
-
-std::uint32_t le32(std::span<const std::uint8_t> bytes, std::size_t at) {
-    return le16(bytes, at) | le16(bytes, at + 2) << 16;
-}
+using endian::le16;
+using endian::le32;
 
 // The fields of the info header that place the pixels; false when `head` is too short.
 struct Layout {

@@ -5,22 +5,9 @@
 #include <cerrno>
 
 #include "ani1/OtherFormats.h"
+#include "names/AsciiCase.h"
 
 namespace hxf {
-
-namespace {
-
-bool endsWithFolded(std::string_view name, std::string_view suffix) {
-    if (name.size() < suffix.size()) {
-        return false;
-    }
-    const std::string_view tail = name.substr(name.size() - suffix.size());
-    return std::equal(tail.begin(), tail.end(), suffix.begin(), [](char a, char b) {
-        return (a >= 'A' && a <= 'Z' ? static_cast<char>(a - 'A' + 'a') : a) == b;
-    });
-}
-
-}  // namespace
 
 PayloadKind payloadKindOf(std::span<const std::uint8_t> head) {
     if (head.size() >= ani1::kMagic.size() &&
@@ -63,11 +50,11 @@ std::string_view describe(PayloadKind kind) {
 }
 
 bool namedAni(std::string_view name) {
-    return endsWithFolded(name, ".ani");
+    return names::endsWithAsciiFolded(name, ".ani");
 }
 
 bool namedBmp(std::string_view name) {
-    return endsWithFolded(name, ".bmp");
+    return names::endsWithAsciiFolded(name, ".bmp");
 }
 
 std::string describeShape(const BmpVerdict& bmp) {

@@ -14,6 +14,7 @@
 #include "hxf/jobs/TExtract.h"
 #include "hxf/jobs/TPackage.h"
 #include "hxf/names/EntryName.h"
+#include "names/AsciiCase.h"
 #include "sys/File.h"
 
 namespace hxf {
@@ -47,10 +48,7 @@ void repack(const std::string& target, const test::RecordingFrontEnd& log, bool 
 }
 
 std::string folded(const std::string& path) {
-    std::string result = path;
-    std::transform(result.begin(), result.end(), result.begin(),
-                   [](char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c + 32) : c; });
-    return result;
+    return names::asciiLowered(path);
 }
 
 // Random trees of files as people make them: ASCII of both cases, digits, the underscore

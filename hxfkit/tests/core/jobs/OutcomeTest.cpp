@@ -1,4 +1,4 @@
-#include "hxf/jobs/Outcome.h"
+#include "hxf/base/Outcome.h"
 
 #include <gtest/gtest.h>
 

@@ -2,17 +2,17 @@
 // system layer's own test (PathSyntaxWindows).
 #include <gtest/gtest.h>
 
-#include "hxf/names/EntryName.h"
+#include "sys/PathSyntax.h"
 
 namespace hxf {
 namespace {
 
 TEST(EntryName, FolderOfAPath) {
-    EXPECT_EQ(folderOf("/a/b/image.hxf"), "/a/b");
-    EXPECT_EQ(folderOf("/image.hxf"), "/");
-    EXPECT_EQ(folderOf("image.hxf"), ".");
-    EXPECT_EQ(joinPath("/", "out_hxf"), "/out_hxf");
-    EXPECT_EQ(joinPath("/a", "out_hxf"), "/a/out_hxf");
+    EXPECT_EQ(sys::folderOf("/a/b/image.hxf"), "/a/b");
+    EXPECT_EQ(sys::folderOf("/image.hxf"), "/");
+    EXPECT_EQ(sys::folderOf("image.hxf"), ".");
+    EXPECT_EQ(sys::joinPath("/", "out_hxf"), "/out_hxf");
+    EXPECT_EQ(sys::joinPath("/a", "out_hxf"), "/a/out_hxf");
 }
 
 }  // namespace

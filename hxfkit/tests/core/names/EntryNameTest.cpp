@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "hxf/names/EntryName.h"
+#include "text/Utf8.h"
 
 namespace hxf {
 namespace {
@@ -24,11 +25,11 @@ TEST(EntryName, GbkConvertsBothWaysOnlyWhenItRoundTrips) {
 }
 
 TEST(EntryName, ValidUtf8) {
-    EXPECT_TRUE(isValidUtf8("abc 中 😀"));
-    EXPECT_FALSE(isValidUtf8("\xFF"));
-    EXPECT_FALSE(isValidUtf8("\xE4\xB8"));      // cut short
-    EXPECT_FALSE(isValidUtf8("\xC0\xAF"));      // overlong '/'
-    EXPECT_FALSE(isValidUtf8("\xED\xA0\x80"));  // a surrogate
+    EXPECT_TRUE(utf8::isValid("abc 中 😀"));
+    EXPECT_FALSE(utf8::isValid("\xFF"));
+    EXPECT_FALSE(utf8::isValid("\xE4\xB8"));      // cut short
+    EXPECT_FALSE(utf8::isValid("\xC0\xAF"));      // overlong '/'
+    EXPECT_FALSE(utf8::isValid("\xED\xA0\x80"));  // a surrogate
 }
 
 TEST(EntryName, DecodeSplitsAtBackslashesThatAreCharacters) {

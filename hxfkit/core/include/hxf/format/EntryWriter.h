@@ -3,8 +3,10 @@
 // write every entry through it.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <functional>
+#include <stdexcept>
 #include <string_view>
 
 #include "hxf/format/HxfLayout.h"
@@ -14,15 +16,32 @@ namespace hxf {
 
 class ImageWriter;
 
+// A stored name longer than an entry may hold: every entry after it would be unreadable.
+// what(): "longer than the 400 bytes a name may have".
+class NameOverLimit : public std::runtime_error {
+public:
+    explicit NameOverLimit(std::size_t size);
+    // The stored name's bytes.
+    std::size_t size() const { return m_size; }
+
+private:
+    std::size_t m_size;
+};
+
 class EntryWriter {
 public:
     using AfterChunk = std::function<void(std::uint64_t done)>;
 
     explicit EntryWriter(ImageWriter& image) : m_image(image) {}
 
+    // Throws NameOverLimit when `storedName` is longer than kNameLimit bytes: the one check of
+    // the limit on writing, for callers that refuse such a name before they begin.
+    static void checkName(std::string_view storedName);
+
     // Writes the head of an entry whose `dataLength` bytes of data follow through
     // appendData or appendDataRange. `storedName` holds the name's bytes as the image keeps
-    // them (GBK, backslashes between folders), at most kNameLimit of them.
+    // them (GBK, backslashes between folders); one over the limit throws NameOverLimit
+    // before anything is written.
     void begin(std::string_view storedName, std::uint32_t dataLength,
                std::uint8_t spacer = kSpacer);
     // Appends up to the data still due, read from `source` where it stands; returns how many

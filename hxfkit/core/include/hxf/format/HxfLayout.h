@@ -8,6 +8,7 @@
 #include <string_view>
 
 #include "ani1/OtherFormats.h"
+#include "bytes/LittleEndian.h"
 
 namespace hxf {
 
@@ -47,16 +48,8 @@ constexpr std::int64_t entryDataLengthOffset(std::size_t nameLength) {
     return entryHeadSize(nameLength) - static_cast<std::int64_t>(kNumberSize);
 }
 
-inline std::uint32_t readLe32(const std::uint8_t* p) {
-    return std::uint32_t{p[0]} | std::uint32_t{p[1]} << 8 | std::uint32_t{p[2]} << 16 |
-           std::uint32_t{p[3]} << 24;
-}
-
-inline void writeLe32(std::uint8_t* p, std::uint32_t value) {
-    p[0] = static_cast<std::uint8_t>(value);
-    p[1] = static_cast<std::uint8_t>(value >> 8);
-    p[2] = static_cast<std::uint8_t>(value >> 16);
-    p[3] = static_cast<std::uint8_t>(value >> 24);
-}
+// The image's numbers are little-endian (bytes/LittleEndian.h).
+using endian::readLe32;
+using endian::writeLe32;
 
 }  // namespace hxf

@@ -11,8 +11,8 @@
 #include <string>
 #include <vector>
 
+#include "hxf/base/Outcome.h"
 #include "hxf/format/ImageChecksum.h"
-#include "hxf/jobs/Outcome.h"
 #include "sys/AtomicFile.h"
 #include "sys/File.h"
 
@@ -48,9 +48,9 @@ public:
                               const std::function<void(std::uint64_t done)>& afterChunk = {});
     // Replaces the number written at `offset` (within the body).
     void patchLe32(std::int64_t offset, std::uint32_t value);
-    // Reads `size` bytes written before at `offset` back into `data`. Throws sys::Error
-    // for the image when they cannot be read.
-    void readBack(void* data, std::size_t size, std::int64_t offset);
+    // The image as written so far, every byte of it on the disk: for reading back what was
+    // written (storedNameAt). Throws sys::Error for the image when the flush fails.
+    const sys::File& writtenSoFar();
 
     // Fills in the header (magic, size, checksum, title) and puts the image in the target's
     // place. Returns the checksum.

@@ -9,8 +9,9 @@
 
 namespace hxf {
 
-// The name stored in the entry that begins at `offset` (all its bytes, up to the name
-// limit). Throws sys::Error when the image no longer holds it (it changed since it was read).
+// The name stored in the entry that begins at `offset` (all its bytes), the one reader of a
+// name by its entry's offset. Throws sys::Error when the image no longer holds an entry with
+// a name there (it changed since it was read).
 std::string storedNameAt(const sys::File& image, std::int64_t offset);
 
 // How many names storedNameAt has read in this process: the tests that bound the work of

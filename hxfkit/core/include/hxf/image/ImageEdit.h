@@ -11,7 +11,7 @@
 #include <string_view>
 #include <vector>
 
-#include "hxf/jobs/Outcome.h"
+#include "hxf/base/Outcome.h"
 
 namespace hxf {
 

@@ -6,7 +6,7 @@
 #include <ostream>
 #include <string_view>
 
-#include "hxf/jobs/Outcome.h"
+#include "hxf/base/Outcome.h"
 
 namespace hxf {
 

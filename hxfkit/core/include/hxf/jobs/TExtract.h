@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "hxf/jobs/Outcome.h"
+#include "hxf/base/Outcome.h"
 #include "hxf/jobs/TThread.h"
 #include "sys/OutputFolder.h"
 #include "sys/PathSyntax.h"

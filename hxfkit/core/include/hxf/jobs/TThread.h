@@ -11,8 +11,8 @@
 #include <thread>
 #include <vector>
 
+#include "hxf/base/Outcome.h"
 #include "hxf/jobs/FrontEnd.h"
-#include "hxf/jobs/Outcome.h"
 
 namespace hxf {
 

@@ -15,7 +15,6 @@ namespace hxf {
 std::optional<std::string> gbkToUtf8(std::string_view gbk);
 // UTF-8 to GBK; nothing when the text is not UTF-8 or holds a character GBK lacks.
 std::optional<std::string> utf8ToGbk(std::string_view utf8);
-bool isValidUtf8(std::string_view text);
 
 // The folder names and the file name of a stored name, in order. A GBK name is split at
 // its decoded backslashes (a 0x5C that is the second byte of a character never splits);
@@ -37,11 +36,6 @@ inline constexpr std::string_view kKeptFolder = ".kept";
 // True when the parts, resolved as staysInside resolves them, name that folder (in any case
 // of its ASCII letters) or lead below it: no entry may write there.
 bool liesInKeptFolder(const std::vector<std::string>& parts);
-
-// sys::folderOf and sys::joinPath: the folder of a path and a path in a folder, as this
-// system writes paths ('/' on POSIX, '\' on Windows).
-std::string folderOf(const std::string& path);
-std::string joinPath(const std::string& folder, std::string_view name);
 
 // A name as a person gives it (as list shows it): its folder names and file name, split
 // at every '/' and '\\'. These are compared with the parts decodeEntryName gives.

@@ -153,6 +153,12 @@ inline std::string adding(std::string_view name) {
 inline std::string fileError(std::string_view path, std::string_view reason) {
     return joined({kFileError, ":", path, ":", reason});
 }
+// The reason of the file-error line of a file whose stored name would be over the limit:
+// "the stored name would have N bytes, the limit is <limit> bytes"
+inline std::string nameOverLimit(std::size_t size, std::size_t limit) {
+    return joined(
+        {"存储的名称将有", std::to_string(size), "字节,上限为", std::to_string(limit), "字节"});
+}
 // "file became shorter while it was read: <path>"
 inline std::string fileShrank(std::string_view path) {
     return joined({"文件在读取时变短,只打包了读到的部分:", path});

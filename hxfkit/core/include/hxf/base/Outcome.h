@@ -3,6 +3,8 @@
 // system layer's error (the path and the system's reason) when one ended it; stopped, because
 // a stop was asked for. Inside an operation, Refused and Stopped are thrown to end it, and a
 // sys::Error ends it as failed; outcomeOf turns them into an Outcome where it is run.
+// It stands on the core's ground floor (base/), below format/, image/ and jobs/, which all end
+// operations this way.
 #pragma once
 
 #include <functional>
