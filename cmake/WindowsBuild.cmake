@@ -112,7 +112,7 @@ if(PROJECT_TESTS AND CMAKE_CROSSCOMPILING_EMULATOR)
                      $<IF:$<TARGET_EXISTS:hxfkit-window>,with-window,without-window>)
     # It changes the prefix's registry: no other test may install at the same time.
     set_tests_properties(windows_installer PROPERTIES SKIP_RETURN_CODE 77 TIMEOUT 300
-                                                      RESOURCE_LOCK wine_registry)
+                                                      RESOURCE_LOCK wine_registry LABELS slow)
 endif()
 
 # The Linux and the Windows hxfkit on the same generated images (tools/differential-windows);
@@ -124,5 +124,6 @@ if(PROJECT_TESTS AND CMAKE_CROSSCOMPILING_EMULATOR)
              COMMAND ${PROJECT_SOURCE_DIR}/tools/differential-windows
                      ${LINUX_BUILD_DIR}/hxfkit/hxfkit ${CMAKE_CROSSCOMPILING_EMULATOR}
                      $<TARGET_FILE:hxfkit>)
-    set_tests_properties(hxfkit_differential PROPERTIES SKIP_RETURN_CODE 77 TIMEOUT 600)
+    set_tests_properties(hxfkit_differential PROPERTIES SKIP_RETURN_CODE 77 TIMEOUT 600
+                         LABELS slow)
 endif()

@@ -1,5 +1,5 @@
 // The output folder on every system: files made anew, folders made on the way, files moved,
-// read and removed, and the walk below it. Links, FIFOs and sockets: OutputFolderLinkTest.
+// read and removed, and the walk below it. Links, FIFOs and sockets: OutputFolderLinuxTest.
 #include "sys/OutputFolder.h"
 
 #include <gtest/gtest.h>

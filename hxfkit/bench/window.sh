@@ -15,7 +15,7 @@ export QT_QPA_PLATFORM=offscreen
 "$make_tree" small "$work/in_hxf"
 "$hxfkit" repack "$work/fw.hxf" >/dev/null
 files=$(find "$work/in_hxf" -type f | wc -l)
-lines=$((files + 2))  # a path a file, the end marker's line, the closing line
+lines=$((files + 3))  # a path a file, the end marker's line, the count line, the closing line
 
 seconds() { /usr/bin/time -f '%e' "$@" 2>&1 >/dev/null | tail -n 1; }
 min() { awk "BEGIN{print ($1 < $2 ? $1 : $2)}"; }

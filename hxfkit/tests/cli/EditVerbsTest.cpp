@@ -150,33 +150,6 @@ TEST(EditVerbs, SayWhatWasTakenAllTheSameAndWhereTheImageWent) {
     }
 }
 
-// The image was changed: a report that cannot be written fails the run, but says so.
-TEST(EditVerbs, AFailedReportStillSaysThatTheImageWasChanged) {
-    test::TempDir dir;
-    const std::string image = dir / "fw.hxf";
-    const std::string start = imageWithHeader(imageBody({{"a", "1"}, {"b", "2"}}));
-    test::writeFile(dir / "new", "xyz");
-    const struct {
-        std::vector<std::string> args;
-        std::string changed;  // the file that holds the changed image
-        std::string says;
-    } cases[] = {
-        {{"replace", image, "a", dir / "new"}, image, image + " was written (a: replaced)"},
-        {{"add", image, "c", dir / "new"}, image, image + " was written (c: added)"},
-        {{"remove", image, "b", "-o", dir / "out.hxf"},
-         dir / "out.hxf",
-         dir / "out.hxf" + " was written (b: removed)"},
-    };
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.args[0]);
-        test::writeFile(image, start);
-        const test::CliRun run = test::runCliWithFullOutput(c.args);
-        EXPECT_EQ(run.status, kExitFailed);
-        EXPECT_EQ(run.err, "hxfkit: " + c.says + ", but standard output could not be written\n");
-        EXPECT_TRUE(test::readFile(c.changed) != start);
-    }
-}
-
 // The names a mistyped name probably meant are offered, and never taken on their own.
 TEST(EditVerbs, ANameNotFoundGetsTheNamesItProbablyMeant) {
     test::TempDir dir;

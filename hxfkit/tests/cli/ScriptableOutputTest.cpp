@@ -2,9 +2,9 @@
 
 #include <nlohmann/json.hpp>
 
+#include <algorithm>
 #include <cerrno>
 #include <filesystem>
-#include <streambuf>
 
 #include "CliOutput.h"
 #include "CliRun.h"
@@ -14,47 +14,82 @@
 namespace hxf {
 namespace {
 
-// Standard output on a full disk: every write fails, as on /dev/full.
-class FullBuffer : public std::streambuf {
-protected:
-    int_type overflow(int_type) override { return traits_type::eof(); }
-    std::streamsize xsputn(const char*, std::streamsize) override { return 0; }
-};
-
-struct FailedRun {
-    int status;
-    std::string err;
-};
-
-FailedRun runWithFullOutput(const std::vector<std::string>& args) {
-    FullBuffer full;
-    std::ostream out(&full);
-    std::ostringstream err;
-    const int status = runCommandLine(args, out, err);
-    return {status, err.str()};
-}
-
+// Every verb, with an output that can be written and with one that cannot (a full disk). A
+// verb that changed an image says so on its failure's line: the change stands.
 TEST(ScriptableOutput, EveryVerbFailsWhenItsOutputCannotBeWritten) {
     test::TempDir dir;
     const std::string image = dir / "fw.hxf";
-    test::writeFile(image, test::imageWithHeader(test::imageBody({{"a", "xyz"}})));
+    const std::string start = test::imageWithHeader(test::imageBody({{"a", "xyz"}, {"b", "2"}}));
+    test::writeFile(dir / "other.hxf", test::imageWithHeader(test::imageBody({{"a", "1"}})));
     std::filesystem::create_directory(dir / "in_hxf");
     test::writeFile(dir / "in_hxf/b", "hello");
-    const std::vector<std::vector<std::string>> runs = {
-        {"list", image},   {"list", "--json", image},   {"verify", image},
-        {"unpack", image}, {"repack", dir / "new.hxf"},
+    test::writeFile(dir / "new", "hello");
+    const std::string unwritten = "hxfkit: standard output could not be written";
+    const std::string changedButUnwritten = ", but standard output could not be written\n";
+    const struct {
+        std::vector<std::string> args;
+        int status;           // with an output that can be written
+        int failedStatus;     // with a full one
+        std::string err;      // the full one's line on standard error, or how it begins
+        std::string written;  // the file an image is written to, if any
+        bool stands;          // whether that image stays when the output fails
+    } cases[] = {
+        {{"list", image}, kExitOk, kExitFailed, unwritten, "", false},
+        {{"list", "--json", image}, kExitOk, kExitFailed, unwritten, "", false},
+        {{"verify", image}, kExitOk, kExitFailed, unwritten, "", false},
+        {{"unpack", image}, kExitOk, kExitFailed, unwritten, "", false},
+        {{"repack", dir / "new.hxf"}, kExitOk, kExitFailed, unwritten, dir / "new.hxf", false},
+        {{"extract", image, "a", "-C", dir / "x"}, kExitOk, kExitFailed, unwritten, "", false},
+        {{"replace", image, "a", dir / "new"},
+         kExitOk,
+         kExitFailed,
+         "hxfkit: " + image + " was written (a: replaced)" + changedButUnwritten,
+         image,
+         true},
+        {{"add", image, "c", dir / "new"},
+         kExitOk,
+         kExitFailed,
+         "hxfkit: " + image + " was written (c: added)" + changedButUnwritten,
+         image,
+         true},
+        {{"remove", image, "b", "-o", dir / "out.hxf"},
+         kExitOk,
+         kExitFailed,
+         "hxfkit: " + dir / "out.hxf" + " was written (b: removed)" + changedButUnwritten,
+         dir / "out.hxf",
+         true},
+        // diff keeps exit status 1 for "the images differ", so a failed output is 2, as for
+        // cmp.
+        {{"diff", image, dir / "other.hxf"}, 1, 2, unwritten, "", false},
+        {{"diff", "--json", image, dir / "other.hxf"}, 1, 2, unwritten, "", false},
     };
-    for (const auto& args : runs) {
-        SCOPED_TRACE(args.front() + " " + args[1]);
-        // Each of them exits 0 when its output can be written.
-        EXPECT_EQ(test::runCli(args).status, kExitOk);
-        std::filesystem::remove(dir / "new.hxf");
-        const FailedRun run = runWithFullOutput(args);
-        EXPECT_EQ(run.status, kExitFailed);
-        EXPECT_EQ(run.err.rfind("hxfkit: standard output could not be written", 0), 0u) << run.err;
+    // What a run leaves is taken away before the next, so that each starts alike.
+    const auto restart = [&] {
+        test::writeFile(image, start);
+        for (const char* made : {"new.hxf", "out.hxf", "out_hxf", "x"}) {
+            std::filesystem::remove_all(dir / made);
+        }
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.args.front() + " " + c.args[1]);
+        restart();
+        EXPECT_EQ(test::runCli(c.args).status, c.status);
+        const std::string written = c.written.empty() ? "" : test::readFile(c.written);
+        restart();
+        const test::CliRun run = test::runCliWithFullOutput(c.args);
+        EXPECT_EQ(run.status, c.failedStatus);
+        EXPECT_EQ(run.err.rfind(c.err, 0), 0u) << run.err;
+        EXPECT_EQ(std::count(run.err.begin(), run.err.end(), '\n'), 1) << run.err;
+        if (c.stands) {
+            // The change stands, as a run that could report it makes it.
+            EXPECT_TRUE(written != start);
+            EXPECT_TRUE(test::readFile(c.written) == written);
+        } else {
+            EXPECT_TRUE(test::readFile(image) == start);
+            // A repack stopped by its output leaves no image behind.
+            EXPECT_TRUE(c.written.empty() || !std::filesystem::exists(c.written));
+        }
     }
-    // A repack stopped by its output leaves no image behind.
-    EXPECT_FALSE(std::filesystem::exists(dir / "new.hxf"));
 }
 
 TEST(ScriptableOutput, AFailedOutputIsToldInErrnosWordsOnEverySystem) {
@@ -71,7 +106,7 @@ TEST(ScriptableOutput, HelpAndVersionFailWhenTheirTextCannotBeWritten) {
         const test::CliRun fine = test::runCli(args);
         EXPECT_EQ(fine.status, kExitOk);
         EXPECT_NE(fine.out, "");
-        const FailedRun run = runWithFullOutput(args);
+        const test::CliRun run = test::runCliWithFullOutput(args);
         EXPECT_EQ(run.status, kExitFailed);
         EXPECT_EQ(run.err.rfind("hxfkit: standard output could not be written", 0), 0u) << run.err;
     }
@@ -122,24 +157,6 @@ TEST(ScriptableOutput, AJsonListingCutByAReadErrorIsStillADocument) {
     EXPECT_EQ(json["end"]["kind"], "readFailed");
     EXPECT_EQ(json["error"], "cannot read " + dir.path().string() + ": Is a directory");
     EXPECT_TRUE(json["entries"].empty());
-}
-
-// diff keeps exit status 1 for "the images differ", so a failed output is 2, as for cmp.
-TEST(ScriptableOutput, DiffExitsWith2WhenItsOutputCannotBeWritten) {
-    test::TempDir dir;
-    test::writeFile(dir / "1.hxf", test::imageWithHeader(test::imageBody({{"a", "1"}})));
-    test::writeFile(dir / "2.hxf", test::imageWithHeader(test::imageBody({{"a", "2"}})));
-    for (const bool json : {false, true}) {
-        std::vector<std::string> args = {"diff", dir / "1.hxf", dir / "2.hxf"};
-        if (json) {
-            args.insert(args.begin() + 1, "--json");
-        }
-        SCOPED_TRACE(json ? "json" : "text");
-        EXPECT_EQ(test::runCli(args).status, 1);
-        const FailedRun run = runWithFullOutput(args);
-        EXPECT_EQ(run.status, 2);
-        EXPECT_EQ(run.err.rfind("hxfkit: standard output could not be written", 0), 0u) << run.err;
-    }
 }
 
 }  // namespace

@@ -5,27 +5,16 @@
 
 #include <filesystem>
 #include <functional>
-#include <sstream>
 
-#include "CommandLine.h"
+#include "CliRun.h"
 #include "TestSupport.h"
 #include "hxf/format/HxfLayout.h"
 
 namespace hxf {
 namespace {
 
-struct CliRun {
-    int status;
-    std::string out;
-    std::string err;
-};
-
-CliRun runCli(const std::vector<std::string>& args) {
-    std::ostringstream out;
-    std::ostringstream err;
-    const int status = runCommandLine(args, out, err);
-    return {status, out.str(), err.str()};
-}
+using test::CliRun;
+using test::runCli;
 
 TEST(UnpackVerb, WhatTheCommandLineShowsOfUnsafeDisksAndImages) {
     test::TempDir dir;

@@ -2,9 +2,8 @@
 
 #include <filesystem>
 #include <functional>
-#include <sstream>
 
-#include "CommandLine.h"
+#include "CliRun.h"
 #include "SystemReasons.h"
 #include "TestSupport.h"
 #include "hxf/format/HxfLayout.h"
@@ -12,18 +11,8 @@
 namespace hxf {
 namespace {
 
-struct CliRun {
-    int status;
-    std::string out;
-    std::string err;
-};
-
-CliRun runCli(const std::vector<std::string>& args) {
-    std::ostringstream out;
-    std::ostringstream err;
-    const int status = runCommandLine(args, out, err);
-    return {status, out.str(), err.str()};
-}
+using test::CliRun;
+using test::runCli;
 
 TEST(UnpackVerb, LinesOldestFirstAndTheExitStatus) {
     test::TempDir dir;
