@@ -7,7 +7,7 @@
 #include <memory>
 #include <optional>
 
-#include "Ani1Writer.h"
+#include "Ani1.h"
 #include "AnimationFile.h"
 #include "Dither.h"
 #include "EInOutError.h"
@@ -107,7 +107,7 @@ FittedFrame fitSingle(const std::string& path, const FitOptions& options) {
 
 void writeFitted(Ani1Writer& writer, const FittedFrame& frame) {
     if (frame.words.empty()) {
-        writer.writeFrame(pictureOf(frame.image));
+        writer.writeFrame(framePixels(pictureOf(frame.image)));
     } else {
         writer.writeFrame(std::span<const std::uint16_t, kPixelCount>(frame.words));
     }
@@ -177,9 +177,9 @@ std::optional<FitSummary> convertAll(const std::string& output,
         summary.frames += static_cast<std::uint64_t>(counts.back());
         summary.delaysDropped = summary.delaysDropped || counts.back() > 1;
     }
-    if (summary.frames > kMostFitFrames) {
+    if (summary.frames > kMostFrames) {
         printLine(out, "Too many frames for one animation: " + std::to_string(summary.frames) +
-                           "; an HXF image holds at most " + groupedNumber(kMostFitFrames) +
+                           "; an HXF image holds at most " + groupedNumber(kMostFrames) +
                            " (32 + 153,616 bytes a frame, below 2 GiB)");
         return std::nullopt;
     }

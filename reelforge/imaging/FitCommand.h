@@ -15,12 +15,6 @@
 
 namespace reelforge {
 
-// The most frames --fit writes: with one more the file would reach 2 GiB, more than an HXF
-// image can hold.
-inline constexpr std::uint64_t kMostFitFrames = 13'979;
-static_assert(kHeaderSize + kMostFitFrames * kFrameRecordSize < std::uint64_t{1} << 31);
-static_assert(kHeaderSize + (kMostFitFrames + 1) * kFrameRecordSize >= std::uint64_t{1} << 31);
-
 // Pictures decoded ahead of the writer, whatever the number of processors: a photo of
 // 4000 × 3000 takes 48 MB while it is decoded.
 inline constexpr std::size_t kPicturesDecodedAhead = 2;

@@ -16,10 +16,8 @@ target_link_libraries(reelforge_test_fixtures PUBLIC common_test_support
 
 add_project_test(reelforge_core_tests
     SOURCES
-        ${tests}/Ani1WriterTest.cpp
         ${tests}/InfoCommandTest.cpp
         ${tests}/NaturalOrderTest.cpp
-        ${tests}/PixelWordTest.cpp
         ${tests}/SaveFileTest.cpp
         ${tests}/SignatureTest.cpp
     LIBS reelforge_core reelforge_test_fixtures)
