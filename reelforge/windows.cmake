@@ -18,7 +18,8 @@ target_include_directories(reelforge_core SYSTEM PRIVATE ${CMAKE_BINARY_DIR}/hos
 # of the system's codecs.
 add_library(reelforge_imaging STATIC
     imaging/ExtractCommand.cpp
-    imaging/windows/FolderPictures.cpp)
+    imaging/FolderPictures.cpp
+    imaging/windows/PictureContent.cpp)
 target_include_directories(reelforge_imaging PUBLIC imaging)
 target_link_libraries(reelforge_imaging PUBLIC reelforge_core PRIVATE project_warnings)
 

@@ -3,7 +3,6 @@
 #pragma once
 
 #include <cstdint>
-#include <functional>
 #include <iostream>
 #include <ostream>
 #include <string>
@@ -11,6 +10,7 @@
 
 #include "Ani1.h"
 #include "FitFrame.h"
+#include "FolderPictures.h"
 #include "PictureFile.h"
 
 namespace reelforge {
@@ -24,14 +24,8 @@ struct FitOptions {
     bool dither = false;
 };
 
-// Told of a file of a folder that is left out, and why.
-using LeftOutHandler = std::function<void(const std::string& path, const PictureError& why)>;
-
-// The files the inputs stand for: a folder becomes the files in it that read as pictures by
-// their content (and those that cannot be read at all, which fail later with their reason),
-// in natural order of their names; names beginning with '.' are skipped, anything else is
-// told to `onLeftOut`. An input that is no folder stands for itself. Throws EInOutError when
-// a folder cannot be listed.
+// The files the inputs stand for: a folder becomes its pictures (picturesInFolder), an input
+// that is no folder stands for itself. Throws EInOutError when a folder cannot be listed.
 std::vector<std::string> expandInputs(const std::vector<std::string>& inputs,
                                       const LeftOutHandler& onLeftOut = {});
 
