@@ -16,6 +16,7 @@
 #include "BmpHeader.h"
 #include "EInOutError.h"
 #include "FileDevice.h"
+#include "QImagePicture.h"
 #include "sys/File.h"
 
 namespace reelforge {
@@ -111,12 +112,6 @@ std::optional<QSize> decode(QIODevice& device, const FileFacts& facts,
         image.convertTo(QImage::Format_RGB32);
     }
     return std::nullopt;
-}
-
-Picture pictureOf(const QImage& image) {
-    return Picture{image.width(), image.height(),
-                   reinterpret_cast<const std::uint32_t*>(image.constBits()),
-                   static_cast<std::ptrdiff_t>(image.bytesPerLine() / 4)};
 }
 
 }  // namespace

@@ -3,7 +3,6 @@
 #include <optional>
 
 #include "Ani1.h"
-#include "Ani1Writer.h"
 #include "BmpLoader.h"
 #include "ExitStatus.h"
 #include "Interruption.h"
@@ -64,7 +63,7 @@ int convertBitmaps(const std::string& output, const std::vector<std::string>& bi
                 printLine(out, sizeFailureLine(bitmap));
                 return kExitFailure;
             }
-            writer.writeFrame(*picture);
+            writer.writeFrame(framePixels(*picture));
         }
         file.commit();
         return kExitSuccess;

@@ -5,7 +5,7 @@
 #include <cassert>
 #include <vector>
 
-#include "PixelWord.h"
+#include "Ani1.h"
 
 namespace reelforge {
 
@@ -24,7 +24,7 @@ struct Level {
 Level nearest(int value, int bits) {
     const int top = (1 << bits) - 1;
     const int field = std::clamp((value * top + 127) / 255, 0, top);
-    const int shown = field << (8 - bits) | field >> (2 * bits - 8);
+    const auto shown = static_cast<int>(widenedField(static_cast<std::uint32_t>(field), bits));
     return {field, shown};
 }
 
@@ -36,20 +36,20 @@ void ditherToPixelWords(const Picture& picture, std::span<std::uint16_t, kPixelC
     // pixel on either side so that the edges need no test.
     std::vector<int> current(3 * (kWidth + 2), 0);
     std::vector<int> next(3 * (kWidth + 2), 0);
-    constexpr std::array kBits{5, 6, 5};
+    constexpr std::array kBits{kRedBits, kGreenBits, kBlueBits};
     for (int y = 0; y < kHeight; ++y) {
         const std::uint32_t* row = picture.row(y);
         std::fill(next.begin(), next.end(), 0);
         for (int x = 0; x < kWidth; ++x) {
             const std::uint32_t pixel = row[x];
             const std::array<int, 3> channels{redOf(pixel), greenOf(pixel), blueOf(pixel)};
-            std::array<int, 3> fields{};
+            std::array<std::uint32_t, 3> fields{};
             for (std::size_t c = 0; c < 3; ++c) {
                 const std::size_t here = 3 * static_cast<std::size_t>(x + 1) + c;
                 // The carried error is in sixteenths.
                 const int wanted = std::clamp(channels[c] + current[here] / 16, 0, 255);
                 const Level level = nearest(wanted, kBits[c]);
-                fields[c] = level.field;
+                fields[c] = static_cast<std::uint32_t>(level.field);
                 const int error = wanted - level.shown;
                 current[here + 3] += error * 7;
                 next[here - 3] += error * 3;
@@ -57,7 +57,7 @@ void ditherToPixelWords(const Picture& picture, std::span<std::uint16_t, kPixelC
                 next[here + 3] += error * 1;
             }
             words[static_cast<std::size_t>(y * kWidth + x)] =
-                static_cast<std::uint16_t>(fields[0] << 11 | fields[1] << 5 | fields[2]);
+                pixelWordOfFields(fields[0], fields[1], fields[2]);
         }
         std::swap(current, next);
     }

@@ -7,7 +7,7 @@
 #include <cstring>
 #include <stdexcept>
 
-#include "PixelWord.h"
+#include "Ani1.h"
 
 namespace reelforge {
 

@@ -3,8 +3,11 @@
 // packed in one pass over whole words.
 #pragma once
 
+#include <cassert>
 #include <cstddef>
 #include <cstdint>
+
+#include "ani1/FramePixels.h"
 
 namespace reelforge {
 
@@ -18,6 +21,13 @@ struct Picture {
 
     const std::uint32_t* row(int y) const { return pixels + y * stride; }
 };
+
+// The pixels of a 320 × 240 picture, as the ANI1 writer takes them.
+inline ani1::FramePixels framePixels(const Picture& picture) {
+    assert(picture.width == static_cast<int>(ani1::kFrameWidth));
+    assert(picture.height == static_cast<int>(ani1::kFrameHeight));
+    return {picture.pixels, picture.stride};
+}
 
 constexpr std::uint8_t redOf(std::uint32_t pixel) {
     return static_cast<std::uint8_t>(pixel >> 16);

@@ -8,13 +8,17 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
+#include <span>
 #include <string>
 
+#include "ani1/Ani1Writer.h"
 #include "sys/AtomicFile.h"
 
 namespace reelforge {
 
-class SaveFile {
+// The ANI1 writer writes reelforge's animations into one.
+class SaveFile : public ani1::ByteSink {
 public:
     // Creates the new file at once, so that a path that cannot be written fails before any
     // work is done.
@@ -30,6 +34,7 @@ public:
 
     // Throws Stopped (Interruption.h) when a stop was requested, before or during the write.
     void write(const void* data, std::size_t size);
+    void write(std::span<const std::uint8_t> bytes) override { write(bytes.data(), bytes.size()); }
     // Closes the file and puts it in place under the path.
     void commit();
 

@@ -7,21 +7,21 @@
 #include <memory>
 #include <optional>
 
-#include "Ani1Writer.h"
+#include "Ani1.h"
 #include "AnimationFile.h"
 #include "Dither.h"
 #include "EInOutError.h"
 #include "FitSummary.h"
+#include "FolderPictures.h"
 #include "InputLines.h"
 #include "Interruption.h"
 #include "Lines.h"
 #include "Messages.h"
-#include "NaturalOrder.h"
 #include "OutputGuard.h"
 #include "PictureFile.h"
+#include "QImagePicture.h"
 #include "SaveFile.h"
 #include "sys/FileStatus.h"
-#include "sys/FolderListing.h"
 
 namespace reelforge {
 
@@ -30,57 +30,6 @@ namespace {
 bool isFolder(const std::string& path) {
     const std::optional<sys::FileStatus> status = sys::statusOf(path);
     return status && status->kind == sys::FileKind::Folder;
-}
-
-// Whether --fit takes a file of a folder; one that is no picture is told to `onLeftOut`.
-bool takesFile(const std::string& path, const LeftOutHandler& onLeftOut) {
-    try {
-        PictureFile file(path);
-        // A format told by no signature is a picture only if it reads as one.
-        if (!file.hasSignature()) {
-            file.next();
-        }
-        return true;
-    } catch (const PictureError& error) {
-        // A file that cannot be read may be a picture: it fails the run, with its reason.
-        if (error.kind() == PictureError::Kind::Unreadable) {
-            return true;
-        }
-        if (onLeftOut) {
-            onLeftOut(path, error);
-        }
-        return false;
-    }
-}
-
-std::vector<std::string> picturesIn(const std::string& folder, const LeftOutHandler& onLeftOut) {
-    std::vector<sys::FolderItem> items;
-    sys::listFolder(folder, sys::HiddenItems::Skip,
-                    [&items](sys::FolderItem&& item) { items.push_back(std::move(item)); });
-    std::sort(items.begin(), items.end(), [](const sys::FolderItem& a, const sys::FolderItem& b) {
-        return naturalLess(a.name, b.name);
-    });
-    const std::string prefix = folder.ends_with('/') ? folder : folder + "/";
-    std::vector<std::string> pictures;
-    for (const sys::FolderItem& item : items) {
-        const std::string path = prefix + item.name;
-        if (!item.isRegular) {
-            if (onLeftOut) {
-                onLeftOut(path, PictureError(PictureError::Kind::NotAPicture,
-                                             item.isFolder ? "a folder, not a picture"
-                                                           : "not a regular file"));
-            }
-        } else if (takesFile(path, onLeftOut)) {
-            pictures.push_back(path);
-        }
-    }
-    return pictures;
-}
-
-Picture pictureOf(const QImage& image) {
-    return Picture{image.width(), image.height(),
-                   reinterpret_cast<const std::uint32_t*>(image.constBits()),
-                   static_cast<std::ptrdiff_t>(image.bytesPerLine() / 4)};
 }
 
 // One frame, ready for the writer: its pixels, and their pixel words when dithered.
@@ -107,7 +56,7 @@ FittedFrame fitSingle(const std::string& path, const FitOptions& options) {
 
 void writeFitted(Ani1Writer& writer, const FittedFrame& frame) {
     if (frame.words.empty()) {
-        writer.writeFrame(pictureOf(frame.image));
+        writer.writeFrame(framePixels(pictureOf(frame.image)));
     } else {
         writer.writeFrame(std::span<const std::uint16_t, kPixelCount>(frame.words));
     }
@@ -177,9 +126,9 @@ std::optional<FitSummary> convertAll(const std::string& output,
         summary.frames += static_cast<std::uint64_t>(counts.back());
         summary.delaysDropped = summary.delaysDropped || counts.back() > 1;
     }
-    if (summary.frames > kMostFitFrames) {
+    if (summary.frames > kMostFrames) {
         printLine(out, "Too many frames for one animation: " + std::to_string(summary.frames) +
-                           "; an HXF image holds at most " + groupedNumber(kMostFitFrames) +
+                           "; an HXF image holds at most " + groupedNumber(kMostFrames) +
                            " (32 + 153,616 bytes a frame, below 2 GiB)");
         return std::nullopt;
     }
@@ -206,7 +155,7 @@ std::vector<std::string> expandInputs(const std::vector<std::string>& inputs,
     std::vector<std::string> files;
     for (const std::string& input : inputs) {
         if (isFolder(input)) {
-            const std::vector<std::string> pictures = picturesIn(input, onLeftOut);
+            const std::vector<std::string> pictures = picturesInFolder(input, onLeftOut);
             files.insert(files.end(), pictures.begin(), pictures.end());
         } else {
             files.push_back(input);

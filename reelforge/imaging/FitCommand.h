@@ -3,7 +3,6 @@
 #pragma once
 
 #include <cstdint>
-#include <functional>
 #include <iostream>
 #include <ostream>
 #include <string>
@@ -11,15 +10,10 @@
 
 #include "Ani1.h"
 #include "FitFrame.h"
+#include "FolderPictures.h"
 #include "PictureFile.h"
 
 namespace reelforge {
-
-// The most frames --fit writes: with one more the file would reach 2 GiB, more than an HXF
-// image can hold.
-inline constexpr std::uint64_t kMostFitFrames = 13'979;
-static_assert(kHeaderSize + kMostFitFrames * kFrameRecordSize < std::uint64_t{1} << 31);
-static_assert(kHeaderSize + (kMostFitFrames + 1) * kFrameRecordSize >= std::uint64_t{1} << 31);
 
 // Pictures decoded ahead of the writer, whatever the number of processors: a photo of
 // 4000 × 3000 takes 48 MB while it is decoded.
@@ -30,14 +24,8 @@ struct FitOptions {
     bool dither = false;
 };
 
-// Told of a file of a folder that is left out, and why.
-using LeftOutHandler = std::function<void(const std::string& path, const PictureError& why)>;
-
-// The files the inputs stand for: a folder becomes the files in it that read as pictures by
-// their content (and those that cannot be read at all, which fail later with their reason),
-// in natural order of their names; names beginning with '.' are skipped, anything else is
-// told to `onLeftOut`. An input that is no folder stands for itself. Throws EInOutError when
-// a folder cannot be listed.
+// The files the inputs stand for: a folder becomes its pictures (picturesInFolder), an input
+// that is no folder stands for itself. Throws EInOutError when a folder cannot be listed.
 std::vector<std::string> expandInputs(const std::vector<std::string>& inputs,
                                       const LeftOutHandler& onLeftOut = {});
 

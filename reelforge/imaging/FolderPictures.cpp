@@ -1,12 +1,39 @@
-// Qt's readers decide, as they do for --fit itself.
 #include "FolderPictures.h"
 
-#include "FitCommand.h"
+#include <algorithm>
+
+#include "NaturalOrder.h"
+#include "sys/FolderListing.h"
 
 namespace reelforge {
 
-std::vector<std::string> picturesInFolder(const std::string& folder) {
-    return expandInputs({folder});
+std::vector<std::string> picturesInFolder(const std::string& folder,
+                                          const LeftOutHandler& onLeftOut) {
+    std::vector<sys::FolderItem> items;
+    sys::listFolder(folder, sys::HiddenItems::Skip,
+                    [&items](sys::FolderItem&& item) { items.push_back(std::move(item)); });
+    std::sort(items.begin(), items.end(), [](const sys::FolderItem& a, const sys::FolderItem& b) {
+        return naturalLess(a.name, b.name);
+    });
+    // '/', which the system layer takes too: ExtractCommand finds each name after it.
+    const std::string prefix = folder.ends_with('/') ? folder : folder + "/";
+    std::vector<std::string> pictures;
+    for (const sys::FolderItem& item : items) {
+        const std::string path = prefix + item.name;
+        std::optional<PictureError> why;
+        if (!item.isRegular) {
+            why.emplace(PictureError::Kind::NotAPicture,
+                        item.isFolder ? "a folder, not a picture" : "not a regular file");
+        } else {
+            why = whyLeftOut(path);
+        }
+        if (!why) {
+            pictures.push_back(path);
+        } else if (onLeftOut) {
+            onLeftOut(path, *why);
+        }
+    }
+    return pictures;
 }
 
 }  // namespace reelforge

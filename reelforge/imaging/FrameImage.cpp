@@ -5,7 +5,7 @@
 #include <QImageWriter>
 #include <stdexcept>
 
-#include "PixelWord.h"
+#include "Ani1.h"
 #include "SaveFile.h"
 
 namespace reelforge {

@@ -27,9 +27,6 @@ std::string upper(std::string text) {
 
 }  // namespace
 
-PictureError::PictureError(Kind kind, const std::string& reason)
-    : std::runtime_error(reason), m_kind(kind) {}
-
 PictureFile::PictureFile(const std::string& path) {
     try {
         // A FIFO must not hang the open; it is refused with every other kind but a file.

@@ -7,33 +7,13 @@
 #include <QByteArray>
 #include <QImageReader>
 #include <memory>
-#include <stdexcept>
 #include <string>
 
 #include "FileDevice.h"
+#include "PictureError.h"
 #include "sys/File.h"
 
 namespace reelforge {
-
-// Why a file gives no picture; what() is the reason, e.g. "not a picture".
-class PictureError : public std::runtime_error {
-public:
-    enum class Kind {
-        // The file cannot be opened or read: missing, a folder, no permission.
-        Unreadable,
-        // Its content is in no format read here.
-        NotAPicture,
-        // As NotAPicture, and its first bytes are a video's.
-        Video,
-        // A picture cut short or damaged.
-        Damaged,
-    };
-    PictureError(Kind kind, const std::string& reason);
-    Kind kind() const { return m_kind; }
-
-private:
-    Kind m_kind;
-};
 
 class PictureFile {
 public:

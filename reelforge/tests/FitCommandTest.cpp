@@ -9,11 +9,11 @@
 #include <filesystem>
 #include <sstream>
 
+#include "Ani1.h"
 #include "ChildProcess.h"
 #include "InputLines.h"
 #include "Interruption.h"
 #include "Picture.h"
-#include "PixelWord.h"
 #include "SaveFile.h"
 #include "TestFiles.h"
 
@@ -337,10 +337,10 @@ TEST_F(FitCommandTest, FramesThatWouldMakeTwoGibibytesAreRefusedBeforeAnyIsWritt
         std::string line;
     };
     const Case cases[] = {
-        {kMostFitFrames + 1,
+        {kMostFrames + 1,
          "Too many frames for one animation: 13980; an HXF image holds at most 13,979 (32 + "
          "153,616 bytes a frame, below 2 GiB)"},
-        {kMostFitFrames, "EInOutError: " + out() + ": No space left on device"},
+        {kMostFrames, "EInOutError: " + out() + ": No space left on device"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.frames);

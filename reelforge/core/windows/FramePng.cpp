@@ -5,7 +5,6 @@
 #include <stdexcept>
 
 #include "FramePng.h"
-#include "PixelWord.h"
 #include "sys/PngEncoder.h"
 
 namespace reelforge {

@@ -12,7 +12,6 @@
 
 #include "Ani1.h"
 #include "BmpFixture.h"
-#include "PixelWord.h"
 #include "Program.h"
 #include "TestFiles.h"
 

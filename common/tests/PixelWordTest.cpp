@@ -1,15 +1,15 @@
-#include "PixelWord.h"
+#include "ani1/PixelWord.h"
 
 #include <gtest/gtest.h>
 
 #include <array>
 #include <cstdint>
+#include <vector>
 
-#include "Ani1.h"
-#include "Ani1Writer.h"
-#include "Picture.h"
+#include "ani1/Ani1Layout.h"
+#include "ani1/Ani1Writer.h"
 
-namespace reelforge {
+namespace ani1 {
 namespace {
 
 struct PixelWordCase {
@@ -42,9 +42,9 @@ TEST(PixelWord, IsStoredLowByteFirstInTheFrame) {
     for (const PixelWordCase& c : kTable) {
         SCOPED_TRACE(testing::Message() << int{c.red} << "," << int{c.green} << "," << int{c.blue});
         std::vector<std::uint32_t> pixels(kPixelCount, packed(c.red, c.green, c.blue));
-        const Picture picture{320, 240, pixels.data(), 320};
+        const FramePixels frame{pixels.data(), 320};
         std::vector<std::uint8_t> record(kFrameRecordSize);
-        packFrameRecord(picture, std::span<std::uint8_t, kFrameRecordSize>(record));
+        packFrameRecord(frame, std::span<std::uint8_t, kFrameRecordSize>(record));
         EXPECT_EQ(record[kFrameHeaderSize], c.bytes[0]);
         EXPECT_EQ(record[kFrameHeaderSize + 1], c.bytes[1]);
         EXPECT_EQ(record[kFrameRecordSize - 2], c.bytes[0]);
@@ -89,4 +89,4 @@ TEST(PixelWordWideningTest, EveryWordComesBackFromItsWidenedColour) {
 }
 
 }  // namespace
-}  // namespace reelforge
+}  // namespace ani1

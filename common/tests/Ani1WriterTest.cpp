@@ -1,21 +1,34 @@
-#include "Ani1Writer.h"
+#include "ani1/Ani1Writer.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <array>
 #include <cstdint>
+#include <string_view>
 #include <vector>
 
-#include "Ani1.h"
-#include "Picture.h"
-#include "SaveFile.h"
-#include "TestFiles.h"
-
-namespace reelforge {
+namespace ani1 {
 namespace {
 
 using Bytes = std::vector<std::uint8_t>;
+
+// Keeps every write apart, as a file takes them.
+class MemorySink : public ByteSink {
+public:
+    void write(std::span<const std::uint8_t> bytes) override {
+        writes.emplace_back(bytes.begin(), bytes.end());
+    }
+    Bytes all() const {
+        Bytes bytes;
+        for (const Bytes& write : writes) {
+            bytes.insert(bytes.end(), write.begin(), write.end());
+        }
+        return bytes;
+    }
+
+    std::vector<Bytes> writes;
+};
 
 // The header's bytes as the format lists them, with the four bytes of the frame count.
 Bytes headerBytes(const std::array<std::uint8_t, 4>& countBytes) {
@@ -30,9 +43,9 @@ Bytes headerBytes(const std::array<std::uint8_t, 4>& countBytes) {
     return bytes;
 }
 
-Bytes recordOf(const Picture& picture) {
+Bytes recordOf(const FramePixels& frame) {
     Bytes record(kFrameRecordSize);
-    packFrameRecord(picture, std::span<std::uint8_t, kFrameRecordSize>(record));
+    packFrameRecord(frame, std::span<std::uint8_t, kFrameRecordSize>(record));
     return record;
 }
 
@@ -56,7 +69,7 @@ TEST(Ani1Header, HoldsTheFixedFieldsAndTheFrameCount) {
 
 TEST(FrameRecord, StartsWithTheFrameHeader) {
     const std::vector<std::uint32_t> pixels(kPixelCount, 0xFF123456);
-    const Bytes record = recordOf(Picture{320, 240, pixels.data(), 320});
+    const Bytes record = recordOf(FramePixels{pixels.data(), 320});
     const Bytes expected{0x40, 0x01, 0x00, 0x00, 0xF0, 0x00, 0x00, 0x00,
                          0x00, 0x00, 0x00, 0x00, 0xE8, 0x03, 0x00, 0x00};
     EXPECT_EQ(Bytes(record.begin(), record.begin() + kFrameHeaderSize), expected);
@@ -72,7 +85,7 @@ TEST(FrameRecord, WhiteAndBlackFramesAreAllFFAndAll00) {
                          Case{0xFF070307, 0x00}}) {
         SCOPED_TRACE(c.pixel);
         const std::vector<std::uint32_t> pixels(kPixelCount, c.pixel);
-        const Bytes record = recordOf(Picture{320, 240, pixels.data(), 320});
+        const Bytes record = recordOf(FramePixels{pixels.data(), 320});
         EXPECT_TRUE(std::all_of(record.begin() + kFrameHeaderSize, record.end(),
                                 [&](std::uint8_t b) { return b == c.byte; }));
     }
@@ -95,7 +108,7 @@ TEST(FrameRecord, RunsRowsTopDownAndPixelsLeftToRight) {
     at(319, 0) = 0xFF00FF00;    // green
     at(0, 1) = 0xFF0000FF;      // blue
     at(319, 239) = 0xFF808080;  // grey
-    const Bytes record = recordOf(Picture{320, 240, pixels.data(), kStride});
+    const Bytes record = recordOf(FramePixels{pixels.data(), kStride});
 
     auto wordAt = [&](std::size_t index) {
         const std::size_t offset = kFrameHeaderSize + 2 * index;
@@ -113,27 +126,24 @@ TEST(FrameRecord, RunsRowsTopDownAndPixelsLeftToRight) {
 }
 
 TEST(Ani1Writer, WritesTheHeaderThenWholeRecords) {
-    test::TempDir dir;
-    const std::string path = dir.file("out.ani");
     std::vector<std::uint32_t> first(kPixelCount, 0xFFFF0000);
     std::vector<std::uint32_t> second(kPixelCount, 0xFF0000FF);
-    {
-        SaveFile file(path);
-        Ani1Writer writer(file);
-        writer.writeHeader(2);
-        writer.writeFrame(Picture{320, 240, first.data(), 320});
-        writer.writeFrame(Picture{320, 240, second.data(), 320});
-        file.commit();
-    }
-    const Bytes bytes = test::readBytes(path);
+    MemorySink sink;
+    Ani1Writer writer(sink);
+    writer.writeHeader(2);
+    writer.writeFrame(FramePixels{first.data(), 320});
+    writer.writeFrame(FramePixels{second.data(), 320});
+    // The header once, then each record in one write.
+    ASSERT_EQ(sink.writes.size(), 3u);
+    const Bytes bytes = sink.all();
     ASSERT_EQ(bytes.size(), 307'264u);
     EXPECT_EQ(Bytes(bytes.begin(), bytes.begin() + kHeaderSize),
               headerBytes({0x02, 0x00, 0x00, 0x00}));
     EXPECT_EQ(Bytes(bytes.begin() + kHeaderSize, bytes.begin() + kHeaderSize + kFrameRecordSize),
-              recordOf(Picture{320, 240, first.data(), 320}));
+              recordOf(FramePixels{first.data(), 320}));
     EXPECT_EQ(Bytes(bytes.begin() + kHeaderSize + kFrameRecordSize, bytes.end()),
-              recordOf(Picture{320, 240, second.data(), 320}));
+              recordOf(FramePixels{second.data(), 320}));
 }
 
 }  // namespace
-}  // namespace reelforge
+}  // namespace ani1

@@ -2,16 +2,15 @@
 
 #include <algorithm>
 #include <bit>
-#include <cassert>
 #include <cstring>
 
 #include "PixelWord.h"
 
-namespace reelforge {
+namespace ani1 {
 
 namespace {
 
-// Packing is reelforge's own share of the work on every pixel. On x86-64 the loop also gets
+// Packing is the writer's own share of the work on every pixel. On x86-64 the loop also gets
 // an AVX2 copy, picked when the program loads on a machine that has AVX2.
 #if defined(__x86_64__) && defined(__GNUC__)
 __attribute__((target_clones("avx2", "default")))
@@ -54,29 +53,27 @@ std::array<std::uint8_t, kHeaderSize> ani1Header(std::uint32_t frameCount) {
     return header;
 }
 
-void packFrameRecord(const Picture& picture, std::span<std::uint8_t, kFrameRecordSize> record) {
-    assert(picture.width == static_cast<int>(kFrameWidth));
-    assert(picture.height == static_cast<int>(kFrameHeight));
+void packFrameRecord(const FramePixels& frame, std::span<std::uint8_t, kFrameRecordSize> record) {
     std::uint8_t* out = record.data();
     out = writeFrameHeader(out);
     for (std::uint32_t y = 0; y < kFrameHeight; ++y) {
-        packRow(picture.row(static_cast<int>(y)), out);
+        packRow(frame.row(y), out);
         out += kFrameWidth * kPixelWordSize;
     }
 }
 
-Ani1Writer::Ani1Writer(SaveFile& file) : m_file(file) {}
+Ani1Writer::Ani1Writer(ByteSink& sink) : m_sink(sink) {}
 
 void Ani1Writer::writeHeader(std::uint32_t frameCount) {
     const auto header = ani1Header(frameCount);
-    m_file.write(header.data(), header.size());
+    m_sink.write(header);
 }
 
-void Ani1Writer::writeFrame(const Picture& picture) {
+void Ani1Writer::writeFrame(const FramePixels& frame) {
     // Allocated with the first frame and reused for every later one.
     m_record.resize(kFrameRecordSize);
-    packFrameRecord(picture, std::span<std::uint8_t, kFrameRecordSize>(m_record));
-    m_file.write(m_record.data(), m_record.size());
+    packFrameRecord(frame, std::span<std::uint8_t, kFrameRecordSize>(m_record));
+    m_sink.write(m_record);
 }
 
 void Ani1Writer::writeFrame(std::span<const std::uint16_t, kPixelCount> words) {
@@ -87,7 +84,7 @@ void Ani1Writer::writeFrame(std::span<const std::uint16_t, kPixelCount> words) {
         writeLe16(out, word);
         out += kPixelWordSize;
     }
-    m_file.write(m_record.data(), m_record.size());
+    m_sink.write(m_record);
 }
 
-}  // namespace reelforge
+}  // namespace ani1
