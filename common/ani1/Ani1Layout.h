@@ -7,6 +7,8 @@
 #include <cstdint>
 #include <string_view>
 
+#include "bytes/LittleEndian.h"
+
 namespace ani1 {
 
 inline constexpr std::uint32_t kFrameWidth = 320;
@@ -43,16 +45,9 @@ inline constexpr std::size_t kFrameRecordSize = kFrameHeaderSize + kPixelCount *
 static_assert(kTagOffset + kTag.size() == kHeaderSize);
 static_assert(kFrameRecordSize == 153'616);
 
-inline void writeLe16(std::uint8_t* p, std::uint16_t value) {
-    p[0] = static_cast<std::uint8_t>(value);
-    p[1] = static_cast<std::uint8_t>(value >> 8);
-}
-
-inline void writeLe32(std::uint8_t* p, std::uint32_t value) {
-    p[0] = static_cast<std::uint8_t>(value);
-    p[1] = static_cast<std::uint8_t>(value >> 8);
-    p[2] = static_cast<std::uint8_t>(value >> 16);
-    p[3] = static_cast<std::uint8_t>(value >> 24);
-}
+// The format's numbers are little-endian (bytes/LittleEndian.h).
+using endian::readLe32;
+using endian::writeLe16;
+using endian::writeLe32;
 
 }  // namespace ani1

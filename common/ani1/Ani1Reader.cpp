@@ -11,11 +11,6 @@ namespace ani1 {
 
 namespace {
 
-std::uint32_t readLe32(const std::uint8_t* p) {
-    return std::uint32_t{p[0]} | std::uint32_t{p[1]} << 8 | std::uint32_t{p[2]} << 16 |
-           std::uint32_t{p[3]} << 24;
-}
-
 std::optional<std::uint32_t> fieldAt(std::span<const std::uint8_t> header, std::size_t offset) {
     if (header.size() < offset + 4) {
         return std::nullopt;

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "bytes/LittleEndian.h"
+
 namespace ani1 {
 
 namespace {
@@ -12,11 +14,6 @@ bool holdsAt(std::span<const std::uint8_t> bytes, std::size_t offset, std::strin
                       [](char a, std::uint8_t b) { return static_cast<std::uint8_t>(a) == b; });
 }
 
-std::uint32_t le32At(std::span<const std::uint8_t> bytes, std::size_t offset) {
-    return std::uint32_t{bytes[offset]} | std::uint32_t{bytes[offset + 1]} << 8 |
-           std::uint32_t{bytes[offset + 2]} << 16 | std::uint32_t{bytes[offset + 3]} << 24;
-}
-
 }  // namespace
 
 bool beginsAsBmp(std::span<const std::uint8_t> head) {
@@ -24,7 +21,7 @@ bool beginsAsBmp(std::span<const std::uint8_t> head) {
     if (!holdsAt(head, 0, "BM") || head.size() < kInfoSizeOffset + 4) {
         return false;
     }
-    const std::uint32_t size = le32At(head, kInfoSizeOffset);
+    const std::uint32_t size = endian::le32(head, kInfoSizeOffset);
     return size == 12 || size == 40 || size == 52 || size == 56 || size == 64 || size == 108 ||
            size == 124;
 }
