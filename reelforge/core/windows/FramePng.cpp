@@ -6,7 +6,7 @@
 
 #include "FramePng.h"
 #include "PixelWord.h"
-#include "sys/PngEncoder.h"
+#include "pictures/PngEncoder.h"
 
 namespace reelforge {
 

@@ -7,9 +7,9 @@
 
 #include "FolderPictures.h"
 #include "NaturalOrder.h"
+#include "pictures/PictureFormat.h"
 #include "sys/File.h"
 #include "sys/FolderListing.h"
-#include "sys/PictureFormat.h"
 
 namespace reelforge {
 

@@ -1,4 +1,4 @@
-#include "OutputFolder.h"
+#include "../OutputFolder.h"
 
 #include <dirent.h>
 #include <fcntl.h>

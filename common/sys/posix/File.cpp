@@ -1,4 +1,4 @@
-#include "File.h"
+#include "../File.h"
 
 #include <fcntl.h>
 #include <sys/file.h>
@@ -10,9 +10,9 @@
 #include <cerrno>
 #include <utility>
 
+#include "../StopSignals.h"
+#include "../WriteFault.h"
 #include "PosixStatus.h"
-#include "StopSignals.h"
-#include "WriteFault.h"
 
 namespace sys {
 

@@ -1,4 +1,4 @@
-#include "AtomicFile.h"
+#include "../AtomicFile.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -9,8 +9,8 @@
 #include <random>
 #include <vector>
 
+#include "../StopSignals.h"
 #include "PosixStatus.h"
-#include "StopSignals.h"
 
 namespace sys {
 

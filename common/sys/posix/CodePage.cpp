@@ -1,11 +1,11 @@
-#include "CodePage.h"
+#include "../CodePage.h"
 
 #include <iconv.h>
 
 #include <algorithm>
 #include <cerrno>
 
-#include "PrivateUse.h"
+#include "../PrivateUse.h"
 
 namespace sys {
 

@@ -1,4 +1,4 @@
-#include "FolderListing.h"
+#include "../FolderListing.h"
 
 #include <dirent.h>
 #include <sys/stat.h>
@@ -6,7 +6,7 @@
 #include <cerrno>
 #include <memory>
 
-#include "Error.h"
+#include "../Error.h"
 
 namespace sys {
 
