@@ -6,10 +6,10 @@
 
 #include <atomic>
 #include <cerrno>
-#include <random>
 #include <vector>
 
 #include "../StopSignals.h"
+#include "../TemporaryName.h"
 #include "PosixStatus.h"
 
 namespace sys {
@@ -18,8 +18,6 @@ namespace {
 
 // The kernel's own limit: a longer chain fails with ELOOP anyway.
 constexpr int kLinkHopLimit = 40;
-// Keeps ".NAME.XXXXXX" within the 255 bytes a file name may have.
-constexpr std::size_t kTemporaryNameLimit = 200;
 
 std::atomic<bool> g_namedOnly{false};
 
@@ -42,9 +40,34 @@ std::string folderOf(const std::string& path) {
     return slash == 0 ? "/" : path.substr(0, slash);
 }
 
+// A fresh ".NAME.XXXXXX" beside `target` each time.
+std::string hiddenName(const std::string& target) {
+    const std::string folder = folderPrefix(target);
+    return folder + hiddenTemporaryName(std::string_view(target).substr(folder.size()));
+}
+
+// Runs `tryName(path)` with fresh hidden names until it does not fail with EEXIST; returns
+// the name taken, or an empty string with errno set.
+template <typename TryName>
+std::string takeHiddenName(const std::string& target, TryName tryName) {
+    for (int attempt = 0; attempt < kTemporaryNameAttempts; ++attempt) {
+        std::string path = hiddenName(target);
+        if (tryName(path)) {
+            return path;
+        }
+        if (errno != EEXIST) {
+            break;
+        }
+    }
+    return {};
+}
+
+}  // namespace
+
 // The path with every symbolic link at its end followed: the file a link points to is
 // replaced, not the link. A dangling link gives the path where the file is to be made.
-std::string followLinks(std::string path) {
+std::string AtomicFile::followLinks(const std::string& start) {
+    std::string path = start;
     for (int hop = 0; hop < kLinkHopLimit; ++hop) {
         struct stat info {};
         if (::lstat(path.c_str(), &info) != 0 || !S_ISLNK(info.st_mode)) {
@@ -61,55 +84,6 @@ std::string followLinks(std::string path) {
     throw Error(ELOOP, "follow the links of", path);
 }
 
-// A fresh ".NAME.XXXXXX" beside `target` each time.
-std::string hiddenName(const std::string& target) {
-    static constexpr char kLetters[] =
-        "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789";
-    thread_local std::random_device random;
-    const std::string folder = folderPrefix(target);
-    std::string name =
-        folder + "." + target.substr(folder.size()).substr(0, kTemporaryNameLimit) + ".XXXXXX";
-    for (std::size_t i = name.size() - 6; i < name.size(); ++i) {
-        name[i] = kLetters[random() % (sizeof kLetters - 1)];
-    }
-    return name;
-}
-
-// Runs `tryName(path)` with fresh hidden names until it does not fail with EEXIST; returns
-// the name taken, or an empty string with errno set.
-template <typename TryName>
-std::string takeHiddenName(const std::string& target, TryName tryName) {
-    for (int attempt = 0; attempt < 100; ++attempt) {
-        std::string path = hiddenName(target);
-        if (tryName(path)) {
-            return path;
-        }
-        if (errno != EEXIST) {
-            break;
-        }
-    }
-    return {};
-}
-
-}  // namespace
-
-AtomicFile::AtomicFile(const std::string& path, const Options& options)
-    : m_target(followLinks(path)), m_options(options) {
-    if (m_options.lockFolder) {
-        lockFolder();
-    }
-    examineTarget(options.notRegular);
-    if (!m_direct) {
-        openNew();
-    }
-}
-
-AtomicFile::~AtomicFile() {
-    if (!m_committed) {
-        discard();
-    }
-}
-
 void AtomicFile::lockFolder() {
     // Jobs that write into one folder read the same files there: one at a time.
     const std::string folder = folderOf(m_target);
@@ -123,26 +97,18 @@ void AtomicFile::lockFolder() {
     }
 }
 
-void AtomicFile::examineTarget(NotRegular notRegular) {
+std::optional<FileKind> AtomicFile::kindAtTarget() const {
     struct stat info {};
     if (::lstat(m_target.c_str(), &info) != 0) {
         if (errno == ENOENT) {
-            return;  // a new file
+            return std::nullopt;
         }
         throw Error(errno, "examine", m_target);
     }
-    const FileKind kind = kindOf(info.st_mode);
-    if (kind != FileKind::Regular) {
-        if (notRegular == NotRegular::Refuse) {
-            // Devices, FIFOs, sockets and folders are never opened, let alone replaced.
-            throw NotRegularTarget(kind, m_target);
-        }
-        if (kind == FileKind::Folder) {
-            throw Error(EISDIR, "create", m_target);
-        }
-        openDirect();
-        return;
-    }
+    return kindOf(info.st_mode);
+}
+
+void AtomicFile::openExisting() {
     // Read and write, as the new file will replace it: a file its user may not write is not
     // replaced either, though its folder would allow it.
     const int fd =
@@ -151,16 +117,14 @@ void AtomicFile::examineTarget(NotRegular notRegular) {
         throw Error(errno, "create", m_target);
     }
     m_existing = File(fd, m_target);
+    struct stat info {};
     if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
         m_existing = File();
         throw NotRegularTarget(kindOf(info.st_mode), m_target);  // swapped since examined
     }
-    if (m_options.lockFolder && !m_existing.tryLockExclusive()) {
-        throw InUse(m_target);
-    }
 }
 
-void AtomicFile::openDirect() {
+void AtomicFile::openDirect(FileKind) {
     int fd;
     do {
         fd = ::open(m_target.c_str(), O_WRONLY | O_TRUNC | O_CLOEXEC);

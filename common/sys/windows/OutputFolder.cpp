@@ -3,11 +3,10 @@
 #include <cerrno>
 #include <cstddef>
 #include <cstring>
-#include <iterator>
 #include <optional>
-#include <random>
 #include <vector>
 
+#include "../TemporaryName.h"
 #include "HandleStatus.h"
 #include "Win32.h"
 // After <windows.h>, which it needs.
@@ -297,16 +296,10 @@ bool resolvesElsewhere(const std::wstring& systemPath) {
 // A new hidden file ".NAME.XXXXXX" beside `systemPath`; its path goes to `hiddenPath`.
 HANDLE createHidden(const std::wstring& systemPath, const std::string& path,
                     std::wstring& hiddenPath) {
-    static constexpr wchar_t kLetters[] =
-        L"abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789";
-    thread_local std::mt19937 random{std::random_device{}()};
     const std::wstring folder = folderPart(systemPath);
-    for (int attempt = 0; attempt < 100; ++attempt) {
-        std::wstring name = L"." + lastName(systemPath).substr(0, 240) + L".XXXXXX";
-        for (std::size_t i = name.size() - 6; i < name.size(); ++i) {
-            name[i] = kLetters[random() % (std::size(kLetters) - 1)];
-        }
-        hiddenPath = folder + L"\\" + name;
+    const std::string name = win::utf8(lastName(systemPath));
+    for (int attempt = 0; attempt < kTemporaryNameAttempts; ++attempt) {
+        hiddenPath = folder + L"\\" + win::wide(hiddenTemporaryName(name));
         const HANDLE handle =
             ::CreateFileW(hiddenPath.c_str(), GENERIC_READ | GENERIC_WRITE, FILE_SHARE_READ,
                           nullptr, CREATE_NEW, FILE_ATTRIBUTE_HIDDEN, nullptr);
