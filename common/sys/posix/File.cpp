@@ -5,8 +5,6 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include <algorithm>
-#include <atomic>
 #include <cerrno>
 #include <utility>
 
@@ -37,59 +35,11 @@ struct stat statusOfOpen(Handle handle, const std::string& path) {
 
 }  // namespace
 
-// Calls `step(at, left, done)` until `size` bytes have passed, a read finds the end of the
-// file, or a call fails. Writes pass through the test seam first.
-template <typename Step>
-std::size_t File::transfer(void* buffer, std::size_t size, bool writing, Step step) const {
-    const char* verb = writing ? "write" : "read";
-    std::size_t done = 0;
-    while (done < size) {
-        std::size_t left = size - done;
-        if (writing) {
-            left = allowedByWriteFault(left);
-            if (left == 0) {
-                throw Error(ENOSPC, verb, m_path);
-            }
-        }
-        const ssize_t moved = step(static_cast<char*>(buffer) + done, left, done);
-        if (moved < 0) {
-            if (retry(errno)) {
-                continue;
-            }
-            throw Error(errno, verb, m_path);
-        }
-        if (moved == 0) {
-            if (writing) {
-                throw Error(EIO, verb, m_path);  // nothing taken: never a silent short write
-            }
-            break;  // the end of the file
-        }
-        done += static_cast<std::size_t>(moved);
-    }
-    return done;
+void File::closeQuietly(Handle handle) {
+    ::close(fdOf(handle));
 }
 
-File::~File() {
-    if (isOpen()) {
-        ::close(fdOf(m_handle));
-    }
-}
-
-File::File(File&& other) noexcept
-    : m_handle(std::exchange(other.m_handle, kNoHandle)), m_path(std::move(other.m_path)) {}
-
-File& File::operator=(File&& other) noexcept {
-    if (this != &other) {
-        if (isOpen()) {
-            ::close(fdOf(m_handle));
-        }
-        m_handle = std::exchange(other.m_handle, kNoHandle);
-        m_path = std::move(other.m_path);
-    }
-    return *this;
-}
-
-File File::openRead(const std::string& path, Input input) {
+File File::openForReading(const std::string& path, Input input) {
     // Non-blocking unless asked, so that a FIFO found where a file was expected cannot hang
     // a job.
     const int flags = O_RDONLY | O_CLOEXEC | (input == Input::WaitForWriter ? 0 : O_NONBLOCK);
@@ -100,17 +50,7 @@ File File::openRead(const std::string& path, Input input) {
     if (fd < 0) {
         throw Error(errno, "open", path);
     }
-    File file(fd, path);
-    if (input != Input::AsFound) {
-        const FileKind kind = kindOf(statusOfOpen(file.m_handle, path).st_mode);
-        if (input == Input::RegularOnly && kind != FileKind::Regular) {
-            throw NotRegularFile(kind, path);
-        }
-        if (kind == FileKind::Folder) {
-            throw Error(EISDIR, "open", path);
-        }
-    }
-    return file;
+    return File(fd, path);
 }
 
 FileKind File::kind() const {
@@ -148,32 +88,29 @@ void File::adviseSequential() const {
     (void)::posix_fadvise(fdOf(m_handle), 0, 0, POSIX_FADV_SEQUENTIAL);
 }
 
-std::size_t File::readAt(void* buffer, std::size_t size, std::int64_t offset) const {
-    return transfer(buffer, size, false, [&](char* at, std::size_t left, std::size_t done) {
-        return ::pread(fdOf(m_handle), at, left,
-                       static_cast<off_t>(offset + static_cast<std::int64_t>(done)));
-    });
+std::size_t File::readOnce(char* at, std::size_t size, std::optional<std::int64_t> offset) const {
+    ssize_t moved;
+    do {
+        moved = offset ? ::pread(fdOf(m_handle), at, size, static_cast<off_t>(*offset))
+                       : ::read(fdOf(m_handle), at, size);
+    } while (moved < 0 && retry(errno));
+    if (moved < 0) {
+        throw Error(errno, "read", m_path);
+    }
+    return static_cast<std::size_t>(moved);
 }
 
-std::size_t File::read(void* buffer, std::size_t size) {
-    return transfer(buffer, size, false, [&](char* at, std::size_t left, std::size_t) {
-        return ::read(fdOf(m_handle), at, left);
-    });
-}
-
-void File::writeAll(const void* data, std::size_t size) {
-    transfer(const_cast<void*>(data), size, true,
-             [&](const char* at, std::size_t left, std::size_t) {
-                 return ::write(fdOf(m_handle), at, left);
-             });
-}
-
-void File::writeAllAt(const void* data, std::size_t size, std::int64_t offset) {
-    transfer(const_cast<void*>(data), size, true,
-             [&](const char* at, std::size_t left, std::size_t done) {
-                 return ::pwrite(fdOf(m_handle), at, left,
-                                 static_cast<off_t>(offset + static_cast<std::int64_t>(done)));
-             });
+std::size_t File::writeOnce(const char* at, std::size_t size,
+                            std::optional<std::int64_t> offset) const {
+    ssize_t moved;
+    do {
+        moved = offset ? ::pwrite(fdOf(m_handle), at, size, static_cast<off_t>(*offset))
+                       : ::write(fdOf(m_handle), at, size);
+    } while (moved < 0 && retry(errno));
+    if (moved < 0) {
+        throw Error(errno, "write", m_path);
+    }
+    return static_cast<std::size_t>(moved);
 }
 
 void File::seek(std::int64_t offset) {
@@ -183,6 +120,7 @@ void File::seek(std::int64_t offset) {
 }
 
 std::size_t File::copyFrom(const File& source, std::int64_t& offset, std::size_t size) {
+    source.checkReadFault();
     const std::size_t allowed = allowedByWriteFault(size);
     if (allowed == 0) {
         throw Error(ENOSPC, "write", m_path);
@@ -221,14 +159,6 @@ void File::close() {
     if (::close(fd) != 0 && errno != EINTR) {
         throw Error(errno, "close", m_path);
     }
-}
-
-void File::failWritesAfter(std::int64_t bytes) {
-    setWriteFault(bytes);
-}
-
-void File::clearWriteFault() {
-    setWriteFault(-1);
 }
 
 }  // namespace sys
