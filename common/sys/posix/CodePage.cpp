@@ -1,11 +1,8 @@
-#include "../CodePage.h"
+#include "../CodePageConversion.h"
 
 #include <iconv.h>
 
-#include <algorithm>
 #include <cerrno>
-
-#include "../PrivateUse.h"
 
 namespace sys {
 
@@ -53,33 +50,14 @@ private:
     iconv_t m_cd;
 };
 
-// ASCII reads the same in GBK and in UTF-8, and most names are ASCII.
-bool isAscii(std::string_view text) {
-    return std::all_of(text.begin(), text.end(),
-                       [](char c) { return static_cast<unsigned char>(c) < 0x80; });
-}
-
 }  // namespace
 
-std::optional<std::string> convertGbkToUtf8(std::string_view gbk) {
-    if (isAscii(gbk)) {
-        return std::string(gbk);
-    }
+std::optional<std::string> systemGbkToUtf8(std::string_view gbk) {
     thread_local Converter converter("UTF-8", "GBK");
-    std::optional<std::string> utf8 = converter.convert(gbk);
-    if (utf8 && containsPrivateUse(*utf8)) {
-        return std::nullopt;
-    }
-    return utf8;
+    return converter.convert(gbk);
 }
 
-std::optional<std::string> convertUtf8ToGbk(std::string_view utf8) {
-    if (isAscii(utf8)) {
-        return std::string(utf8);
-    }
-    if (containsPrivateUse(utf8)) {
-        return std::nullopt;
-    }
+std::optional<std::string> systemUtf8ToGbk(std::string_view utf8) {
     thread_local Converter converter("GBK", "UTF-8");
     return converter.convert(utf8);
 }
