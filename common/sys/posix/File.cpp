@@ -25,6 +25,19 @@ bool retry(int error) {
     return error == EINTR && stopSignal() == 0;
 }
 
+// What `call` (a read or a write) moved, made again while a signal cuts it short.
+template <typename Call>
+std::size_t bytesMoved(Call call, const char* verb, const std::string& path) {
+    ssize_t moved;
+    do {
+        moved = call();
+    } while (moved < 0 && retry(errno));
+    if (moved < 0) {
+        throw Error(errno, verb, path);
+    }
+    return static_cast<std::size_t>(moved);
+}
+
 struct stat statusOfOpen(Handle handle, const std::string& path) {
     struct stat info {};
     if (::fstat(fdOf(handle), &info) != 0) {
@@ -89,28 +102,22 @@ void File::adviseSequential() const {
 }
 
 std::size_t File::readOnce(char* at, std::size_t size, std::optional<std::int64_t> offset) const {
-    ssize_t moved;
-    do {
-        moved = offset ? ::pread(fdOf(m_handle), at, size, static_cast<off_t>(*offset))
-                       : ::read(fdOf(m_handle), at, size);
-    } while (moved < 0 && retry(errno));
-    if (moved < 0) {
-        throw Error(errno, "read", m_path);
-    }
-    return static_cast<std::size_t>(moved);
+    return bytesMoved(
+        [&] {
+            return offset ? ::pread(fdOf(m_handle), at, size, static_cast<off_t>(*offset))
+                          : ::read(fdOf(m_handle), at, size);
+        },
+        "read", m_path);
 }
 
 std::size_t File::writeOnce(const char* at, std::size_t size,
                             std::optional<std::int64_t> offset) const {
-    ssize_t moved;
-    do {
-        moved = offset ? ::pwrite(fdOf(m_handle), at, size, static_cast<off_t>(*offset))
-                       : ::write(fdOf(m_handle), at, size);
-    } while (moved < 0 && retry(errno));
-    if (moved < 0) {
-        throw Error(errno, "write", m_path);
-    }
-    return static_cast<std::size_t>(moved);
+    return bytesMoved(
+        [&] {
+            return offset ? ::pwrite(fdOf(m_handle), at, size, static_cast<off_t>(*offset))
+                          : ::write(fdOf(m_handle), at, size);
+        },
+        "write", m_path);
 }
 
 void File::seek(std::int64_t offset) {

@@ -45,23 +45,6 @@ std::string folderOf(const std::string& path) {
     return root ? prefix : folder;
 }
 
-// A handle opened only to examine a path, closed with it.
-class Examined {
-public:
-    explicit Examined(HANDLE handle) : m_handle(handle) {}
-    ~Examined() {
-        if (m_handle != INVALID_HANDLE_VALUE) {
-            ::CloseHandle(m_handle);
-        }
-    }
-    Examined(const Examined&) = delete;
-    Examined& operator=(const Examined&) = delete;
-    HANDLE get() const { return m_handle; }
-
-private:
-    HANDLE m_handle;
-};
-
 HANDLE openToExamine(const std::string& path, bool follow) {
     return ::CreateFileW(
         win::systemPath(path).c_str(), FILE_READ_ATTRIBUTES,
@@ -71,7 +54,7 @@ HANDLE openToExamine(const std::string& path, bool follow) {
 
 // What is at `path` itself (a link is not followed); nothing when nothing is there.
 std::optional<FileStatus> statusAt(const std::string& path) {
-    const Examined examined(openToExamine(path, false));
+    const win::Examined examined(openToExamine(path, false));
     if (examined.get() == INVALID_HANDLE_VALUE) {
         const DWORD error = ::GetLastError();
         if (error == ERROR_FILE_NOT_FOUND || error == ERROR_PATH_NOT_FOUND) {
@@ -102,7 +85,7 @@ std::string AtomicFile::followLinks(const std::string& path) {
     if (!status || status->kind != FileKind::Link) {
         return path;
     }
-    const Examined examined(openToExamine(path, true));
+    const win::Examined examined(openToExamine(path, true));
     if (examined.get() == INVALID_HANDLE_VALUE) {
         win::throwLastError("follow the links of", path);
     }
