@@ -11,6 +11,7 @@
 // give them (as root), or gets those a newly created file would have.
 #pragma once
 
+#include <optional>
 #include <stdexcept>
 #include <string>
 
@@ -91,9 +92,18 @@ public:
     static void useNamedFilesOnly(bool namedOnly);
 
 private:
+    // The target with its links followed (each system's own rule).
+    static std::string followLinks(const std::string& path);
     void lockFolder();
     void examineTarget(NotRegular notRegular);
-    void openDirect();
+    // What is at the target itself; nothing when nothing is there. Throws Error when it
+    // cannot be examined.
+    std::optional<FileKind> kindAtTarget() const;
+    // Opens the regular file at the target, to keep its permissions while the new one is
+    // written; NotRegularTarget when it was swapped since it was examined.
+    void openExisting();
+    // Opens the device or pipe of that kind at the target to be written as it is.
+    void openDirect(FileKind kind);
     void openNew();
     void giveName();
 

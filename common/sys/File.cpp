@@ -1,77 +1,57 @@
+// What a file does the same on every system: its transfers in steps through the test seams,
+// what an open for reading accepts, and how it moves and goes. The calls themselves are each
+// system's own.
 #include "File.h"
 
-#include <fcntl.h>
-#include <sys/file.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
-#include <algorithm>
-#include <atomic>
 #include <cerrno>
 #include <utility>
 
-#include "PosixStatus.h"
-#include "StopSignals.h"
+#include "ReadFault.h"
 #include "WriteFault.h"
 
 namespace sys {
 
-namespace {
-
-int fdOf(Handle handle) {
-    return static_cast<int>(handle);
-}
-
-// Whether a call cut short by a signal is to be made again: not once a stop is asked for.
-bool retry(int error) {
-    return error == EINTR && stopSignal() == 0;
-}
-
-struct stat statusOfOpen(Handle handle, const std::string& path) {
-    struct stat info {};
-    if (::fstat(fdOf(handle), &info) != 0) {
-        throw Error(errno, "examine", path);
-    }
-    return info;
-}
-
-}  // namespace
-
-// Calls `step(at, left, done)` until `size` bytes have passed, a read finds the end of the
+// Calls readOnce or writeOnce until `size` bytes have passed, a read finds the end of the
 // file, or a call fails. Writes pass through the test seam first.
-template <typename Step>
-std::size_t File::transfer(void* buffer, std::size_t size, bool writing, Step step) const {
-    const char* verb = writing ? "write" : "read";
+std::size_t File::transfer(char* buffer, std::size_t size, bool writing,
+                           std::optional<std::int64_t> offset) const {
     std::size_t done = 0;
     while (done < size) {
         std::size_t left = size - done;
+        std::optional<std::int64_t> at;
+        if (offset) {
+            at = *offset + static_cast<std::int64_t>(done);
+        }
+        std::size_t moved = 0;
         if (writing) {
             left = allowedByWriteFault(left);
             if (left == 0) {
-                throw Error(ENOSPC, verb, m_path);
+                throw Error(ENOSPC, "write", m_path);
+            }
+            moved = writeOnce(buffer + done, left, at);
+            if (moved == 0) {
+                throw Error(EIO, "write", m_path);  // nothing taken: never a silent short write
+            }
+        } else {
+            moved = readOnce(buffer + done, left, at);
+            if (moved == 0) {
+                break;  // the end of the file
             }
         }
-        const ssize_t moved = step(static_cast<char*>(buffer) + done, left, done);
-        if (moved < 0) {
-            if (retry(errno)) {
-                continue;
-            }
-            throw Error(errno, verb, m_path);
-        }
-        if (moved == 0) {
-            if (writing) {
-                throw Error(EIO, verb, m_path);  // nothing taken: never a silent short write
-            }
-            break;  // the end of the file
-        }
-        done += static_cast<std::size_t>(moved);
+        done += moved;
     }
     return done;
 }
 
+void File::checkReadFault() const {
+    if (const int error = readFaultFor(m_path)) {
+        throw Error(error, "read", m_path);
+    }
+}
+
 File::~File() {
     if (isOpen()) {
-        ::close(fdOf(m_handle));
+        closeQuietly(m_handle);
     }
 }
 
@@ -81,7 +61,7 @@ File::File(File&& other) noexcept
 File& File::operator=(File&& other) noexcept {
     if (this != &other) {
         if (isOpen()) {
-            ::close(fdOf(m_handle));
+            closeQuietly(m_handle);
         }
         m_handle = std::exchange(other.m_handle, kNoHandle);
         m_path = std::move(other.m_path);
@@ -90,19 +70,9 @@ File& File::operator=(File&& other) noexcept {
 }
 
 File File::openRead(const std::string& path, Input input) {
-    // Non-blocking unless asked, so that a FIFO found where a file was expected cannot hang
-    // a job.
-    const int flags = O_RDONLY | O_CLOEXEC | (input == Input::WaitForWriter ? 0 : O_NONBLOCK);
-    int fd;
-    do {
-        fd = ::open(path.c_str(), flags);
-    } while (fd < 0 && retry(errno));
-    if (fd < 0) {
-        throw Error(errno, "open", path);
-    }
-    File file(fd, path);
+    File file = openForReading(path, input);
     if (input != Input::AsFound) {
-        const FileKind kind = kindOf(statusOfOpen(file.m_handle, path).st_mode);
+        const FileKind kind = file.kind();
         if (input == Input::RegularOnly && kind != FileKind::Regular) {
             throw NotRegularFile(kind, path);
         }
@@ -113,114 +83,22 @@ File File::openRead(const std::string& path, Input input) {
     return file;
 }
 
-FileKind File::kind() const {
-    return kindOf(statusOfOpen(m_handle, m_path).st_mode);
-}
-
-FileId File::id() const {
-    return statusFrom(statusOfOpen(m_handle, m_path)).id;
-}
-
-FileStatus File::status() const {
-    return statusFrom(statusOfOpen(m_handle, m_path));
-}
-
-std::int64_t File::size() const {
-    return statusOfOpen(m_handle, m_path).st_size;
-}
-
-bool File::tryLockExclusive() {
-    int result;
-    do {
-        result = ::flock(fdOf(m_handle), LOCK_EX | LOCK_NB);
-    } while (result != 0 && retry(errno));
-    if (result == 0) {
-        return true;
-    }
-    if (errno == EWOULDBLOCK) {
-        return false;
-    }
-    throw Error(errno, "lock", m_path);
-}
-
-void File::adviseSequential() const {
-    // Only a hint for the kernel's read-ahead: a failure changes nothing else.
-    (void)::posix_fadvise(fdOf(m_handle), 0, 0, POSIX_FADV_SEQUENTIAL);
-}
-
 std::size_t File::readAt(void* buffer, std::size_t size, std::int64_t offset) const {
-    return transfer(buffer, size, false, [&](char* at, std::size_t left, std::size_t done) {
-        return ::pread(fdOf(m_handle), at, left,
-                       static_cast<off_t>(offset + static_cast<std::int64_t>(done)));
-    });
+    checkReadFault();
+    return transfer(static_cast<char*>(buffer), size, false, offset);
 }
 
 std::size_t File::read(void* buffer, std::size_t size) {
-    return transfer(buffer, size, false, [&](char* at, std::size_t left, std::size_t) {
-        return ::read(fdOf(m_handle), at, left);
-    });
+    checkReadFault();
+    return transfer(static_cast<char*>(buffer), size, false, std::nullopt);
 }
 
 void File::writeAll(const void* data, std::size_t size) {
-    transfer(const_cast<void*>(data), size, true,
-             [&](const char* at, std::size_t left, std::size_t) {
-                 return ::write(fdOf(m_handle), at, left);
-             });
+    transfer(static_cast<char*>(const_cast<void*>(data)), size, true, std::nullopt);
 }
 
 void File::writeAllAt(const void* data, std::size_t size, std::int64_t offset) {
-    transfer(const_cast<void*>(data), size, true,
-             [&](const char* at, std::size_t left, std::size_t done) {
-                 return ::pwrite(fdOf(m_handle), at, left,
-                                 static_cast<off_t>(offset + static_cast<std::int64_t>(done)));
-             });
-}
-
-void File::seek(std::int64_t offset) {
-    if (::lseek(fdOf(m_handle), static_cast<off_t>(offset), SEEK_SET) < 0) {
-        throw Error(errno, "seek in", m_path);
-    }
-}
-
-std::size_t File::copyFrom(const File& source, std::int64_t& offset, std::size_t size) {
-    const std::size_t allowed = allowedByWriteFault(size);
-    if (allowed == 0) {
-        throw Error(ENOSPC, "write", m_path);
-    }
-    while (true) {
-        off_t from = static_cast<off_t>(offset);
-        const ssize_t copied =
-            ::copy_file_range(fdOf(source.m_handle), &from, fdOf(m_handle), nullptr, allowed, 0);
-        if (copied >= 0) {
-            offset = from;
-            return static_cast<std::size_t>(copied);
-        }
-        switch (errno) {
-            case EINTR:
-                if (retry(errno)) {
-                    continue;
-                }
-                throw Error(errno, "write", m_path);
-            case EXDEV:
-            case EINVAL:
-            case ENOSYS:
-            case EOPNOTSUPP:
-            case EBADF:
-                return 0;  // not possible between these files: copy through a buffer
-            default:
-                throw Error(errno, "write", m_path);
-        }
-    }
-}
-
-void File::close() {
-    if (!isOpen()) {
-        return;
-    }
-    const int fd = fdOf(std::exchange(m_handle, kNoHandle));
-    if (::close(fd) != 0 && errno != EINTR) {
-        throw Error(errno, "close", m_path);
-    }
+    transfer(static_cast<char*>(const_cast<void*>(data)), size, true, offset);
 }
 
 void File::failWritesAfter(std::int64_t bytes) {
@@ -229,6 +107,14 @@ void File::failWritesAfter(std::int64_t bytes) {
 
 void File::clearWriteFault() {
     setWriteFault(-1);
+}
+
+void File::failReadOf(const std::string& path, int nth, int error) {
+    setReadFault(path, nth, error);
+}
+
+void File::clearReadFault() {
+    setReadFault({}, 0, 0);
 }
 
 }  // namespace sys

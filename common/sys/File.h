@@ -1,11 +1,13 @@
 // An open file with errors that carry the verb, the path and the system's reason. Writes pass
-// through one seam that tests can make fail after N bytes. A call that waits and is cut short
+// through one seam that tests can make fail after N bytes, reads through one that can make
+// the N-th read of a file fail. A call that waits and is cut short
 // by a stop signal is made again, unless a stop was asked for: then it fails with EINTR and
 // the job's own check of the stop takes over.
 #pragma once
 
 #include <cstddef>
 #include <cstdint>
+#include <optional>
 #include <string>
 
 #include "Error.h"
@@ -88,13 +90,29 @@ public:
     // The test seam: every write after `bytes` more bytes fails with ENOSPC.
     static void failWritesAfter(std::int64_t bytes);
     static void clearWriteFault();
+    // The test seam: the `nth` read from now (1: the next) of the file opened at `path` fails
+    // with the error number `error`, once. Each read and readAt counts one, and so does a
+    // copy from the file in the kernel.
+    static void failReadOf(const std::string& path, int nth, int error);
+    static void clearReadFault();
 
 private:
     friend class AtomicFile;
     friend class OutputFolder;
     File(Handle handle, std::string path) : m_handle(handle), m_path(std::move(path)) {}
-    template <typename Step>
-    std::size_t transfer(void* buffer, std::size_t size, bool writing, Step step) const;
+    // Each system's own: the open of openRead, and a close whose failure no one hears of.
+    static File openForReading(const std::string& path, Input input);
+    static void closeQuietly(Handle handle);
+    // One call of the system's, each system's own: at most `size` bytes at `offset`, or at
+    // the file's position when there is none. The bytes moved, 0 at the end of the file (or
+    // when a write took nothing); throws Error.
+    std::size_t readOnce(char* at, std::size_t size, std::optional<std::int64_t> offset) const;
+    std::size_t writeOnce(const char* at, std::size_t size,
+                          std::optional<std::int64_t> offset) const;
+    std::size_t transfer(char* buffer, std::size_t size, bool writing,
+                         std::optional<std::int64_t> offset) const;
+    // Throws the error the read seam holds for this file's read now begun.
+    void checkReadFault() const;
 
     Handle m_handle = kNoHandle;
     std::string m_path;

@@ -148,7 +148,24 @@ private:
     Handle enter(const std::vector<std::string>& folders, bool make = true);
     void closeChainFrom(std::size_t level);
     void release();
+    // The first `count` folders joined by this system's separator.
     std::string relative(const std::vector<std::string>& folders, std::size_t count) const;
+    // The path of `name` in the folder `folders` below this one, as errors name it.
+    std::string pathOf(const std::vector<std::string>& folders, const std::string& name) const;
+
+    // Each system's own steps.
+    static void closeFolder(Handle handle);
+    // Opens (first making it, if `make`) folders[level] in `parent`, which holds the folders
+    // before it, never through a link. Throws ReservedFolder, LinkInWay or Error.
+    Handle enterOne(Handle parent, const std::vector<std::string>& folders, std::size_t level,
+                    bool make);
+    // Creates `name` in the held `folder` (the folder `folders`; `path` as errors name it)
+    // as create() says, and makes it the pending file.
+    File createIn(Handle folder, const std::vector<std::string>& folders, const std::string& name,
+                  const std::string& path, const OnExisting& onExisting);
+    // Removes the pending file; after its close, puts it in its place (the file is `shown`).
+    void removePending();
+    void placePending(const std::string& shown);
     // Whether `name` is the reserved folder's, ignoring ASCII case.
     bool isReservedTop(std::string_view name) const;
 

@@ -1,6 +1,7 @@
-// What the output folder does the same on every system: how parts resolve to a place, how a
-// link in the way is told and looked for, and how the folder moves and goes (release() and
-// enter() are each system's own).
+// What the output folder does the same on every system: how parts resolve to a place and
+// are named, how the chain of open folders is kept, how a file is created, committed and
+// discarded, how a link in the way is told and looked for, and how the folder moves and goes.
+// What reaches the disk is each system's own.
 #include "OutputFolder.h"
 
 #include <cerrno>
@@ -24,8 +25,26 @@ bool OutputFolder::isReservedTop(std::string_view name) const {
     return !m_reservedTop.empty() && names::caseFolded(name) == names::caseFolded(m_reservedTop);
 }
 
+OutputFolder::OutputFolder(Handle handle, std::string path)
+    : m_handle(handle), m_path(std::move(path)) {}
+
 OutputFolder::~OutputFolder() {
     release();
+}
+
+void OutputFolder::release() {
+    closeChainFrom(0);
+    if (m_handle != kNoHandle) {
+        closeFolder(m_handle);
+        m_handle = kNoHandle;
+    }
+}
+
+void OutputFolder::closeChainFrom(std::size_t level) {
+    while (m_chain.size() > level) {
+        closeFolder(m_chain.back().second);
+        m_chain.pop_back();
+    }
 }
 
 OutputFolder::OutputFolder(OutputFolder&& other) noexcept {
@@ -65,6 +84,75 @@ std::vector<std::string> OutputFolder::resolve(const std::vector<std::string>& p
         resolved.push_back(parts.back());
     }
     return resolved;
+}
+
+std::string OutputFolder::relative(const std::vector<std::string>& folders,
+                                   std::size_t count) const {
+    std::string joined;
+    for (std::size_t i = 0; i < count; ++i) {
+        if (i > 0) {
+            joined += pathSeparator();
+        }
+        joined += folders[i];
+    }
+    return joined;
+}
+
+std::string OutputFolder::pathOf(const std::vector<std::string>& folders,
+                                 const std::string& name) const {
+    std::string path = m_path;
+    for (const std::string& folder : folders) {
+        path += pathSeparator() + folder;
+    }
+    return path + pathSeparator() + name;
+}
+
+Handle OutputFolder::enter(const std::vector<std::string>& folders, bool make) {
+    std::size_t shared = 0;
+    while (shared < m_chain.size() && shared < folders.size() &&
+           m_chain[shared].first == folders[shared]) {
+        ++shared;
+    }
+    closeChainFrom(shared);
+    Handle parent = shared == 0 ? m_handle : m_chain[shared - 1].second;
+    for (std::size_t i = shared; i < folders.size(); ++i) {
+        if (i == 0 && isReservedTop(folders[0])) {
+            throw ReservedFolder(folders[0]);
+        }
+        const Handle held = enterOne(parent, folders, i, make);
+        m_chain.emplace_back(folders[i], held);
+        parent = held;
+    }
+    return parent;
+}
+
+File OutputFolder::create(const std::vector<std::string>& parts, const OnExisting& onExisting) {
+    refuseSeparators(parts);
+    const std::vector<std::string> folders = foldersOf(parts);
+    const std::string name = parts.empty() ? std::string() : parts.back();
+    const Handle folder = enter(folders);
+    const std::string path = pathOf(folders, name);
+    if (name.empty() || name == "." || name == "..") {
+        throw Error(EISDIR, "create", path);
+    }
+    return createIn(folder, folders, name, path, onExisting);
+}
+
+void OutputFolder::commit(File& file) {
+    const std::string shown = file.path();
+    try {
+        file.close();
+    } catch (const Error&) {
+        removePending();
+        throw;
+    }
+    placePending(shown);
+}
+
+void OutputFolder::discard(File& file) {
+    file = File();
+    removePending();
+    m_pendingPlace.clear();
 }
 
 bool OutputFolder::holdsSeparator(const std::string& part) {

@@ -3,10 +3,12 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
+#include <cerrno>
 #include <filesystem>
 #include <string>
 
 #include "TempFolder.h"
+#include "sys/AtomicFile.h"
 #include "sys/File.h"
 #include "sys/FileStatus.h"
 
@@ -47,6 +49,25 @@ TEST(FilePosix, FifosAndDevicesAreOpenedOnlyAsTheInputPolicySays) {
             EXPECT_EQ(refused.error(), EINVAL);
         }
     }
+}
+
+TEST(FilePosix, TheReadSeamCountsACopyInTheKernelAsARead) {
+    TempDir dir;
+    writeBytes(dir.file("in"), {'a', 'b', 'c'});
+    const File in = File::openRead(dir.file("in"));
+    AtomicFile out(dir.file("out"), {});
+    File::failReadOf(dir.file("in"), 1, EIO);
+    std::int64_t offset = 0;
+    try {
+        out.file().copyFrom(in, offset, 3);
+        ADD_FAILURE() << "the copy went on";
+    } catch (const Error& error) {
+        EXPECT_EQ(error.error(), EIO);
+        EXPECT_EQ(error.verb(), "read");
+        EXPECT_EQ(error.path(), dir.file("in"));
+    }
+    EXPECT_EQ(offset, 0);
+    File::clearReadFault();
 }
 
 TEST(FilePosix, ErrorsGiveTheCLibrarysWording) {

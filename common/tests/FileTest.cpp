@@ -110,5 +110,34 @@ TEST(File, TheWriteSeamFailsWritesAfterTheGivenBytes) {
               (std::vector<std::uint8_t>{'a', 'b', 'c', 'd'}));
 }
 
+TEST(File, TheReadSeamFailsTheNthReadOfThatFileOnce) {
+    TempDir dir;
+    writeBytes(dir.file("in"), {'a', 'b', 'c', 'd'});
+    writeBytes(dir.file("other"), {'x'});
+    File in = File::openRead(dir.file("in"));
+    File other = File::openRead(dir.file("other"));
+    File::failReadOf(dir.file("in"), 3, EIO);
+    char byte = 0;
+    EXPECT_EQ(in.read(&byte, 1), 1u);
+    EXPECT_EQ(other.read(&byte, 1), 1u) << "another file's reads do not count";
+    EXPECT_EQ(in.readAt(&byte, 1, 3), 1u);
+    EXPECT_EQ(byte, 'd');
+    try {
+        in.readAt(&byte, 1, 0);
+        ADD_FAILURE() << "the third read went on";
+    } catch (const Error& error) {
+        EXPECT_EQ(error.error(), EIO);
+        EXPECT_EQ(error.verb(), "read");
+        EXPECT_EQ(error.path(), dir.file("in"));
+    }
+    EXPECT_EQ(in.read(&byte, 1), 1u) << "the fault is spent";
+    EXPECT_EQ(byte, 'b');
+
+    File::failReadOf(dir.file("in"), 1, ENOSPC);
+    File::clearReadFault();
+    EXPECT_EQ(in.read(&byte, 1), 1u);
+    EXPECT_EQ(byte, 'c');
+}
+
 }  // namespace
 }  // namespace sys

@@ -8,8 +8,8 @@
 #include <vector>
 
 #include "BmpFixture.h"
-#include "sys/BmpDecoder.h"
-#include "sys/PictureFormat.h"
+#include "pictures/BmpDecoder.h"
+#include "pictures/PictureFormat.h"
 
 namespace reelforge {
 namespace {

@@ -2,8 +2,8 @@
 
 #include <cerrno>
 #include <optional>
-#include <random>
 
+#include "../TemporaryName.h"
 #include "HandleStatus.h"
 #include "Win32.h"
 #include "names/WindowsNames.h"
@@ -11,9 +11,6 @@
 namespace sys {
 
 namespace {
-
-// Keeps ".NAME.XXXXXX" within the 255 characters a file name may have.
-constexpr std::size_t kTemporaryNameLimit = 200;
 
 // The attributes a replacement takes over from the file it replaces.
 constexpr DWORD kKeptAttributes = FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_SYSTEM |
@@ -48,23 +45,6 @@ std::string folderOf(const std::string& path) {
     return root ? prefix : folder;
 }
 
-// A handle opened only to examine a path, closed with it.
-class Examined {
-public:
-    explicit Examined(HANDLE handle) : m_handle(handle) {}
-    ~Examined() {
-        if (m_handle != INVALID_HANDLE_VALUE) {
-            ::CloseHandle(m_handle);
-        }
-    }
-    Examined(const Examined&) = delete;
-    Examined& operator=(const Examined&) = delete;
-    HANDLE get() const { return m_handle; }
-
-private:
-    HANDLE m_handle;
-};
-
 HANDLE openToExamine(const std::string& path, bool follow) {
     return ::CreateFileW(
         win::systemPath(path).c_str(), FILE_READ_ATTRIBUTES,
@@ -74,7 +54,7 @@ HANDLE openToExamine(const std::string& path, bool follow) {
 
 // What is at `path` itself (a link is not followed); nothing when nothing is there.
 std::optional<FileStatus> statusAt(const std::string& path) {
-    const Examined examined(openToExamine(path, false));
+    const win::Examined examined(openToExamine(path, false));
     if (examined.get() == INVALID_HANDLE_VALUE) {
         const DWORD error = ::GetLastError();
         if (error == ERROR_FILE_NOT_FOUND || error == ERROR_PATH_NOT_FOUND) {
@@ -95,15 +75,17 @@ std::string shownPath(std::wstring path) {
     return win::utf8(path);
 }
 
+}  // namespace
+
 // The path with a symbolic link (or junction) at its end followed, so that the file it
 // points to is replaced, as on Linux. A link that leads nowhere is refused: Windows gives
 // no portable way to make a file where it would point.
-std::string followLinks(const std::string& path) {
+std::string AtomicFile::followLinks(const std::string& path) {
     const std::optional<FileStatus> status = statusAt(path);
     if (!status || status->kind != FileKind::Link) {
         return path;
     }
-    const Examined examined(openToExamine(path, true));
+    const win::Examined examined(openToExamine(path, true));
     if (examined.get() == INVALID_HANDLE_VALUE) {
         win::throwLastError("follow the links of", path);
     }
@@ -123,18 +105,12 @@ std::string followLinks(const std::string& path) {
     }
 }
 
+namespace {
+
 // A fresh ".NAME.XXXXXX" beside `target` each time.
 std::string hiddenName(const std::string& target) {
-    static constexpr char kLetters[] =
-        "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789";
-    thread_local std::mt19937 random{std::random_device{}()};
     const std::string folder = folderPrefix(target);
-    std::string name =
-        folder + "." + target.substr(folder.size()).substr(0, kTemporaryNameLimit) + ".XXXXXX";
-    for (std::size_t i = name.size() - 6; i < name.size(); ++i) {
-        name[i] = kLetters[random() % (sizeof kLetters - 1)];
-    }
-    return name;
+    return folder + hiddenTemporaryName(std::string_view(target).substr(folder.size()));
 }
 
 // Marks the new file to go when its handle closes, which the system does for a process that
@@ -167,23 +143,6 @@ void setAttributes(const File& file, HANDLE handle, DWORD attributes) {
 
 }  // namespace
 
-AtomicFile::AtomicFile(const std::string& path, const Options& options)
-    : m_target(followLinks(path)), m_options(options) {
-    if (m_options.lockFolder) {
-        lockFolder();
-    }
-    examineTarget(options.notRegular);
-    if (!m_direct) {
-        openNew();
-    }
-}
-
-AtomicFile::~AtomicFile() {
-    if (!m_committed) {
-        discard();
-    }
-}
-
 void AtomicFile::lockFolder() {
     // Jobs that write into one folder read the same files there: one at a time. The folder
     // is held with the right to add files and shared for reading only, so that a second job
@@ -204,28 +163,15 @@ void AtomicFile::lockFolder() {
     m_folderLock = File(win::fromHandle(handle), folder);
 }
 
-void AtomicFile::examineTarget(NotRegular notRegular) {
+std::optional<FileKind> AtomicFile::kindAtTarget() const {
     const std::optional<FileStatus> status = statusAt(m_target);
     if (!status) {
-        return;  // a new file
+        return std::nullopt;
     }
-    if (status->kind != FileKind::Regular) {
-        if (notRegular == NotRegular::Refuse) {
-            // Devices, pipes and folders are never opened, let alone replaced.
-            throw NotRegularTarget(status->kind, m_target);
-        }
-        if (status->kind == FileKind::Folder) {
-            throw Error(EISDIR, "create", m_target);
-        }
-        // "aux.ani" would write into the device AUX: only the device's full form does.
-        const std::string name = m_target.substr(m_target.find_last_of("\\/:") + 1);
-        if (status->kind == FileKind::Device && m_target.rfind("\\\\.\\", 0) != 0 &&
-            names::windowsNameHazard(name) == std::string("a device name")) {
-            throw NamesDevice(m_target);
-        }
-        openDirect();
-        return;
-    }
+    return status->kind;
+}
+
+void AtomicFile::openExisting() {
     // Held for reading, shared for reading only: no one else changes, renames or removes
     // it while the new one is written, and the job itself may still read it.
     const HANDLE handle =
@@ -250,12 +196,15 @@ void AtomicFile::examineTarget(NotRegular notRegular) {
         m_existing = File();
         throw Error(EACCES, "create", m_target);
     }
-    if (m_options.lockFolder && !m_existing.tryLockExclusive()) {
-        throw InUse(m_target);
-    }
 }
 
-void AtomicFile::openDirect() {
+void AtomicFile::openDirect(FileKind kind) {
+    // "aux.ani" would write into the device AUX: only the device's full form does.
+    const std::string name = m_target.substr(m_target.find_last_of("\\/:") + 1);
+    if (kind == FileKind::Device && m_target.rfind("\\\\.\\", 0) != 0 &&
+        names::windowsNameHazard(name) == std::string("a device name")) {
+        throw NamesDevice(m_target);
+    }
     const HANDLE handle =
         ::CreateFileW(win::systemPath(m_target).c_str(), GENERIC_WRITE,
                       FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_EXISTING, 0, nullptr);
@@ -273,7 +222,8 @@ void AtomicFile::openNew() {
     const DWORD kept =
         m_existing.isOpen() ? keptAttributesOf(win::toHandle(m_existing.m_handle)) : 0;
     DWORD error = ERROR_FILE_EXISTS;
-    for (int attempt = 0; attempt < 100 && error == ERROR_FILE_EXISTS; ++attempt) {
+    for (int attempt = 0; attempt < kTemporaryNameAttempts && error == ERROR_FILE_EXISTS;
+         ++attempt) {
         const std::string name = hiddenName(m_target);
         const HANDLE handle =
             ::CreateFileW(win::systemPath(name).c_str(), GENERIC_READ | GENERIC_WRITE | DELETE, 0,

@@ -1,7 +1,6 @@
 #include <optional>
 
-#include "../CodePage.h"
-#include "../PrivateUse.h"
+#include "../CodePageConversion.h"
 #include "Win32.h"
 
 namespace sys {
@@ -10,15 +9,6 @@ namespace {
 
 // Windows' own name of GBK.
 constexpr UINT kGbkCodePage = 936;
-
-bool isAscii(std::string_view text) {
-    for (const char c : text) {
-        if (static_cast<unsigned char>(c) >= 0x80) {
-            return false;
-        }
-    }
-    return true;
-}
 
 // Nothing for bytes that are not valid in `codePage`, which MB_ERR_INVALID_CHARS makes the
 // call refuse instead of turning them into U+FFFD.
@@ -55,29 +45,15 @@ std::optional<std::string> toGbk(std::wstring_view text) {
 
 }  // namespace
 
-std::optional<std::string> convertGbkToUtf8(std::string_view gbk) {
-    if (isAscii(gbk)) {
-        return std::string(gbk);
-    }
+std::optional<std::string> systemGbkToUtf8(std::string_view gbk) {
     const std::optional<std::wstring> utf16 = toUtf16(kGbkCodePage, gbk);
     if (!utf16) {
         return std::nullopt;
     }
-    std::string utf8 = win::utf8(*utf16);
-    // The user-defined areas decode to private-use characters here, and not on Linux.
-    if (containsPrivateUse(utf8)) {
-        return std::nullopt;
-    }
-    return utf8;
+    return win::utf8(*utf16);
 }
 
-std::optional<std::string> convertUtf8ToGbk(std::string_view utf8) {
-    if (isAscii(utf8)) {
-        return std::string(utf8);
-    }
-    if (containsPrivateUse(utf8)) {
-        return std::nullopt;
-    }
+std::optional<std::string> systemUtf8ToGbk(std::string_view utf8) {
     const std::optional<std::wstring> utf16 = toUtf16(CP_UTF8, utf8);
     if (!utf16) {
         return std::nullopt;

@@ -2,9 +2,9 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <optional>
 #include <utility>
 
-#include "../WriteFault.h"
 #include "HandleStatus.h"
 #include "Win32.h"
 
@@ -34,14 +34,6 @@ OVERLAPPED lockRange() {
     return overlapped;
 }
 
-void closeQuietly(Handle handle) {
-    // A lock goes with its handle, but only "in time": undone here so that the next job
-    // finds the file free at once.
-    OVERLAPPED range = lockRange();
-    ::UnlockFileEx(win::toHandle(handle), 0, 1, 0, &range);
-    ::CloseHandle(win::toHandle(handle));
-}
-
 // The file pointer, so that a positioned transfer can leave it where it was (pread and
 // pwrite do not move it; ReadFile with an offset does).
 class KeptPosition {
@@ -63,14 +55,21 @@ private:
     bool m_kept = false;
 };
 
-// One ReadFile or WriteFile; -1 with the Windows error in `error`. The end of a file and
-// the writer's end of a pipe both read as 0.
-long step(HANDLE handle, char* at, std::size_t left, bool writing, OVERLAPPED* where,
-          DWORD& error) {
+// One ReadFile or WriteFile, at `offset` (the file pointer left where it was) or at the
+// file's position; -1 with the Windows error in `error`. The end of a file and the writer's
+// end of a pipe both read as 0.
+long step(HANDLE handle, char* at, std::size_t left, bool writing,
+          std::optional<std::int64_t> offset, DWORD& error) {
+    std::optional<KeptPosition> kept;
+    OVERLAPPED where{};
+    if (offset) {
+        kept.emplace(handle);
+        where = atOffset(*offset);
+    }
     DWORD moved = 0;
     const auto wanted = static_cast<DWORD>(std::min(left, kStepLimit));
-    const BOOL done = writing ? ::WriteFile(handle, at, wanted, &moved, where)
-                              : ::ReadFile(handle, at, wanted, &moved, where);
+    const BOOL done = writing ? ::WriteFile(handle, at, wanted, &moved, offset ? &where : nullptr)
+                              : ::ReadFile(handle, at, wanted, &moved, offset ? &where : nullptr);
     if (done) {
         return static_cast<long>(moved);
     }
@@ -83,62 +82,15 @@ long step(HANDLE handle, char* at, std::size_t left, bool writing, OVERLAPPED* w
 
 }  // namespace
 
-// Calls `step(at, left, done)` until `size` bytes have passed, a read finds the end of the
-// file, or a call fails. Writes pass through the test seam first.
-template <typename Step>
-std::size_t File::transfer(void* buffer, std::size_t size, bool writing, Step stepOnce) const {
-    const char* verb = writing ? "write" : "read";
-    std::size_t done = 0;
-    while (done < size) {
-        std::size_t left = size - done;
-        if (writing) {
-            left = allowedByWriteFault(left);
-            if (left == 0) {
-                throw Error(ENOSPC, verb, m_path);
-            }
-        }
-        DWORD error = NO_ERROR;
-        const long moved = stepOnce(static_cast<char*>(buffer) + done, left, done, error);
-        if (moved < 0) {
-            // A folder opens (to be refused by its kind) but cannot be read: EISDIR, as on
-            // Linux, rather than the "invalid function" Windows gives.
-            if (!writing && kind() == FileKind::Folder) {
-                throw Error(EISDIR, verb, m_path);
-            }
-            win::throwSystemError(error, verb, m_path);
-        }
-        if (moved == 0) {
-            if (writing) {
-                throw Error(EIO, verb, m_path);  // nothing taken: never a silent short write
-            }
-            break;  // the end of the file
-        }
-        done += static_cast<std::size_t>(moved);
-    }
-    return done;
+void File::closeQuietly(Handle handle) {
+    // A lock goes with its handle, but only "in time": undone here so that the next job
+    // finds the file free at once.
+    OVERLAPPED range = lockRange();
+    ::UnlockFileEx(win::toHandle(handle), 0, 1, 0, &range);
+    ::CloseHandle(win::toHandle(handle));
 }
 
-File::~File() {
-    if (isOpen()) {
-        closeQuietly(m_handle);
-    }
-}
-
-File::File(File&& other) noexcept
-    : m_handle(std::exchange(other.m_handle, kNoHandle)), m_path(std::move(other.m_path)) {}
-
-File& File::operator=(File&& other) noexcept {
-    if (this != &other) {
-        if (isOpen()) {
-            closeQuietly(m_handle);
-        }
-        m_handle = std::exchange(other.m_handle, kNoHandle);
-        m_path = std::move(other.m_path);
-    }
-    return *this;
-}
-
-File File::openRead(const std::string& path, Input input) {
+File File::openForReading(const std::string& path, Input) {
     // Others may read it too, but not change it while it is read. A symbolic link is
     // followed, as open() follows it on Linux. Backup semantics let a folder be opened, so
     // that it is refused by its kind rather than by a misleading "access denied".
@@ -148,17 +100,7 @@ File File::openRead(const std::string& path, Input input) {
     if (handle == INVALID_HANDLE_VALUE) {
         win::throwLastError("open", path);
     }
-    File file(win::fromHandle(handle), path);
-    if (input != Input::AsFound) {
-        const FileKind kind = file.kind();
-        if (input == Input::RegularOnly && kind != FileKind::Regular) {
-            throw NotRegularFile(kind, path);
-        }
-        if (kind == FileKind::Folder) {
-            throw Error(EISDIR, "open", path);
-        }
-    }
-    return file;
+    return File(win::fromHandle(handle), path);
 }
 
 FileKind File::kind() const {
@@ -198,38 +140,29 @@ void File::adviseSequential() const {
     // Windows reads ahead by the pattern it sees; the hint is given at open or not at all.
 }
 
-std::size_t File::readAt(void* buffer, std::size_t size, std::int64_t offset) const {
-    const HANDLE handle = win::toHandle(m_handle);
-    const KeptPosition kept(handle);
-    return transfer(buffer, size, false,
-                    [&](char* at, std::size_t left, std::size_t done, DWORD& error) {
-                        OVERLAPPED where = atOffset(offset + static_cast<std::int64_t>(done));
-                        return step(handle, at, left, false, &where, error);
-                    });
+std::size_t File::readOnce(char* at, std::size_t size, std::optional<std::int64_t> offset) const {
+    DWORD error = NO_ERROR;
+    const long moved = step(win::toHandle(m_handle), at, size, false, offset, error);
+    if (moved < 0) {
+        // A folder opens (to be refused by its kind) but cannot be read: EISDIR, as on
+        // Linux, rather than the "invalid function" Windows gives.
+        if (kind() == FileKind::Folder) {
+            throw Error(EISDIR, "read", m_path);
+        }
+        win::throwSystemError(error, "read", m_path);
+    }
+    return static_cast<std::size_t>(moved);
 }
 
-std::size_t File::read(void* buffer, std::size_t size) {
-    return transfer(buffer, size, false,
-                    [&](char* at, std::size_t left, std::size_t, DWORD& error) {
-                        return step(win::toHandle(m_handle), at, left, false, nullptr, error);
-                    });
-}
-
-void File::writeAll(const void* data, std::size_t size) {
-    transfer(const_cast<void*>(data), size, true,
-             [&](char* at, std::size_t left, std::size_t, DWORD& error) {
-                 return step(win::toHandle(m_handle), at, left, true, nullptr, error);
-             });
-}
-
-void File::writeAllAt(const void* data, std::size_t size, std::int64_t offset) {
-    const HANDLE handle = win::toHandle(m_handle);
-    const KeptPosition kept(handle);
-    transfer(const_cast<void*>(data), size, true,
-             [&](char* at, std::size_t left, std::size_t done, DWORD& error) {
-                 OVERLAPPED where = atOffset(offset + static_cast<std::int64_t>(done));
-                 return step(handle, at, left, true, &where, error);
-             });
+std::size_t File::writeOnce(const char* at, std::size_t size,
+                            std::optional<std::int64_t> offset) const {
+    DWORD error = NO_ERROR;
+    const long moved =
+        step(win::toHandle(m_handle), const_cast<char*>(at), size, true, offset, error);
+    if (moved < 0) {
+        win::throwSystemError(error, "write", m_path);
+    }
+    return static_cast<std::size_t>(moved);
 }
 
 void File::seek(std::int64_t offset) {
@@ -255,14 +188,6 @@ void File::close() {
     if (!::CloseHandle(handle)) {
         win::throwLastError("close", m_path);
     }
-}
-
-void File::failWritesAfter(std::int64_t bytes) {
-    setWriteFault(bytes);
-}
-
-void File::clearWriteFault() {
-    setWriteFault(-1);
 }
 
 }  // namespace sys

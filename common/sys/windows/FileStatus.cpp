@@ -7,35 +7,15 @@
 
 namespace sys {
 
-namespace {
-
-// Closes a handle that was opened only to be examined.
-class Examined {
-public:
-    explicit Examined(HANDLE handle) : m_handle(handle) {}
-    ~Examined() {
-        if (m_handle != INVALID_HANDLE_VALUE) {
-            ::CloseHandle(m_handle);
-        }
-    }
-    Examined(const Examined&) = delete;
-    Examined& operator=(const Examined&) = delete;
-    HANDLE get() const { return m_handle; }
-
-private:
-    HANDLE m_handle;
-};
-
-}  // namespace
-
 std::optional<FileStatus> statusOf(const std::string& path, Links links) {
     // No access asked but the attributes: a file that a job holds without sharing can still
     // be examined, as stat() examines a locked file.
     const DWORD flags =
         FILE_FLAG_BACKUP_SEMANTICS | (links == Links::NoFollow ? FILE_FLAG_OPEN_REPARSE_POINT : 0);
-    const Examined examined(::CreateFileW(win::systemPath(path).c_str(), FILE_READ_ATTRIBUTES,
-                                          FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
-                                          nullptr, OPEN_EXISTING, flags, nullptr));
+    const win::Examined examined(
+        ::CreateFileW(win::systemPath(path).c_str(), FILE_READ_ATTRIBUTES,
+                      FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                      OPEN_EXISTING, flags, nullptr));
     if (examined.get() == INVALID_HANDLE_VALUE) {
         return std::nullopt;
     }

@@ -72,12 +72,4 @@ void listFolder(const std::string& folder, HiddenItems hidden,
     }
 }
 
-bool VisitedFolders::enter(const std::string& folder) {
-    const auto status = statusOf(folder);
-    if (!status) {
-        return true;  // listing it will fail and say why
-    }
-    return m_entered.insert(status->id).second;
-}
-
 }  // namespace sys

@@ -8,6 +8,23 @@
 
 namespace sys::win {
 
+// A handle opened only to examine a path, closed with it.
+class Examined {
+public:
+    explicit Examined(HANDLE handle) : m_handle(handle) {}
+    ~Examined() {
+        if (m_handle != INVALID_HANDLE_VALUE) {
+            ::CloseHandle(m_handle);
+        }
+    }
+    Examined(const Examined&) = delete;
+    Examined& operator=(const Examined&) = delete;
+    HANDLE get() const { return m_handle; }
+
+private:
+    HANDLE m_handle;
+};
+
 // The kind, size and identity of the file behind `handle`; a failure throws Error with
 // "examine" and `path`.
 FileStatus statusOfHandle(HANDLE handle, const std::string& path);

@@ -3,11 +3,10 @@
 #include <cerrno>
 #include <cstddef>
 #include <cstring>
-#include <iterator>
 #include <optional>
-#include <random>
 #include <vector>
 
+#include "../TemporaryName.h"
 #include "HandleStatus.h"
 #include "Win32.h"
 // After <windows.h>, which it needs.
@@ -27,10 +26,6 @@ constexpr DWORD kFolderFlags = FILE_FLAG_BACKUP_SEMANTICS | FILE_FLAG_OPEN_REPAR
 
 // What `target` says when the link's own data cannot be read.
 constexpr const char* kUnreadableTarget = "(a reparse point)";
-
-bool namesNoFile(const std::string& part) {
-    return part.empty() || part == "." || part == "..";
-}
 
 struct HandleCloser {
     HANDLE handle;
@@ -297,16 +292,10 @@ bool resolvesElsewhere(const std::wstring& systemPath) {
 // A new hidden file ".NAME.XXXXXX" beside `systemPath`; its path goes to `hiddenPath`.
 HANDLE createHidden(const std::wstring& systemPath, const std::string& path,
                     std::wstring& hiddenPath) {
-    static constexpr wchar_t kLetters[] =
-        L"abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789";
-    thread_local std::mt19937 random{std::random_device{}()};
     const std::wstring folder = folderPart(systemPath);
-    for (int attempt = 0; attempt < 100; ++attempt) {
-        std::wstring name = L"." + lastName(systemPath).substr(0, 240) + L".XXXXXX";
-        for (std::size_t i = name.size() - 6; i < name.size(); ++i) {
-            name[i] = kLetters[random() % (std::size(kLetters) - 1)];
-        }
-        hiddenPath = folder + L"\\" + name;
+    const std::string name = win::utf8(lastName(systemPath));
+    for (int attempt = 0; attempt < kTemporaryNameAttempts; ++attempt) {
+        hiddenPath = folder + L"\\" + win::wide(hiddenTemporaryName(name));
         const HANDLE handle =
             ::CreateFileW(hiddenPath.c_str(), GENERIC_READ | GENERIC_WRITE, FILE_SHARE_READ,
                           nullptr, CREATE_NEW, FILE_ATTRIBUTE_HIDDEN, nullptr);
@@ -458,15 +447,8 @@ void walkBelow(Handle folder, const std::string& path, std::string& relative, co
 
 }  // namespace
 
-OutputFolder::OutputFolder(Handle handle, std::string path)
-    : m_handle(handle), m_path(std::move(path)) {}
-
-void OutputFolder::release() {
-    closeChainFrom(0);
-    if (m_handle != kNoHandle) {
-        ::CloseHandle(win::toHandle(m_handle));
-        m_handle = kNoHandle;
-    }
+void OutputFolder::closeFolder(Handle handle) {
+    ::CloseHandle(win::toHandle(handle));
 }
 
 void OutputFolder::make(const std::string& path) {
@@ -487,66 +469,28 @@ OutputFolder OutputFolder::openExisting(const std::string& path, bool followLink
     return OutputFolder(win::fromHandle(handle), path);
 }
 
-std::string OutputFolder::relative(const std::vector<std::string>& folders,
-                                   std::size_t count) const {
-    std::string joined;
-    for (std::size_t i = 0; i < count; ++i) {
-        if (i > 0) {
-            joined += '\\';
-        }
-        joined += folders[i];
+Handle OutputFolder::enterOne(Handle parent, const std::vector<std::string>& folders,
+                              std::size_t level, bool make) {
+    const std::string path = m_path + '\\' + relative(folders, level + 1);
+    const std::string parentPath = level == 0 ? m_path : m_path + '\\' + relative(folders, level);
+    const std::wstring systemPath = below(heldPath(parent, parentPath), folders[level]);
+    if (make) {
+        // It may exist; whether it is usable shows next.
+        ::CreateDirectoryW(systemPath.c_str(), nullptr);
     }
-    return joined;
+    const Handle held = win::fromHandle(
+        openFolderHandle(systemPath, false, "create", path, relative(folders, level + 1), true));
+    // Another name may reach the same folder (its short name): the system's name counts.
+    if (level == 0 && isReservedTop(win::utf8(lastName(heldPath(held, path))))) {
+        ::CloseHandle(win::toHandle(held));
+        throw ReservedFolder(folders[0]);
+    }
+    return held;
 }
 
-void OutputFolder::closeChainFrom(std::size_t level) {
-    while (m_chain.size() > level) {
-        ::CloseHandle(win::toHandle(m_chain.back().second));
-        m_chain.pop_back();
-    }
-}
-
-Handle OutputFolder::enter(const std::vector<std::string>& folders, bool make) {
-    std::size_t shared = 0;
-    while (shared < m_chain.size() && shared < folders.size() &&
-           m_chain[shared].first == folders[shared]) {
-        ++shared;
-    }
-    closeChainFrom(shared);
-    Handle parent = shared == 0 ? m_handle : m_chain[shared - 1].second;
-    for (std::size_t i = shared; i < folders.size(); ++i) {
-        const std::string path = m_path + '\\' + relative(folders, i + 1);
-        const std::string parentPath = i == 0 ? m_path : m_path + '\\' + relative(folders, i);
-        const std::wstring systemPath = below(heldPath(parent, parentPath), folders[i]);
-        if (make) {
-            // It may exist; whether it is usable shows next.
-            ::CreateDirectoryW(systemPath.c_str(), nullptr);
-        }
-        if (i == 0 && isReservedTop(folders[0])) {
-            throw ReservedFolder(folders[0]);
-        }
-        const Handle held = win::fromHandle(
-            openFolderHandle(systemPath, false, "create", path, relative(folders, i + 1), true));
-        // Another name may reach the same folder (its short name): the system's name counts.
-        if (i == 0 && isReservedTop(win::utf8(lastName(heldPath(held, path))))) {
-            ::CloseHandle(win::toHandle(held));
-            throw ReservedFolder(folders[0]);
-        }
-        m_chain.emplace_back(folders[i], held);
-        parent = held;
-    }
-    return parent;
-}
-
-File OutputFolder::create(const std::vector<std::string>& parts, const OnExisting& onExisting) {
-    refuseSeparators(parts);
-    const std::vector<std::string> folders = foldersOf(parts);
-    const std::string name = parts.empty() ? std::string() : parts.back();
-    const Handle folder = enter(folders);
-    const std::string path = folderPathOf(m_path, folders) + '\\' + name;
-    if (namesNoFile(name)) {
-        throw Error(EISDIR, "create", path);
-    }
+File OutputFolder::createIn(Handle folder, const std::vector<std::string>& folders,
+                            const std::string& name, const std::string& path,
+                            const OnExisting& onExisting) {
     std::wstring systemPath = below(heldPath(folder, folderPathOf(m_path, folders)), name);
     std::wstring hiddenPath;
     const HANDLE handle = createNew(systemPath, path, onExisting, hiddenPath);
@@ -562,14 +506,11 @@ File OutputFolder::create(const std::vector<std::string>& parts, const OnExistin
     return File(win::fromHandle(handle), path);
 }
 
-void OutputFolder::commit(File& file) {
-    const std::string shown = file.path();
-    try {
-        file.close();
-    } catch (const Error&) {
-        ::DeleteFileW(win::wide(m_pendingName).c_str());
-        throw;
-    }
+void OutputFolder::removePending() {
+    ::DeleteFileW(win::wide(m_pendingName).c_str());
+}
+
+void OutputFolder::placePending(const std::string& shown) {
     if (m_pendingPlace.empty()) {
         return;
     }
@@ -582,12 +523,6 @@ void OutputFolder::commit(File& file) {
         win::throwSystemError(error, "create", shown);
     }
     ::SetFileAttributesW(place.c_str(), FILE_ATTRIBUTE_NORMAL);
-    m_pendingPlace.clear();
-}
-
-void OutputFolder::discard(File& file) {
-    file = File();
-    ::DeleteFileW(win::wide(m_pendingName).c_str());
     m_pendingPlace.clear();
 }
 
@@ -612,7 +547,7 @@ void OutputFolder::moveFile(OutputFolder& from, OutputFolder& to,
                             const std::vector<std::string>& parts) {
     const std::vector<std::string> folders = foldersOf(parts);
     const std::string& name = parts.back();
-    const std::string path = folderPathOf(from.m_path, folders) + '\\' + name;
+    const std::string path = from.pathOf(folders, name);
     const std::wstring source =
         below(heldPath(from.enter(folders, false), folderPathOf(from.m_path, folders)), name);
     const std::wstring target =
@@ -627,7 +562,7 @@ void OutputFolder::moveFile(OutputFolder& from, OutputFolder& to,
 File OutputFolder::openRead(const std::vector<std::string>& parts) {
     const std::vector<std::string> folders = foldersOf(parts);
     const std::string& name = parts.back();
-    const std::string path = folderPathOf(m_path, folders) + '\\' + name;
+    const std::string path = pathOf(folders, name);
     const std::wstring systemPath =
         below(heldPath(enter(folders, false), folderPathOf(m_path, folders)), name);
     const HANDLE handle = ::CreateFileW(systemPath.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr,
@@ -652,7 +587,7 @@ File OutputFolder::openRead(const std::vector<std::string>& parts) {
 void OutputFolder::removeFile(const std::vector<std::string>& parts) {
     const std::vector<std::string> folders = foldersOf(parts);
     const std::string& name = parts.back();
-    const std::string path = folderPathOf(m_path, folders) + '\\' + name;
+    const std::string path = pathOf(folders, name);
     const DWORD error =
         removeName(below(heldPath(enter(folders, false), folderPathOf(m_path, folders)), name));
     if (error != ERROR_SUCCESS) {

@@ -1,13 +1,13 @@
 // The system's PNG encoder: a PNG of the size given, in memory; rows that do not fill the
 // size are refused. The pixels themselves are checked by reelforge's --extract tests.
-#include "sys/PngEncoder.h"
+#include "pictures/PngEncoder.h"
 
 #include <gtest/gtest.h>
 
 #include <cstdint>
 #include <vector>
 
-#include "sys/PictureFormat.h"
+#include "pictures/PictureFormat.h"
 
 namespace sys {
 namespace {

@@ -11,7 +11,7 @@
 
 #include "BmpHeader.h"
 #include "EInOutError.h"
-#include "sys/BmpDecoder.h"
+#include "pictures/BmpDecoder.h"
 #include "sys/File.h"
 
 namespace reelforge {

@@ -5,7 +5,7 @@
 #include <stdexcept>
 
 #include "FramePng.h"
-#include "sys/PngEncoder.h"
+#include "pictures/PngEncoder.h"
 
 namespace reelforge {
 

@@ -3,8 +3,8 @@
 #include <vector>
 
 #include "OutputGuard.h"
+#include "pictures/PictureFormat.h"
 #include "sys/File.h"
-#include "sys/PictureFormat.h"
 
 namespace reelforge {
 

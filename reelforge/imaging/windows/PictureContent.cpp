@@ -5,7 +5,7 @@
 
 #include "FolderPictures.h"
 #include "sys/File.h"
-#include "sys/PictureFormat.h"
+#include "pictures/PictureFormat.h"
 
 namespace reelforge {
 

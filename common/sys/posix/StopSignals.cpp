@@ -1,4 +1,4 @@
-#include "StopSignals.h"
+#include "../StopSignals.h"
 
 #include <pthread.h>
 #include <signal.h>

@@ -3,7 +3,7 @@
 
 #include <sys/stat.h>
 
-#include "FileStatus.h"
+#include "../FileStatus.h"
 
 namespace sys {
 

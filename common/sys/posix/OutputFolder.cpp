@@ -1,4 +1,4 @@
-#include "OutputFolder.h"
+#include "../OutputFolder.h"
 
 #include <dirent.h>
 #include <fcntl.h>
@@ -24,10 +24,6 @@ int fdOf(Handle handle) {
     return static_cast<int>(handle);
 }
 
-bool namesNoFile(const std::string& part) {
-    return part.empty() || part == "." || part == "..";
-}
-
 std::string linkTarget(int folder, const char* name) {
     std::string target(4096, '\0');
     const ssize_t length = ::readlinkat(folder, name, target.data(), target.size());
@@ -45,7 +41,6 @@ bool isFolder(int folder, const char* name) {
     return ::fstatat(folder, name, &info, AT_SYMLINK_NOFOLLOW) == 0 && S_ISDIR(info.st_mode);
 }
 
-// The folders that `parts` lead through, resolved by name.
 // Creates `name` in `folder` anew. Whatever is there already (a file, a link, a FIFO, a
 // device, a socket) is looked at only when the creation finds it, shown once to
 // `onExisting`, and removed unless that moved it away; never opened. A folder is not removed.
@@ -182,15 +177,8 @@ void walkBelow(int folder, const std::string& path, std::string& relative, const
 
 }  // namespace
 
-OutputFolder::OutputFolder(Handle handle, std::string path)
-    : m_handle(handle), m_path(std::move(path)) {}
-
-void OutputFolder::release() {
-    closeChainFrom(0);
-    if (m_handle != kNoHandle) {
-        ::close(fdOf(m_handle));
-        m_handle = kNoHandle;
-    }
+void OutputFolder::closeFolder(Handle handle) {
+    ::close(fdOf(handle));
 }
 
 void OutputFolder::make(const std::string& path) {
@@ -217,88 +205,41 @@ OutputFolder OutputFolder::openExisting(const std::string& path, bool followLink
     return OutputFolder(fd, path);
 }
 
-std::string OutputFolder::relative(const std::vector<std::string>& folders,
-                                   std::size_t count) const {
-    std::string joined;
-    for (std::size_t i = 0; i < count; ++i) {
-        if (i > 0) {
-            joined += '/';
-        }
-        joined += folders[i];
+Handle OutputFolder::enterOne(Handle parent, const std::vector<std::string>& folders,
+                              std::size_t level, bool make) {
+    const int in = fdOf(parent);
+    const char* name = folders[level].c_str();
+    if (make) {
+        ::mkdirat(in, name, 0777);  // it may exist; whether it is usable shows next
     }
-    return joined;
-}
-
-void OutputFolder::closeChainFrom(std::size_t level) {
-    while (m_chain.size() > level) {
-        ::close(fdOf(m_chain.back().second));
-        m_chain.pop_back();
-    }
-}
-
-Handle OutputFolder::enter(const std::vector<std::string>& folders, bool make) {
-    std::size_t shared = 0;
-    while (shared < m_chain.size() && shared < folders.size() &&
-           m_chain[shared].first == folders[shared]) {
-        ++shared;
-    }
-    closeChainFrom(shared);
-    int parent = fdOf(shared == 0 ? m_handle : m_chain[shared - 1].second);
-    for (std::size_t i = shared; i < folders.size(); ++i) {
-        if (i == 0 && isReservedTop(folders[0])) {
-            throw ReservedFolder(folders[0]);
-        }
-        const char* name = folders[i].c_str();
-        if (make) {
-            ::mkdirat(parent, name, 0777);  // it may exist; whether it is usable shows next
-        }
-        const int fd = ::openat(parent, name, kFolderFlags);
-        if (fd < 0) {
-            const int error = errno;
-            if (isLink(parent, name)) {
-                throw LinkInWay(relative(folders, i + 1), linkTarget(parent, name));
-            }
-            throw Error(error, "create", m_path + '/' + relative(folders, i + 1));
-        }
-        m_chain.emplace_back(folders[i], fd);
-        parent = fd;
-    }
-    return parent;
-}
-
-File OutputFolder::create(const std::vector<std::string>& parts, const OnExisting& onExisting) {
-    refuseSeparators(parts);
-    const std::vector<std::string> folders = foldersOf(parts);
-    const std::string name = parts.empty() ? std::string() : parts.back();
-    const int folder = fdOf(enter(folders));
-    const auto path = [&] {
-        return m_path + '/' + relative(folders, folders.size()) + (folders.empty() ? "" : "/") +
-               name;
-    };
-    if (namesNoFile(name)) {
-        throw Error(EISDIR, "create", path());
-    }
-    const int fd = createNew(folder, name, onExisting);
+    const int fd = ::openat(in, name, kFolderFlags);
     if (fd < 0) {
-        throw Error(errno, "create", path());
+        const int error = errno;
+        if (isLink(in, name)) {
+            throw LinkInWay(relative(folders, level + 1), linkTarget(in, name));
+        }
+        throw Error(error, "create", m_path + '/' + relative(folders, level + 1));
+    }
+    return fd;
+}
+
+File OutputFolder::createIn(Handle folder, const std::vector<std::string>&, const std::string& name,
+                            const std::string& path, const OnExisting& onExisting) {
+    const int fd = createNew(fdOf(folder), name, onExisting);
+    if (fd < 0) {
+        throw Error(errno, "create", path);
     }
     m_pendingFolder = folder;
     m_pendingName = name;
-    return File(fd, path());
+    return File(fd, path);
 }
 
-void OutputFolder::commit(File& file) {
-    try {
-        file.close();
-    } catch (const Error&) {
-        ::unlinkat(fdOf(m_pendingFolder), m_pendingName.c_str(), 0);
-        throw;
-    }
-}
-
-void OutputFolder::discard(File& file) {
-    file = File();
+void OutputFolder::removePending() {
     ::unlinkat(fdOf(m_pendingFolder), m_pendingName.c_str(), 0);
+}
+
+void OutputFolder::placePending(const std::string&) {
+    // The file was made at its place: nothing is left to do.
 }
 
 OutputFolder OutputFolder::openFolder(const std::string& name, Making making, bool* made) {
@@ -330,17 +271,14 @@ void OutputFolder::moveFile(OutputFolder& from, OutputFolder& to,
     const int target = fdOf(to.enter(folders, true));
     if (!renameNoReplace(source, target, name.c_str())) {
         const int error = errno;
-        throw Error(error, "move",
-                    from.m_path + '/' + from.relative(folders, folders.size()) +
-                        (folders.empty() ? "" : "/") + name);
+        throw Error(error, "move", from.pathOf(folders, name));
     }
 }
 
 File OutputFolder::openRead(const std::vector<std::string>& parts) {
     const std::vector<std::string> folders = foldersOf(parts);
     const std::string& name = parts.back();
-    const std::string path =
-        m_path + '/' + relative(folders, folders.size()) + (folders.empty() ? "" : "/") + name;
+    const std::string path = pathOf(folders, name);
     const int folder = fdOf(enter(folders, false));
     const int fd = ::openat(folder, name.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
     if (fd < 0) {
@@ -354,9 +292,7 @@ void OutputFolder::removeFile(const std::vector<std::string>& parts) {
     const std::string& name = parts.back();
     const int folder = fdOf(enter(folders, false));
     if (::unlinkat(folder, name.c_str(), 0) != 0) {
-        throw Error(
-            errno, "remove",
-            m_path + '/' + relative(folders, folders.size()) + (folders.empty() ? "" : "/") + name);
+        throw Error(errno, "remove", pathOf(folders, name));
     }
 }
 

@@ -1,4 +1,4 @@
-#include "sys/Exec.h"
+#include "../Exec.h"
 
 #include <unistd.h>
 

@@ -1,4 +1,4 @@
-#include "RunningProgram.h"
+#include "../RunningProgram.h"
 
 #include <pwd.h>
 #include <unistd.h>
@@ -7,7 +7,7 @@
 #include <cstdlib>
 #include <vector>
 
-#include "Error.h"
+#include "../Error.h"
 
 namespace sys {
 

@@ -1,4 +1,4 @@
-#include "FileStatus.h"
+#include "../FileStatus.h"
 
 #include <sys/stat.h>
 #include <unistd.h>

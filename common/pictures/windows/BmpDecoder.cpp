@@ -1,5 +1,5 @@
 // The BMP decoder of Windows Imaging Component, over a stream on the bytes read.
-#include "sys/BmpDecoder.h"
+#include "pictures/BmpDecoder.h"
 
 #include <wincodec.h>
 #include <windows.h>

@@ -1,6 +1,6 @@
 #include <cstring>
 
-#include "Error.h"
+#include "../Error.h"
 
 namespace sys {
 

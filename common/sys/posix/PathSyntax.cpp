@@ -1,4 +1,4 @@
-#include "PathSyntax.h"
+#include "../PathSyntax.h"
 
 #include <filesystem>
 

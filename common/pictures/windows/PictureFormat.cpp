@@ -1,6 +1,6 @@
 // Every decoder Windows Imaging Component has is offered the bytes; the one that takes them
 // names the format.
-#include "sys/PictureFormat.h"
+#include "pictures/PictureFormat.h"
 
 #include <wincodec.h>
 #include <windows.h>

@@ -1,5 +1,5 @@
 // The PNG encoder of Windows Imaging Component, writing into a stream in memory.
-#include "sys/PngEncoder.h"
+#include "pictures/PngEncoder.h"
 
 #include <objidl.h>
 #include <wincodec.h>
