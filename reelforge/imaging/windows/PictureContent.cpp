@@ -4,8 +4,8 @@
 #include <vector>
 
 #include "FolderPictures.h"
-#include "sys/File.h"
 #include "pictures/PictureFormat.h"
+#include "sys/File.h"
 
 namespace reelforge {
 
