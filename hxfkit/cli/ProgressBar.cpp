@@ -43,12 +43,22 @@ std::string barLine(std::int64_t done, std::int64_t total, double seconds) {
 
 }  // namespace
 
-ProgressBar::ProgressBar(std::ostream& err, Clock clock, Columns columns)
+ProgressBar::ProgressBar(std::ostream& err, Clock clock, Columns columns, Erasing erasing)
     : m_err(err),
       m_clock(std::move(clock)),
       m_columns(std::move(columns)),
       m_start(m_clock()),
-      m_lastDraw(m_start) {}
+      m_lastDraw(m_start),
+      m_erasing(erasing) {}
+
+ProgressBar::~ProgressBar() = default;
+
+std::string ProgressBar::eraser() const {
+    if (m_erasing == Erasing::WithSequence) {
+        return kEraseLine;
+    }
+    return "\r" + std::string(m_drawnLength, ' ') + "\r";
+}
 
 int ProgressBar::terminalColumns() {
     return sys::terminalColumns(sys::StandardStream::Error);
@@ -70,14 +80,15 @@ void ProgressBar::update(std::int64_t done, std::int64_t total) {
     if (columns > 0 && line.size() >= static_cast<std::size_t>(columns)) {
         line.resize(static_cast<std::size_t>(columns - 1));
     }
-    m_err << kEraseLine << line << std::flush;
+    m_err << eraser() << line << std::flush;
+    m_drawnLength = line.size();
     m_shown = true;
 }
 
 void ProgressBar::clear() {
     std::lock_guard guard(m_mutex);
     if (m_shown) {
-        m_err << kEraseLine << std::flush;
+        m_err << eraser() << std::flush;
         m_shown = false;
     }
 }
@@ -87,7 +98,16 @@ bool isTerminal(const std::ostream& err) {
 }
 
 std::shared_ptr<ProgressBar> progressBarFor(std::ostream& err, bool errIsTerminal) {
-    return errIsTerminal ? std::make_shared<ProgressBar>(err) : nullptr;
+    if (!errIsTerminal) {
+        return nullptr;
+    }
+    auto mode = std::make_unique<sys::EscapeSequences>(sys::StandardStream::Error);
+    const auto erasing =
+        mode->understood() ? ProgressBar::Erasing::WithSequence : ProgressBar::Erasing::WithSpaces;
+    auto bar = std::make_shared<ProgressBar>(err, &std::chrono::steady_clock::now,
+                                             &ProgressBar::terminalColumns, erasing);
+    bar->holdTerminalMode(std::move(mode));
+    return bar;
 }
 
 std::string byteCount(double bytes) {

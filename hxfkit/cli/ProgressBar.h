@@ -13,6 +13,7 @@
 
 #include "hxf/jobs/FrontEnd.h"
 #include "hxf/jobs/TThread.h"
+#include "sys/Terminal.h"
 
 namespace hxf {
 
@@ -21,9 +22,19 @@ public:
     using Clock = std::function<std::chrono::steady_clock::time_point()>;
     // The width of the terminal in columns, 0 when it is not known.
     using Columns = std::function<int()>;
+    // How the bar is erased: "\r\033[K", or, where the terminal shows sequences as text,
+    // spaces over the line drawn last.
+    enum class Erasing { WithSequence, WithSpaces };
 
     explicit ProgressBar(std::ostream& err, Clock clock = &std::chrono::steady_clock::now,
-                         Columns columns = &terminalColumns);
+                         Columns columns = &terminalColumns,
+                         Erasing erasing = Erasing::WithSequence);
+    ~ProgressBar();
+    ProgressBar(const ProgressBar&) = delete;
+    ProgressBar& operator=(const ProgressBar&) = delete;
+
+    // Keeps the terminal's mode for the bar (sys::EscapeSequences) as long as the bar lives.
+    void holdTerminalMode(std::unique_ptr<sys::EscapeSequences> mode) { m_mode = std::move(mode); }
 
     // The columns of the terminal on standard error, 0 when it is none.
     static int terminalColumns();
@@ -35,6 +46,10 @@ public:
     void clear();
 
 private:
+    // Back to the start of the line, and what was drawn there gone.
+    std::string eraser() const;
+
+    std::unique_ptr<sys::EscapeSequences> m_mode;
     std::mutex m_mutex;
     std::ostream& m_err;
     Clock m_clock;
@@ -42,6 +57,8 @@ private:
     std::chrono::steady_clock::time_point m_start;
     std::chrono::steady_clock::time_point m_lastDraw;
     bool m_shown = false;
+    Erasing m_erasing;
+    std::size_t m_drawnLength = 0;  // of the line drawn last
 };
 
 // Whether `err` is the process's standard error and that is a terminal.

@@ -25,4 +25,9 @@ int terminalColumns(StandardStream stream) {
     return size.ws_col;
 }
 
+// A POSIX terminal acts on them as it is.
+EscapeSequences::EscapeSequences(StandardStream stream) : m_stream(stream) {}
+
+EscapeSequences::~EscapeSequences() = default;
+
 }  // namespace sys

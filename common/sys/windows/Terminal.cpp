@@ -25,4 +25,26 @@ int terminalColumns(StandardStream stream) {
     return info.srWindow.Right - info.srWindow.Left + 1;
 }
 
+EscapeSequences::EscapeSequences(StandardStream stream) : m_stream(stream) {
+    const HANDLE console = handleOf(stream);
+    DWORD mode = 0;
+    if (::GetConsoleMode(console, &mode) == 0) {
+        m_understood = false;
+        return;
+    }
+    if ((mode & ENABLE_VIRTUAL_TERMINAL_PROCESSING) != 0) {
+        return;  // on already (Windows Terminal, or a parent that turned it on)
+    }
+    // Refused by the consoles before Windows 10: those show sequences as text.
+    m_understood = ::SetConsoleMode(console, mode | ENABLE_VIRTUAL_TERMINAL_PROCESSING) != 0;
+    m_restore = m_understood;
+    m_mode = mode;
+}
+
+EscapeSequences::~EscapeSequences() {
+    if (m_restore) {
+        ::SetConsoleMode(handleOf(m_stream), static_cast<DWORD>(m_mode));
+    }
+}
+
 }  // namespace sys

@@ -82,6 +82,25 @@ TEST_F(ProgressBarTest, ClearErasesAShownBarOnce) {
     EXPECT_EQ(m_err.str(), kErase);
 }
 
+TEST(ProgressBar, WhereTheTerminalShowsSequencesAsTextSpacesEraseTheBar) {
+    auto now = std::chrono::steady_clock::time_point{};
+    std::ostringstream err;
+    ProgressBar bar(
+        err, [&now] { return now; }, [] { return 0; }, ProgressBar::Erasing::WithSpaces);
+    now += 2s;
+    bar.update(3 << 20, 0);
+    const std::string line = "3.0 MiB  1.5 MiB/s";
+    EXPECT_EQ(err.str(), "\r\r" + line);  // nothing drawn before: nothing to cover
+    err.str("");
+    now += 1s;
+    bar.update(6 << 20, 0);
+    EXPECT_EQ(err.str(), "\r" + std::string(line.size(), ' ') + "\r6.0 MiB  2.0 MiB/s");
+    err.str("");
+    bar.clear();
+    EXPECT_EQ(err.str(), "\r" + std::string(line.size(), ' ') + "\r");
+    EXPECT_EQ(err.str().find('\033'), std::string::npos);
+}
+
 TEST(ProgressBar, ByteCounts) {
     const struct {
         double bytes;
