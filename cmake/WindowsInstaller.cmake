@@ -116,7 +116,8 @@ set(CPACK_NSIS_MUI_ICON ${HXFKIT_ICON_FILE})
 set(CPACK_NSIS_MUI_UNIICON ${HXFKIT_ICON_FILE})
 set(CPACK_NSIS_INSTALLED_ICON_NAME hxfkit.ico)
 set(CPACK_NSIS_EXTRA_PREINSTALL_COMMANDS "!insertmacro HxfRefuseForeignFiles")
-set(CPACK_NSIS_EXTRA_INSTALL_COMMANDS "!insertmacro HxfAssociationWrite")
+set(CPACK_NSIS_EXTRA_INSTALL_COMMANDS
+    "!insertmacro HxfAssociationWrite\n!insertmacro HxfUninstallEntrySize")
 set(CPACK_NSIS_EXTRA_UNINSTALL_COMMANDS
     "!insertmacro HxfWaitForClosedPrograms\n!insertmacro HxfAssociationRemove")
 set(CPACK_NSIS_CREATE_ICONS_EXTRA "!insertmacro HxfShortcutWrite")

@@ -4,6 +4,7 @@
 ; users and HKCU for one user's, as the script's SetShellVarContext chose. .ani is Windows'
 ; own cursor type: nothing here touches it.
 
+!include FileFunc.nsh
 !include LogicLib.nsh
 
 !define HXF_CLASSES "Software\Classes"
@@ -63,6 +64,12 @@ Var HXF_ADDED_TO_PATH
   CreateShortCut "$SMPROGRAMS\$STARTMENU_FOLDER\hxfkit.lnk" "$INSTDIR\hxfkit-window.exe" "" \
     "$INSTDIR\hxfkit.ico"
   CreateShortCut "$SMPROGRAMS\$STARTMENU_FOLDER\README.lnk" "$INSTDIR\README.txt"
+  ; A console in the user's Documents with both programs on PATH (also when the options page
+  ; left PATH alone), which first says where to begin.
+  CreateShortCut "$SMPROGRAMS\$STARTMENU_FOLDER\hxfkit and reelforge command line.lnk" \
+    "$SYSDIR\cmd.exe" \
+    '/k "cd /d "%USERPROFILE%\Documents" & set "PATH=$INSTDIR;%PATH%" & echo hxfkit --help and reelforge --help say what each program does."' \
+    "$INSTDIR\hxfkit.ico"
   ${If} $INSTALL_DESKTOP == "1"
     CreateShortCut "$DESKTOP\hxfkit.lnk" "$INSTDIR\hxfkit-window.exe" "" "$INSTDIR\hxfkit.ico"
   ${EndIf}
@@ -71,6 +78,7 @@ Var HXF_ADDED_TO_PATH
 !macro HxfShortcutRemove
   Delete "$SMPROGRAMS\$MUI_TEMP\hxfkit.lnk"
   Delete "$SMPROGRAMS\$MUI_TEMP\README.lnk"
+  Delete "$SMPROGRAMS\$MUI_TEMP\hxfkit and reelforge command line.lnk"
   ${If} $INSTALL_DESKTOP == "1"
     Delete "$DESKTOP\hxfkit.lnk"
   ${EndIf}
@@ -172,4 +180,12 @@ Var HXF_ADDED_TO_PATH
       "These could not be removed from $INSTDIR:$R1.$\n$\nRemove them by hand." /SD IDOK
     SetErrorLevel 1
   ${EndIf}
+!macroend
+
+; The size of the installation, in KiB, for the list of programs: in the uninstall entry,
+; whose key is CPACK_PACKAGE_INSTALL_REGISTRY_KEY (cmake/WindowsInstaller.cmake).
+!macro HxfUninstallEntrySize
+  ${GetSize} "$INSTDIR" "/S=0K" $0 $1 $2
+  WriteRegDWORD SHCTX "Software\Microsoft\Windows\CurrentVersion\Uninstall\hxfkit" \
+    "EstimatedSize" "$0"
 !macroend
