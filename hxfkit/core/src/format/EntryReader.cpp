@@ -33,7 +33,7 @@ const Entry* EntryReader::next(std::size_t headSize) {
         return &entry;
     }
     entry.nameLength = readLe32(number);
-    if (entry.nameLength == kEndMarker || entry.nameLength > kNameLimit) {
+    if (!isFileNameLength(entry.nameLength)) {
         entry.kind =
             entry.nameLength == kEndMarker ? EntryKind::EndMarker : EntryKind::BadNameLength;
         if (entry.kind == EntryKind::EndMarker && m_firstEndMarker < 0) {

@@ -4,6 +4,7 @@
 #include <atomic>
 #include <cerrno>
 
+#include "hxf/format/EntryReader.h"
 #include "hxf/format/HxfLayout.h"
 
 namespace hxf {
@@ -29,7 +30,7 @@ std::string storedNameAt(const sys::File& image, std::int64_t offset) {
     // Only the entry of a name read whole is read again: any other length, or fewer bytes,
     // means the image changed.
     const std::uint32_t length = readLe32(bytes);
-    if (length == 0 || length > kNameLimit || got < kNumberSize + length) {
+    if (!isFileNameLength(length) || got < kNumberSize + length) {
         notThere(image);
     }
     return std::string(reinterpret_cast<const char*>(bytes) + kNumberSize, length);

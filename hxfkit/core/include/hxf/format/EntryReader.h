@@ -80,6 +80,12 @@ private:
     std::vector<std::uint8_t> m_head;
 };
 
+// Whether a stored name length is that of a file entry: neither the end marker nor above the
+// limit. The one rule of a name's length on reading.
+constexpr bool isFileNameLength(std::uint32_t length) {
+    return length != kEndMarker && length <= kNameLimit;
+}
+
 // The rules a stored name passes through before it names a file, on their own.
 struct EntryNameParts {
     std::string_view name;  // up to the first zero byte
