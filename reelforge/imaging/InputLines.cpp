@@ -1,11 +1,11 @@
 #include "InputLines.h"
 
 #include <QImageReader>
-#include <algorithm>
 #include <map>
 #include <set>
 
 #include "Messages.h"
+#include "names/AsciiCase.h"
 #include "sys/PathSyntax.h"
 
 namespace reelforge {
@@ -19,9 +19,7 @@ std::string usualName(std::string name) {
     if (const auto alias = kAliases.find(name); alias != kAliases.end()) {
         name = alias->second;
     }
-    std::transform(name.begin(), name.end(), name.begin(),
-                   [](unsigned char c) { return static_cast<char>(std::toupper(c)); });
-    return name;
+    return names::asciiUppered(name);
 }
 
 std::string advice(const std::string& path, const PictureError& error) {

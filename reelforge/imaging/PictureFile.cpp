@@ -9,6 +9,7 @@
 #include "PngPicture.h"
 #include "QtMessages.h"
 #include "VideoSignature.h"
+#include "names/AsciiCase.h"
 
 namespace reelforge {
 
@@ -19,10 +20,8 @@ std::span<const std::uint8_t> spanOf(const QByteArray& bytes) {
             static_cast<std::size_t>(bytes.size())};
 }
 
-std::string upper(std::string text) {
-    std::transform(text.begin(), text.end(), text.begin(),
-                   [](unsigned char c) { return static_cast<char>(std::toupper(c)); });
-    return text;
+std::string upper(const std::string& text) {
+    return names::asciiUppered(text);
 }
 
 }  // namespace
