@@ -4,14 +4,16 @@ include(GNUInstallDirs)
 find_program(HELP2MAN help2man REQUIRED)
 
 # add_man_page(TARGET INCLUDE): TARGET's manual page, from its --help and the sections in
-# INCLUDE, built with TARGET and installed with it.
+# INCLUDE (relative to the source folder, or a file the build makes), built with TARGET and
+# installed with it.
 function(add_man_page target include)
     set(page ${CMAKE_CURRENT_BINARY_DIR}/${target}.1.gz)
+    cmake_path(ABSOLUTE_PATH include BASE_DIRECTORY ${CMAKE_CURRENT_SOURCE_DIR})
     add_custom_command(
         OUTPUT ${page}
         COMMAND ${PROJECT_SOURCE_DIR}/tools/make-man $<TARGET_FILE:${target}> ${PROJECT_VERSION}
-                ${CMAKE_CURRENT_SOURCE_DIR}/${include} ${page}
-        DEPENDS ${target} ${CMAKE_CURRENT_SOURCE_DIR}/${include} ${PROJECT_SOURCE_DIR}/tools/make-man
+                ${include} ${page}
+        DEPENDS ${target} ${include} ${PROJECT_SOURCE_DIR}/tools/make-man
         COMMENT "Manual page of ${target}"
         VERBATIM)
     add_custom_target(${target}_man ALL DEPENDS ${page})

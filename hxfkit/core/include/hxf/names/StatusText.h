@@ -9,9 +9,14 @@
 namespace hxf::text {
 
 // Unpacking
+
+// "the file could not be opened": the box of an image that cannot be opened
 inline constexpr std::string_view kOpenFailed = "文件打开的失败";
+// "error": that box's title
 inline constexpr std::string_view kErrorCaption = "出错";
+// "the file name length is wrong": an end marker (a name length of 0) or a bad name length
 inline constexpr std::string_view kBadNameLength = "文件名长度不对";
+// "unpacking finished": an unpack's last line
 inline constexpr std::string_view kUnpackDone = "解包完成";
 
 inline std::string joined(std::initializer_list<std::string_view> parts) {
@@ -139,17 +144,23 @@ inline std::string extractCounts(std::uint64_t extracted, std::uint64_t failed,
 inline constexpr std::string_view kCancelled = "已取消,未写入任何文件";
 
 // Repacking
+
+// "Adding": the beginning of the line of each file packed
 inline constexpr std::string_view kAdding = "Adding";
+// "pack": the end of that line
 inline constexpr std::string_view kPack = "打包";
+// "packing finished, computing the checksum."
 inline constexpr std::string_view kPackingDone = "打包结束,开始计算校验和.";
+// "file closed": a repack's last line when the image was written
 inline constexpr std::string_view kFileClosed = "文件关闭";
+// "file error": the beginning of the line of a file that cannot be packed
 inline constexpr std::string_view kFileError = "文件错误";
 
-// "Adding<name>打包"
+// "Adding<name>pack": a file packed
 inline std::string adding(std::string_view name) {
     return joined({kAdding, name, kPack});
 }
-// "文件错误:<path>:<reason>": a file that cannot be packed
+// "file error: <path>: <reason>": a file that cannot be packed
 inline std::string fileError(std::string_view path, std::string_view reason) {
     return joined({kFileError, ":", path, ":", reason});
 }
@@ -175,7 +186,8 @@ inline std::string fileTooLarge(std::string_view path) {
 inline std::string imageTooLarge(std::string_view image) {
     return joined({"映像将达到2GiB,未写入:", image});
 }
-// The status line of an image that another job holds: "...: <image>"
+// The status line of an image that another job holds: "the image is in use by another job:
+// <image>"
 inline std::string imageInUse(std::string_view image) {
     return joined({"映像正被另一个任务使用:", image});
 }
@@ -254,25 +266,32 @@ inline std::string jobStopped(std::string_view image, bool oldImageKept) {
     return joined({oldImageKept ? "任务已停止,原映像未改动:" : "任务已停止,未写入映像:", image});
 }
 
-// The questions a window asks before a job writes, each with its answers, the last of which
-// changes nothing.
+// The window's questions. A window asks them before a job writes, each with its answers, the
+// last of which changes nothing.
+
 // Unpack: "out_hxf holds N files already. Those that differ from the image:"
 inline std::string filesThereQuestion(std::uint64_t count) {
     return joined({"out_hxf中已有", std::to_string(count), "个文件。其中与映像不同的文件:"});
 }
+// "keep them in .kept, then write over them"
 inline constexpr std::string_view kKeepThenWrite = "另存到.kept后覆盖";
+// "leave them as they are"
 inline constexpr std::string_view kLeaveThem = "保留不动";
+// "cancel"
 inline constexpr std::string_view kCancel = "取消";
 // Repack: "N files of out_hxf are newer than in_hxf. Which folder to pack?"
 inline std::string newerUnpackedQuestion(std::uint64_t count) {
     return joined({"out_hxf中有", std::to_string(count), "个文件比in_hxf新。打包哪个文件夹?"});
 }
+// "pack out_hxf"
 inline constexpr std::string_view kPackUnpacked = "打包out_hxf";
+// "pack in_hxf"
 inline constexpr std::string_view kPackPacked = "打包in_hxf";
 // "in_hxf holds no file. Pack out_hxf instead?"
 inline constexpr std::string_view kPackUnpackedInstead = "in_hxf中没有文件。改为打包out_hxf?";
 // "in_hxf holds no file. Write an image with no entries all the same?"
 inline constexpr std::string_view kEmptyImageQuestion = "in_hxf中没有文件。仍然写入没有条目的映像?";
+// "write"
 inline constexpr std::string_view kWriteEmpty = "写入";
 
 // Every line above that reports a failure or a refusal, or a file kept or left over that a
