@@ -212,10 +212,15 @@ KeptFiles::Restored KeptFiles::leaveIfChanged(const std::vector<std::string>& pa
     }
     try {
         m_output.removeFile(parts);
+    } catch (const sys::Error&) {
+        removeMark();
+        return Kept;  // the replacement stays; the line says where the user's file is
+    }
+    try {
         putBack(parts);
     } catch (const sys::Error&) {
         removeMark();
-        return Kept;  // the line says where
+        return KeptInstead;
     }
     return Left;
 }

@@ -41,9 +41,10 @@ public:
     // In place of keepIfChanged, for a job that leaves the user's files as they are: when
     // the replacement at `parts` differs from the file set aside (or cannot be compared), the
     // replacement goes and the file set aside takes its place again (Left); when they hold the
-    // same bytes, the one set aside is dropped (Same). Kept: it could not go back, and stays
-    // kept.
-    enum Restored { Same, Left, Kept };
+    // same bytes, the one set aside is dropped (Same). Kept: the replacement could not go, and
+    // the user's file stays kept. KeptInstead: the replacement went but the user's file could
+    // not come back; it stays kept, and no file is at `parts`.
+    enum Restored { Same, Left, Kept, KeptInstead };
     Restored leaveIfChanged(const std::vector<std::string>& parts);
     // The stamp folder's name, once a file was set aside.
     const std::string& stampName() const { return m_stampName; }

@@ -423,6 +423,12 @@ void TExtract::ExtractEntry(EntryReader& image, const Entry& entry,
                 ++m_counts.skipped;
                 publish(text::modifiedLeft(fullPath));
                 return;
+            case KeptFiles::KeptInstead:
+                // Not written, and the user's file safe in .kept: the line says where.
+                ++m_counts.skipped;
+                ++m_counts.kept;
+                publish(text::keptModified(fullPath, keptPath(fullPath)));
+                return;
             case KeptFiles::Kept:
                 ++m_counts.kept;
                 publish(text::keptModified(fullPath, keptPath(fullPath)));
