@@ -71,9 +71,12 @@ replace_in_template(template "  StrCmp $DO_NOT_ADD_TO_PATH_ \"1\" doNotRemoveFro
     "  StrCmp $HXF_ADDED_TO_PATH \"1\" 0 doNotRemoveFromPath\n" 1)
 # An upgrade removes the earlier installation wherever it was, its uninstaller too: started
 # with _?=, the uninstaller cannot remove itself nor its folder (only an empty one goes).
+# First the earlier installation's programs must be closed, which the user is asked to do
+# (the earlier uninstaller runs silently and would only refuse); an uninstaller that still
+# fails (exit code not 0) stops the upgrade with the old installation whole.
 replace_in_template(template
     "  ExecWait '\"$0\" /S _?=$3' ;Do not copy the uninstaller to a temp file\n\n  IfErrors uninst_failed inst\n"
-    "  ExecWait '\"$0\" /S _?=$3' ;Do not copy the uninstaller to a temp file\n\n  IfErrors uninst_failed\n  Delete \"$0\"\n  RMDir \"$3\"\n  Goto inst\n" 1)
+    "  !insertmacro HxfWaitForClosedProgramsIn \"$3\" hxf_upgrade_check_closed\n  ExecWait '\"$0\" /S _?=$3' $4 ;Do not copy the uninstaller to a temp file\n\n  IfErrors uninst_failed\n  StrCmp $4 0 0 uninst_failed\n  Delete \"$0\"\n  RMDir \"$3\"\n  Goto inst\n" 1)
 # The uninstaller says what it could not remove (a file in use, one of the user's).
 replace_in_template(template "  ;Remove the installation directory if it is empty.\n  RMDir \"$INSTDIR\"\n"
     "  ;Remove the installation directory if it is empty.\n  RMDir \"$INSTDIR\"\n  !insertmacro HxfReportLeftOver\n" 1)

@@ -129,12 +129,12 @@ Var HXF_ADDED_TO_PATH
   ${EndIf}
 !macroend
 
-; Adds NAME to $R1 when the installed NAME runs now: Windows lets no one write to the file of
-; a running program.
-!macro HxfNoteRunning NAME
-  ${If} ${FileExists} "$INSTDIR\${NAME}"
+; Adds NAME to $R1 when FOLDER's NAME runs now: Windows lets no one write to the file of a
+; running program.
+!macro HxfNoteRunning FOLDER NAME
+  ${If} ${FileExists} "${FOLDER}\${NAME}"
     ClearErrors
-    FileOpen $R0 "$INSTDIR\${NAME}" a
+    FileOpen $R0 "${FOLDER}\${NAME}" a
     ${If} ${Errors}
       StrCpy $R1 "$R1 ${NAME}"
     ${Else}
@@ -143,22 +143,27 @@ Var HXF_ADDED_TO_PATH
   ${EndIf}
 !macroend
 
-; Before anything is removed: the programs must be closed, which the user does (they are
-; never ended here). A silent uninstallation with one running removes nothing and exits
-; with code 2.
-!macro HxfWaitForClosedPrograms
-  hxf_check_closed:
+; Before anything in FOLDER is removed or replaced: the programs must be closed, which the
+; user does (they are never ended here). Silently, with one running, nothing is touched and
+; the exit code is 2. LABEL names the check's loop, one in each function that uses it.
+!macro HxfWaitForClosedProgramsIn FOLDER LABEL
+  ${LABEL}:
   StrCpy $R1 ""
-  !insertmacro HxfNoteRunning "hxfkit-window.exe"
-  !insertmacro HxfNoteRunning "hxfkit.exe"
-  !insertmacro HxfNoteRunning "reelforge.exe"
+  !insertmacro HxfNoteRunning "${FOLDER}" "hxfkit-window.exe"
+  !insertmacro HxfNoteRunning "${FOLDER}" "hxfkit.exe"
+  !insertmacro HxfNoteRunning "${FOLDER}" "reelforge.exe"
   ${If} $R1 != ""
     MessageBox MB_RETRYCANCEL|MB_ICONEXCLAMATION \
       "These programs are still running:$R1.$\n$\nClose them, then choose Retry." \
-      /SD IDCANCEL IDRETRY hxf_check_closed
+      /SD IDCANCEL IDRETRY ${LABEL}
     SetErrorLevel 2
     Quit
   ${EndIf}
+!macroend
+
+; The uninstaller's own check, of its installation.
+!macro HxfWaitForClosedPrograms
+  !insertmacro HxfWaitForClosedProgramsIn "$INSTDIR" hxf_check_closed
 !macroend
 
 ; After the files: what is still in the installation folder is named, and the exit code is 1
