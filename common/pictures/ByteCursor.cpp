@@ -28,7 +28,7 @@ bool ByteCursor::byte(std::uint8_t& value) {
             return false;
         }
     }
-    value = m_window[m_at - m_windowAt];
+    value = m_window[static_cast<std::size_t>(m_at - m_windowAt)];
     ++m_at;
     return true;
 }

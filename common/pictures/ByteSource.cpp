@@ -24,8 +24,9 @@ std::size_t SpanBytes::readAt(std::uint64_t offset, std::span<std::uint8_t> buff
     if (offset >= m_bytes.size()) {
         return 0;
     }
-    const std::size_t count = std::min<std::uint64_t>(buffer.size(), m_bytes.size() - offset);
-    std::memcpy(buffer.data(), m_bytes.data() + offset, count);
+    const auto at = static_cast<std::size_t>(offset);  // below the span's size
+    const std::size_t count = std::min(buffer.size(), m_bytes.size() - at);
+    std::memcpy(buffer.data(), m_bytes.data() + at, count);
     return count;
 }
 
@@ -36,7 +37,8 @@ std::size_t FileBytes::readAt(std::uint64_t offset, std::span<std::uint8_t> buff
     if (offset >= m_size) {
         return 0;
     }
-    const std::size_t count = std::min<std::uint64_t>(buffer.size(), m_size - offset);
+    const auto count =
+        static_cast<std::size_t>(std::min<std::uint64_t>(buffer.size(), m_size - offset));
     return m_file.readAt(buffer.data(), count, static_cast<std::int64_t>(offset));
 }
 

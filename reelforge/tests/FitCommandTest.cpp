@@ -406,6 +406,7 @@ TEST_F(FitCommandTest, ANamedInputThatIsNotReadWholeFailsAndSaysWhy) {
     const Bytes png = encoded(photo, "PNG");
     const Bytes bmp = encoded(photo, "BMP");
     const Bytes webp = encoded(photo, "WEBP");
+    const Bytes ico = encoded(filled(32, 32, Qt::red), "ICO");
     // The first IDAT chunk of the PNG: its offset and its length.
     const std::string pngText(png.begin(), png.end());
     const std::size_t idat = pngText.find("IDAT") - 4;
@@ -449,6 +450,8 @@ TEST_F(FitCommandTest, ANamedInputThatIsNotReadWholeFailsAndSaysWhy) {
          "a strip of the TIFF data lies outside the file"},
         {"cut.webp", firstBytes(webp, webp.size() / 2),
          "the WebP data ends before its RIFF length"},
+        {"cut.ico", firstBytes(ico, ico.size() - 1),
+         "the ICO data of image 1 of 1 lies outside the file"},
         {"clip.mp4", kMp4, "a video, not a picture"},
         {"empty.png", {}, "an empty file, not a picture"},
     };
@@ -476,6 +479,8 @@ TEST_F(FitCommandTest, BytesAfterTheEndOfAPictureAreAccepted) {
         {"picture.bmp", followedBy(encoded(filled(320, 240, colour), "BMP"), tail)},
         {"picture.webp", followedBy(encoded(filled(320, 240, colour), "WEBP"), tail)},
         {"small.tif", followedBy(tiff(), tail)},
+        {"picture.tif", followedBy(encoded(filled(320, 240, colour), "TIFF"), tail)},
+        {"icon.ico", followedBy(encoded(filled(32, 32, colour), "ICO"), tail)},
     };
     for (const auto& [name, bytes] : cases) {
         SCOPED_TRACE(name);
