@@ -24,7 +24,8 @@ struct Wholeness {
 enum class CheckedFormat { Bmp, Gif, Jpeg, Png, Tiff, Webp, Ico };
 
 // Offset + rows × padded row inside the file (the last row's padding may be missing);
-// width, height and depth not 0.
+// width, height and depth not 0 (bmpWhole). A BMP cut in its rows is told by the first row
+// missing, counted from 1 in the order the file stores them.
 Wholeness bmpWholeness(const ByteSource& bytes);
 // The blocks reach the trailer.
 Wholeness gifWholeness(const ByteSource& bytes);
