@@ -31,11 +31,24 @@ struct Values {
 class Walk {
 public:
     Walk(const ByteSource& bytes, bool bigEndian)
-        : m_bytes(bytes), m_bigEndian(bigEndian), m_ifd(bytes), m_offsets(bytes), m_counts(bytes) {}
+        : m_bytes(bytes),
+          m_bigEndian(bigEndian),
+          m_ifd(bytes),
+          m_offsets(bytes),
+          m_counts(bytes),
+          m_budget(bytes.size()) {}
 
     Wholeness run(std::uint32_t first);
 
 private:
+    // Takes `bytes` from the budget; false when it is spent.
+    bool spend(std::uint64_t bytes) {
+        if (bytes > m_budget) {
+            return false;
+        }
+        m_budget -= bytes;
+        return true;
+    }
     Wholeness ifd(std::uint64_t at, std::uint32_t& next);
     bool entry(Values (&found)[4]);
     // The parts (strips or tiles) that `offsets` and `counts` list, each inside the file.
@@ -48,7 +61,13 @@ private:
     ByteCursor m_offsets;
     ByteCursor m_counts;
     std::uint64_t m_end = 8;
+    // The bytes of entries and tables the walk may read: a file's IFDs and tables that do not
+    // overlap fit in its size, so a walk that reads more (IFDs or tables laid over each other
+    // to make the walk long) is damaged, and the work stays bounded by the file's size.
+    std::uint64_t m_budget;
 };
+
+constexpr const char* kOverlaid = "its IFDs or tables are laid over each other";
 
 Wholeness damaged(const std::string& what) {
     return {false, 0, "the TIFF data is damaged or cut short (" + what + ")"};
@@ -126,6 +145,10 @@ Wholeness Walk::parts(const Values& offsets, const Values& counts, const char* k
         }
         m_end = std::max(m_end, values->at + values->count * size);
     }
+    if (!spend(std::uint64_t{offsets.count} * (offsets.type == kShort ? 2 : 4)) ||
+        !spend(std::uint64_t{counts.count} * (counts.type == kShort ? 2 : 4))) {
+        return damaged(kOverlaid);
+    }
     m_offsets.seek(offsets.at);
     m_counts.seek(counts.at);
     const std::uint32_t n = std::min(offsets.count, counts.count);
@@ -151,6 +174,9 @@ Wholeness Walk::ifd(std::uint64_t at, std::uint32_t& next) {
     if (at > m_bytes.size() || !m_ifd.u16(count, m_bigEndian) ||
         m_ifd.left() < count * kEntrySize + 4) {
         return outside;
+    }
+    if (!spend(2 + count * kEntrySize + 4)) {
+        return damaged(kOverlaid);
     }
     Values found[4];
     for (std::uint32_t k = 0; k < count; ++k) {

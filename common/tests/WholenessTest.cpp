@@ -132,6 +132,23 @@ Bytes tiff(std::uint32_t next = 0) {
     return b;
 }
 
+// One IFD whose strip offsets and strip byte counts are one table of 16 zeros at 38: each
+// strip is inside the file, but the walk would read more than the file holds.
+Bytes overlaidTiff() {
+    Bytes b{'I', 'I', 42, 0};
+    le32(b, 8);
+    le16(b, 2);
+    for (const std::uint32_t tag : {273u, 279u}) {
+        le16(b, tag);
+        le16(b, 4);
+        le32(b, 16);
+        le32(b, 38);
+    }
+    le32(b, 0);
+    b.resize(38 + 64, 0);
+    return b;
+}
+
 // RIFF of 20 bytes after its length field's end: "WEBP" and a chunk of 8 bytes of data.
 Bytes webp() {
     Bytes b;
@@ -220,6 +237,8 @@ TEST(Wholeness, EachFormatIsJudgedWholeCutOrDamagedOnItsBytes) {
          "a strip of the TIFF data lies outside the file"},
         {"TIFF whose IFD chain returns to itself", CheckedFormat::Tiff, tiff(8),
          "the TIFF data is damaged or cut short (its chain of IFDs returns to byte 8)"},
+        {"TIFF whose tables lie over each other", CheckedFormat::Tiff, overlaidTiff(),
+         "the TIFF data is damaged or cut short (its IFDs or tables are laid over each other)"},
         {"WebP whole", CheckedFormat::Webp, webp(), ""},
         {"WebP cut", CheckedFormat::Webp, first(webp(), 27), webpCut},
         {"WebP cut in its header", CheckedFormat::Webp, first(webp(), 6), webpCut},
