@@ -47,6 +47,7 @@ private:
             return false;
         }
         m_budget -= bytes;
+        m_spent += bytes;
         return true;
     }
     Wholeness ifd(std::uint64_t at, std::uint32_t& next);
@@ -62,9 +63,10 @@ private:
     ByteCursor m_counts;
     std::uint64_t m_end = 8;
     // The bytes of entries and tables the walk may read: a file's IFDs and tables that do not
-    // overlap fit in its size, so a walk that reads more (IFDs or tables laid over each other
-    // to make the walk long) is damaged, and the work stays bounded by the file's size.
+    // overlap fit before its end, so a walk that reads more (IFDs or tables laid over each
+    // other to make the walk long) is damaged, and the work stays bounded by the file's size.
     std::uint64_t m_budget;
+    std::uint64_t m_spent = 0;
 };
 
 constexpr const char* kOverlaid = "its IFDs or tables are laid over each other";
@@ -84,6 +86,10 @@ Wholeness Walk::run(std::uint32_t first) {
         if (Wholeness verdict = ifd(at, next); !verdict.reason.empty()) {
             return verdict;
         }
+    }
+    // Judged against the picture's end, not the file's, so that bytes after it change nothing.
+    if (m_spent > m_end) {
+        return damaged(kOverlaid);
     }
     return {true, m_end, {}};
 }

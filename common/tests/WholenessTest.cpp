@@ -251,6 +251,10 @@ TEST(Wholeness, EachFormatIsJudgedWholeCutOrDamagedOnItsBytes) {
          "the ICO data of image 1 of 2 lies outside the file"},
     };
     const Bytes tail{'t', 'a', 'i', 'l', 0xFF, 0xD8};
+    // Bytes after a TIFF whose tables lie over each other do not make it whole.
+    Bytes padded = overlaidTiff();
+    padded.resize(4096, 0);
+    EXPECT_FALSE(tiffWholeness(SpanBytes(padded)).whole);
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         const Wholeness verdict = wholenessOf(c.format, SpanBytes(c.bytes));
