@@ -2,14 +2,16 @@
 
 #include <algorithm>
 #include <array>
+#include <map>
+#include <optional>
 #include <span>
 
 #include "EInOutError.h"
-#include "GifBlocks.h"
 #include "PngPicture.h"
 #include "QtMessages.h"
 #include "VideoSignature.h"
 #include "names/AsciiCase.h"
+#include "pictures/Whole.h"
 
 namespace reelforge {
 
@@ -22,6 +24,20 @@ std::span<const std::uint8_t> spanOf(const QByteArray& bytes) {
 
 std::string upper(const std::string& text) {
     return names::asciiUppered(text);
+}
+
+// The formats, as Qt names them, that are judged whole or cut on their bytes.
+std::optional<pictures::CheckedFormat> checkedFormat(const std::string& format) {
+    using pictures::CheckedFormat;
+    static const std::map<std::string, CheckedFormat> kChecked{
+        {"bmp", CheckedFormat::Bmp},  {"gif", CheckedFormat::Gif},   {"jpeg", CheckedFormat::Jpeg},
+        {"jpg", CheckedFormat::Jpeg}, {"png", CheckedFormat::Png},   {"tiff", CheckedFormat::Tiff},
+        {"tif", CheckedFormat::Tiff}, {"webp", CheckedFormat::Webp}, {"ico", CheckedFormat::Ico},
+        {"cur", CheckedFormat::Ico}};
+    if (const auto found = kChecked.find(format); found != kChecked.end()) {
+        return found->second;
+    }
+    return std::nullopt;
 }
 
 }  // namespace
@@ -97,13 +113,24 @@ bool PictureFile::hasSignature() {
     return format() != "tga" && format() != "wbmp";
 }
 
-int PictureFile::pictureCount() {
-    if (format() == "gif") {
-        const GifWalk walk = walkGif(spanOf(bytes()));
-        if (!walk.whole) {
-            damaged("the GIF data " + walk.fault);
-        }
+void PictureFile::checkWhole() {
+    const std::optional<pictures::CheckedFormat> checked = checkedFormat(format());
+    if (!checked) {
+        return;  // no cut check: taken as the decoder reads it
     }
+    pictures::Wholeness verdict;
+    try {
+        verdict = pictures::wholenessOf(*checked, pictures::FileBytes(m_file));
+    } catch (const sys::Error& error) {
+        throw PictureError(PictureError::Kind::Unreadable, inOutReason(error));
+    }
+    if (!verdict.whole) {
+        damaged(verdict.reason);
+    }
+}
+
+int PictureFile::pictureCount() {
+    checkWhole();
     if (format() == "png" || !reader().supportsAnimation()) {
         return 1;
     }
@@ -119,16 +146,10 @@ QImage PictureFile::next() {
                     ")");
         }
     }
+    // The decoders' own warnings stay here; the last one tells why a read failed.
     QtMessageCatch messages;
     QImage image;
     const bool read = reader().read(&image);
-    // libjpeg's warning for data that ends early: "Premature end of JPEG file", or "Corrupt
-    // JPEG data: premature end of data segment" through Qt's reader, which feeds the decoder
-    // an end marker of its own when the file ends.
-    if (const std::string cut = messages.caught("remature end of");
-        format() == "jpeg" && !cut.empty()) {
-        damaged("the JPEG data ends early (" + cut + ")");
-    }
     if (!read) {
         const std::string why = messages.messages().empty() ? reader().errorString().toStdString()
                                                             : messages.messages().back();

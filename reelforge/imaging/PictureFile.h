@@ -1,6 +1,8 @@
 // A picture file opened for Qt's readers: a regular file only, its format told by its
 // content, JPEG orientation applied, and read whole or not at all. Qt takes a JPEG cut short
-// with a grey end and a GIF cut short as fewer frames, silently; here they are damaged.
+// with a grey end, a GIF cut short as fewer frames and a BMP cut short with black rows,
+// silently; here each file of a format with a rule (pictures/Whole.h) is judged on its bytes
+// before it is counted.
 #pragma once
 
 #include <QBuffer>
@@ -29,8 +31,8 @@ public:
     // False for a format without a signature (TGA, WBMP): Qt guesses those from the values of
     // a header, so a file that does not read whole as one may be no picture at all.
     bool hasSignature();
-    // The pictures it holds: 1, or the frames of an animation. A GIF is walked to its
-    // trailer first. Throws PictureError.
+    // The pictures it holds: 1, or the frames of an animation. The file is judged whole or
+    // cut first. Throws PictureError.
     int pictureCount();
     // The next picture, read whole. Throws PictureError.
     QImage next();
@@ -39,6 +41,8 @@ private:
     // Qt's reader over the file, or over its bytes once they are read whole.
     QImageReader& reader();
     const QByteArray& bytes();
+    // Throws PictureError when the bytes are cut short or damaged.
+    void checkWhole();
     [[noreturn]] void damaged(const std::string& what) const;
 
     std::string m_openError;

@@ -72,6 +72,39 @@ const Bytes kGif{'G', 'I',  'F', '8', '9', 'a', 1, 0, 1, 0, 0x80, 0, 0, 0xFF, 0x
 // The first bytes of an MP4 file.
 const Bytes kMp4{0, 0, 0, 0x18, 'f', 't', 'y', 'p', 'm', 'p', '4', '2', 0, 0, 0, 0};
 
+// A 2 × 2 RGB TIFF, uncompressed, its IFD first and its one strip of 12 bytes last.
+Bytes tiff() {
+    Bytes b{'I', 'I', 42, 0, 8, 0, 0, 0};
+    const auto le16 = [&b](std::uint32_t v) {
+        b.push_back(static_cast<std::uint8_t>(v));
+        b.push_back(static_cast<std::uint8_t>(v >> 8));
+    };
+    const auto le32 = [&](std::uint32_t v) {
+        le16(v & 0xFFFF);
+        le16(v >> 16);
+    };
+    // Tag, type (3: 16 bits, 4: 32 bits), count, value. The IFD holds 9 entries: it ends at
+    // 8 + 2 + 9 × 12 + 4 = 122, the bits per sample follow at 122, the strip at 128.
+    const std::uint32_t entries[][4] = {{256, 3, 1, 2}, {257, 3, 1, 2}, {258, 3, 3, 122},
+                                        {259, 3, 1, 1}, {262, 3, 1, 2}, {273, 4, 1, 128},
+                                        {277, 3, 1, 3}, {278, 3, 1, 2}, {279, 4, 1, 12}};
+    le16(9);
+    for (const auto& entry : entries) {
+        le16(entry[0]);
+        le16(entry[1]);
+        le32(entry[2]);
+        le32(entry[3]);
+    }
+    le32(0);
+    le16(8);
+    le16(8);
+    le16(8);
+    for (int k = 0; k < 12; ++k) {
+        b.push_back(k < 6 ? 0xFF : 0x00);  // a white row over a black one
+    }
+    return b;
+}
+
 Bytes firstBytes(const Bytes& bytes, std::size_t count) {
     return Bytes(bytes.begin(), bytes.begin() + static_cast<std::ptrdiff_t>(count));
 }
@@ -371,6 +404,22 @@ TEST_F(FitCommandTest, ANamedInputThatIsNotReadWholeFailsAndSaysWhy) {
     const QImage photo = halves(640, 480, QColor(200, 30, 30), QColor(20, 40, 220));
     const Bytes jpeg = encoded(photo, "JPEG");
     const Bytes png = encoded(photo, "PNG");
+    const Bytes bmp = encoded(photo, "BMP");
+    const Bytes webp = encoded(photo, "WEBP");
+    const Bytes ico = encoded(filled(32, 32, Qt::red), "ICO");
+    // The first IDAT chunk of the PNG: its offset and its length.
+    const std::string pngText(png.begin(), png.end());
+    const std::size_t idat = pngText.find("IDAT") - 4;
+    const std::uint32_t idatLength = std::uint32_t{png[idat]} << 24 |
+                                     std::uint32_t{png[idat + 1]} << 16 |
+                                     std::uint32_t{png[idat + 2]} << 8 | png[idat + 3];
+    ASSERT_GT(png.size() / 2, idat + 8);
+    ASSERT_LT(png.size() / 2, idat + 12 + idatLength);
+    Bytes badCrc = png;
+    badCrc[idat + 8] ^= 0x40;
+    // 640 × 480 at 24 bits: rows of 1920 bytes from byte 54, cut 100 bytes into row 240.
+    ASSERT_EQ(bmp.size(), 54u + 480 * 1920);
+    const Bytes cutBmp = firstBytes(bmp, 54 + 239 * 1920 + 100);
     const std::string videoAdvice = "; for frames of a video: mkdir frames && ffmpeg -i " +
                                     m_dir.file("clip.mp4") + " -vf fps=10 frames/%04d.png";
     struct Case {
@@ -378,17 +427,31 @@ TEST_F(FitCommandTest, ANamedInputThatIsNotReadWholeFailsAndSaysWhy) {
         Bytes bytes;
         std::string reason;
     };
+    const std::string pngCut =
+        "the PNG data is cut short or damaged (chunk IDAT at byte " + std::to_string(idat) + ": ";
     const Case cases[] = {
-        {"cut.jpg", firstBytes(jpeg, jpeg.size() / 2),
-         "the JPEG data ends early (Corrupt JPEG data: premature end of data segment)"},
+        {"cut.jpg", firstBytes(jpeg, jpeg.size() / 2), "the JPEG data ends before its end marker"},
+        {"no-end.jpg", firstBytes(jpeg, jpeg.size() - 2),
+         "the JPEG data ends before its end marker"},
         {"cut.png", firstBytes(png, png.size() / 2),
-         "the PNG data is damaged or cut short (libpng: Read Error)"},
+         pngCut + "its " + std::to_string(idatLength) +
+             " bytes of data run past the end of the file)"},
+        {"bad-crc.png", badCrc, pngCut + "its CRC is wrong)"},
         {"no-end.png", firstBytes(png, png.size() - 12),
-         "the PNG data is damaged or cut short (libpng: Read Error)"},
+         "the PNG data is cut short or damaged (it ends at byte " +
+             std::to_string(png.size() - 12) + ", before an IEND chunk)"},
         {"cut.gif", firstBytes(kGif, kGif.size() - 4), "the GIF data ends before its trailer"},
         // Qt's reader takes a GIF without its trailer byte as whole.
         {"no-trailer.gif", firstBytes(kGif, kGif.size() - 1),
          "the GIF data ends before its trailer"},
+        // Qt's reader takes a BMP cut short with its missing rows black.
+        {"cut.bmp", cutBmp, "the BMP pixel data end before row 240"},
+        {"cut.tif", firstBytes(tiff(), tiff().size() - 1),
+         "a strip of the TIFF data lies outside the file"},
+        {"cut.webp", firstBytes(webp, webp.size() / 2),
+         "the WebP data ends before its RIFF length"},
+        {"cut.ico", firstBytes(ico, ico.size() - 1),
+         "the ICO data of image 1 of 1 lies outside the file"},
         {"clip.mp4", kMp4, "a video, not a picture"},
         {"empty.png", {}, "an empty file, not a picture"},
     };
@@ -413,6 +476,11 @@ TEST_F(FitCommandTest, BytesAfterTheEndOfAPictureAreAccepted) {
         {"photo.jpg", followedBy(encoded(filled(320, 240, colour), "JPEG"), tail)},
         {"picture.png", followedBy(encoded(filled(320, 240, colour), "PNG"), tail)},
         {"one.gif", followedBy(kGif, tail)},
+        {"picture.bmp", followedBy(encoded(filled(320, 240, colour), "BMP"), tail)},
+        {"picture.webp", followedBy(encoded(filled(320, 240, colour), "WEBP"), tail)},
+        {"small.tif", followedBy(tiff(), tail)},
+        {"picture.tif", followedBy(encoded(filled(320, 240, colour), "TIFF"), tail)},
+        {"icon.ico", followedBy(encoded(filled(32, 32, colour), "ICO"), tail)},
     };
     for (const auto& [name, bytes] : cases) {
         SCOPED_TRACE(name);
@@ -482,8 +550,7 @@ TEST_F(FitCommandTest, APictureOfAFolderThatIsNotReadWholeFailsTheRun) {
     test::writeBytes(out(), old);
     EXPECT_EQ(fit({folder}), 1);
     EXPECT_EQ(m_out.str(), "Cannot use " + folder +
-                               "/2.jpg: the JPEG data ends early (Corrupt JPEG data: premature "
-                               "end of data segment)" +
+                               "/2.jpg: the JPEG data ends before its end marker" +
                                formatsAdvice() + "\n");
     EXPECT_EQ(test::readBytes(out()), old);
 }

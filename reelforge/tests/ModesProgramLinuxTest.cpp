@@ -1,6 +1,7 @@
 // The reading and building modes of the reelforge program, run as a user runs them, where
 // Qt reads and draws the pictures and opens the window (Linux only).
 #include <gtest/gtest.h>
+#include <zlib.h>
 
 #include <sys/stat.h>
 #include <QDir>
@@ -99,19 +100,41 @@ TEST_F(ModesProgramLinuxTest, FitTellsEveryInputThatGivesNoFrameAndLibpngPrintsN
         << skipped.errors;
     EXPECT_EQ(std::count(skipped.errors.begin(), skipped.errors.end(), '\n'), 1);
 
-    // libpng would print "libpng error: Read Error" on standard error for this one.
+    // A PNG cut short is told by its chunks before libpng reads it.
     std::vector<std::uint8_t> png = test::readBytes(folder + "/1.png");
-    png.resize(png.size() / 2);
-    test::writeBytes(m_dir.file("cut.png"), png);
+    const std::vector<std::uint8_t> half(png.begin(),
+                                         png.begin() + static_cast<std::ptrdiff_t>(png.size() / 2));
+    test::writeBytes(m_dir.file("cut.png"), half);
     const test::ChildResult cut =
         test::runChild(kProgram, {"--fit", m_dir.file("b.ani"), m_dir.file("cut.png")});
     EXPECT_EQ(cut.exitStatus, 1);
     EXPECT_TRUE(cut.output.starts_with("Cannot use " + m_dir.file("cut.png") +
-                                       ": the PNG data is damaged or cut short (libpng: Read "
-                                       "Error); --fit reads "))
+                                       ": the PNG data is cut short or damaged (chunk IDAT at "
+                                       "byte "))
         << cut.output;
     EXPECT_EQ(cut.errors, "");
     EXPECT_FALSE(std::filesystem::exists(m_dir.file("b.ani")));
+
+    // Its chunks whole but its compressed data wrong: libpng would print "libpng error: …"
+    // on standard error for this one.
+    const std::string text(png.begin(), png.end());
+    const std::size_t idat = text.find("IDAT");
+    ASSERT_NE(idat, std::string::npos);
+    const std::size_t length = std::size_t{png[idat - 2]} << 8 | png[idat - 1];
+    std::fill_n(png.begin() + static_cast<std::ptrdiff_t>(idat + 4), length, 0xFF);
+    const uLong crc = crc32(0, png.data() + idat, static_cast<uInt>(4 + length));
+    for (int k = 0; k < 4; ++k) {
+        png[idat + 4 + length + static_cast<std::size_t>(k)] =
+            static_cast<std::uint8_t>(crc >> (24 - 8 * k));
+    }
+    test::writeBytes(m_dir.file("wrong.png"), png);
+    const test::ChildResult wrong =
+        test::runChild(kProgram, {"--fit", m_dir.file("c.ani"), m_dir.file("wrong.png")});
+    EXPECT_EQ(wrong.exitStatus, 1);
+    EXPECT_TRUE(wrong.output.starts_with("Cannot use " + m_dir.file("wrong.png") +
+                                         ": the PNG data is damaged or cut short (libpng: "))
+        << wrong.output;
+    EXPECT_EQ(wrong.errors, "");
 }
 
 TEST_F(ModesProgramLinuxTest, HelpListsThePictureFormatsThatFitReads) {

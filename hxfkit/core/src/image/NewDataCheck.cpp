@@ -56,14 +56,14 @@ std::optional<std::string> misfit(const Need& need, const sys::File& data, std::
             return "holds an ANI1 animation that is not whole (" + verdict.found +
                    "), not a whole ANI1 animation";
         }
-    } else if (const BmpVerdict bmp = bmpWhole(head, length); !bmp.whole) {
+    } else if (const pictures::BmpVerdict bmp = pictures::bmpWhole(head, length); !bmp.whole) {
         return "holds a BMP picture that is not whole (" + bmp.reason +
                "), not a whole BMP picture";
     }
     return std::nullopt;
 }
 
-bool sameShape(const BmpVerdict& a, const BmpVerdict& b) {
+bool sameShape(const pictures::BmpVerdict& a, const pictures::BmpVerdict& b) {
     const auto rows = [](std::int32_t height) {
         return height < 0 ? -std::int64_t{height} : height;
     };
@@ -92,8 +92,8 @@ std::vector<std::string> checkNewData(const std::string& which, const DataTarget
         return warnings;
     }
     if (need->kind == PayloadKind::Bmp) {
-        const BmpVerdict oldShape = bmpWhole(target.oldHead, target.oldLength);
-        const BmpVerdict newShape = bmpWhole(head, length);
+        const pictures::BmpVerdict oldShape = pictures::bmpWhole(target.oldHead, target.oldLength);
+        const pictures::BmpVerdict newShape = pictures::bmpWhole(head, length);
         if (oldShape.whole && newShape.whole && !sameShape(oldShape, newShape)) {
             warnings.push_back(which + ": warning: " + dataName + " is " + describeShape(newShape) +
                                ", the picture it replaces " + describeShape(oldShape) +

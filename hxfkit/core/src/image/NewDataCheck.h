@@ -2,8 +2,8 @@
 // pictures it finds, and a PNG picked instead of an animation would leave it with none. An
 // entry that holds an ANI1 animation, or whose name ends in .ani, takes only a whole ANI1
 // animation; one that holds a BMP picture, or a .bmp name given a BMP picture, only a whole
-// BMP picture (BmpWhole.h), and one of another shape is worth a warning. Any other data are
-// firmware's own business and are taken.
+// BMP picture (pictures/BmpWhole.h), and one of another shape is worth a warning. Any other data
+// are firmware's own business and are taken.
 #pragma once
 
 #include <cstdint>

@@ -19,7 +19,7 @@ bool isPicture(PayloadKind kind) {
 
 // What data that are not what their name says hold, e.g. "a PNG picture"; `bmp` is the
 // verdict on them as a BMP.
-std::string whatIsThere(PayloadKind kind, std::uint64_t length, const BmpVerdict& bmp) {
+std::string whatIsThere(PayloadKind kind, std::uint64_t length, const pictures::BmpVerdict& bmp) {
     if (length == 0) {
         return "no data";
     }
@@ -72,7 +72,7 @@ void PayloadChecks::add(const Entry& entry) {
         }
     } else if (namedBmp(entry.name)) {
         ++m_named;
-        if (const BmpVerdict bmp = bmpWhole(entry.head, present); !bmp.whole) {
+        if (const pictures::BmpVerdict bmp = pictures::bmpWhole(entry.head, present); !bmp.whole) {
             m_otherData.add(shown + whatIsThere(kind, present, bmp));
         }
     }

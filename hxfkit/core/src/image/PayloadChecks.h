@@ -2,8 +2,8 @@
 // the scan passes them: data that begin as an ANI1 animation must be a whole one (its frame
 // headers are read where they lie, nothing more), and a name ending in ".ani" must not hold
 // a picture nor an animation whose magic is damaged; other data under ".ani", and data under
-// ".bmp" that are no whole BMP (BmpWhole.h), are warnings only, as firmware may keep anything
-// under a name.
+// ".bmp" that are no whole BMP (pictures/BmpWhole.h), are warnings only, as firmware may keep
+// anything under a name.
 #pragma once
 
 #include <cstdint>

@@ -57,7 +57,7 @@ bool namedBmp(std::string_view name) {
     return names::endsWithAsciiFolded(name, ".bmp");
 }
 
-std::string describeShape(const BmpVerdict& bmp) {
+std::string describeShape(const pictures::BmpVerdict& bmp) {
     const std::int64_t height = bmp.height < 0 ? -std::int64_t{bmp.height} : bmp.height;
     return std::to_string(bmp.width) + " × " + std::to_string(height) + ", " +
            std::to_string(bmp.depth) + " bits";

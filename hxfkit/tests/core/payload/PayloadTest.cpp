@@ -148,11 +148,11 @@ TEST(Payload, ABmpIsWholeWhenItsPixelArrayFitsInItsData) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
-        const BmpVerdict verdict = bmpWhole(c.head, c.length);
+        const pictures::BmpVerdict verdict = pictures::bmpWhole(c.head, c.length);
         EXPECT_EQ(verdict.whole, c.reason.empty());
         EXPECT_EQ(verdict.reason, c.reason);
     }
-    const BmpVerdict shape = bmpWhole(bmpHeader(0), 153'654);
+    const pictures::BmpVerdict shape = pictures::bmpWhole(bmpHeader(0), 153'654);
     EXPECT_TRUE(shape.whole) << shape.reason;
     EXPECT_EQ(describeShape(shape), "320 × 240, 16 bits");
 }

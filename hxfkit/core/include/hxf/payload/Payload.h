@@ -11,7 +11,7 @@
 #include <string_view>
 
 #include "ani1/Ani1Reader.h"
-#include "hxf/payload/BmpWhole.h"
+#include "pictures/BmpWhole.h"
 #include "sys/File.h"
 
 namespace hxf {
@@ -20,7 +20,7 @@ enum class PayloadKind { Ani1, Png, Jpeg, Gif, Bmp, Other };
 
 // The number of leading bytes that payloadKindOf and bmpWhole look at (a BMP's file header
 // and its info header).
-inline constexpr std::size_t kPayloadHeadSize = kBmpWholeHeadSize;
+inline constexpr std::size_t kPayloadHeadSize = pictures::kBmpWholeHeadSize;
 
 // Judged by the signature alone; fewer bytes than kPayloadHeadSize are fine.
 PayloadKind payloadKindOf(std::span<const std::uint8_t> head);
@@ -31,7 +31,7 @@ bool namedAni(std::string_view name);
 bool namedBmp(std::string_view name);
 
 // The shape of a BMP: "320 × 240, 24 bits"
-std::string describeShape(const BmpVerdict& bmp);
+std::string describeShape(const pictures::BmpVerdict& bmp);
 
 struct Ani1Verdict {
     bool whole = false;

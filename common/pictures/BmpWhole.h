@@ -5,10 +5,11 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <optional>
 #include <span>
 #include <string>
 
-namespace hxf {
+namespace pictures {
 
 // The bytes bmpWhole looks at: the file header and a Windows 3.x info header.
 inline constexpr std::size_t kBmpWholeHeadSize = 54;
@@ -21,6 +22,11 @@ struct BmpVerdict {
     // When not whole, why: "its pixels (240 rows of 960 bytes from byte 54) do not fit in its
     // 153,654 bytes", "its width is 0", …
     std::string reason;
+    // When the rows of uncompressed pixels do not all fit: how many do, whole, counted in the
+    // order the file stores them.
+    std::optional<std::uint64_t> rowsPresent;
+    // When whole: just past the pixels' last byte.
+    std::uint64_t end = 0;
 };
 
 // `head` is the data's start (up to kBmpWholeHeadSize bytes), `length` the size of the whole
@@ -32,4 +38,4 @@ struct BmpVerdict {
 // file size field is not looked at: 0 there is valid, and readers ignore it.
 BmpVerdict bmpWhole(std::span<const std::uint8_t> head, std::uint64_t length);
 
-}  // namespace hxf
+}  // namespace pictures

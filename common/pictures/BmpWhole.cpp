@@ -1,9 +1,14 @@
-#include "hxf/payload/BmpWhole.h"
+#include "pictures/BmpWhole.h"
+
+#include <algorithm>
+#include <array>
+
+#include "pictures/Whole.h"
 
 #include "ani1/OtherFormats.h"
 #include "bytes/LittleEndian.h"
 
-namespace hxf {
+namespace pictures {
 
 namespace {
 
@@ -48,12 +53,14 @@ bool readLayout(std::span<const std::uint8_t> head, std::uint32_t infoSize, Layo
     return true;
 }
 
-// Why the pixels do not fit in `length` bytes, or nothing when they do.
-std::string misfitOf(const Layout& layout, std::uint32_t pixelOffset, std::uint64_t length) {
+// Why the pixels do not fit in `length` bytes, or nothing when they do and `verdict`'s end.
+std::string misfitOf(const Layout& layout, std::uint32_t pixelOffset, std::uint64_t length,
+                     BmpVerdict& verdict) {
     const bool rows = layout.compression == kUncompressed || layout.compression == kBitFields ||
                       layout.compression == kAlphaBitFields;
     if (!rows) {
         if (pixelOffset < length && layout.imageSize <= length - pixelOffset) {
+            verdict.end = pixelOffset + std::max<std::uint64_t>(layout.imageSize, 1);
             return {};
         }
         return "its compressed pixels (" + std::to_string(layout.imageSize) + " bytes from byte " +
@@ -68,8 +75,12 @@ std::string misfitOf(const Layout& layout, std::uint32_t pixelOffset, std::uint6
     const bool fits = pixelOffset <= length && lastRow <= length - pixelOffset &&
                       count - 1 <= (length - pixelOffset - lastRow) / stride;
     if (fits) {
+        verdict.end = pixelOffset + (count - 1) * stride + lastRow;
         return {};
     }
+    verdict.rowsPresent = pixelOffset > length || lastRow > length - pixelOffset
+                              ? 0
+                              : 1 + (length - pixelOffset - lastRow) / stride;
     return "its pixels (" + std::to_string(count) + " rows of " + std::to_string(stride) +
            " bytes from byte " + std::to_string(pixelOffset) + ") do not fit in its " +
            std::to_string(length) + " bytes";
@@ -103,10 +114,28 @@ BmpVerdict bmpWhole(std::span<const std::uint8_t> head, std::uint64_t length) {
         verdict.reason = "its pixels would start at byte " + std::to_string(pixelOffset) +
                          ", inside its headers";
     } else {
-        verdict.reason = misfitOf(layout, pixelOffset, length);
+        verdict.reason = misfitOf(layout, pixelOffset, length, verdict);
     }
     verdict.whole = verdict.reason.empty();
     return verdict;
 }
 
-}  // namespace hxf
+Wholeness bmpWholeness(const ByteSource& bytes) {
+    std::array<std::uint8_t, kBmpWholeHeadSize> head{};
+    const auto headSize =
+        static_cast<std::size_t>(std::min<std::uint64_t>(head.size(), bytes.size()));
+    if (!bytes.readExact(0, std::span(head).first(headSize))) {
+        return {false, 0, "the BMP data is cut short"};
+    }
+    const BmpVerdict verdict = bmpWhole(std::span(head).first(headSize), bytes.size());
+    if (verdict.whole) {
+        return {true, verdict.end, {}};
+    }
+    if (verdict.rowsPresent) {
+        return {false, 0,
+                "the BMP pixel data end before row " + std::to_string(*verdict.rowsPresent + 1)};
+    }
+    return {false, 0, "the BMP data is damaged or cut short (" + verdict.reason + ")"};
+}
+
+}  // namespace pictures

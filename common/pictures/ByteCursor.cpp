@@ -1,0 +1,66 @@
+#include "pictures/ByteCursor.h"
+
+#include <algorithm>
+
+namespace pictures {
+
+ByteCursor::ByteCursor(const ByteSource& source, std::uint64_t at)
+    : m_source(source), m_size(source.size()), m_at(std::min(at, m_size)) {}
+
+bool ByteCursor::skip(std::uint64_t count) {
+    if (count > left()) {
+        m_at = m_size;
+        return false;
+    }
+    m_at += count;
+    return true;
+}
+
+bool ByteCursor::byte(std::uint8_t& value) {
+    if (m_at == m_size) {
+        return false;
+    }
+    if (m_at < m_windowAt || m_at >= m_windowAt + m_windowSize) {
+        m_windowAt = m_at;
+        m_windowSize = m_source.readAt(m_at, m_window);
+        if (m_windowSize == 0) {
+            m_at = m_size;  // the source shrank under the walk
+            return false;
+        }
+    }
+    value = m_window[static_cast<std::size_t>(m_at - m_windowAt)];
+    ++m_at;
+    return true;
+}
+
+bool ByteCursor::read(std::span<std::uint8_t> bytes) {
+    for (std::uint8_t& value : bytes) {
+        if (!byte(value)) {
+            return false;
+        }
+    }
+    return true;
+}
+
+bool ByteCursor::u16(std::uint32_t& value, bool bigEndian) {
+    std::array<std::uint8_t, 2> b{};
+    if (!read(b)) {
+        return false;
+    }
+    value = bigEndian ? std::uint32_t{b[0]} << 8 | b[1] : std::uint32_t{b[1]} << 8 | b[0];
+    return true;
+}
+
+bool ByteCursor::u32(std::uint32_t& value, bool bigEndian) {
+    std::array<std::uint8_t, 4> b{};
+    if (!read(b)) {
+        return false;
+    }
+    if (!bigEndian) {
+        std::reverse(b.begin(), b.end());
+    }
+    value = std::uint32_t{b[0]} << 24 | std::uint32_t{b[1]} << 16 | std::uint32_t{b[2]} << 8 | b[3];
+    return true;
+}
+
+}  // namespace pictures
