@@ -7,7 +7,7 @@
 #include <cstdint>
 #include <string_view>
 
-#include "bytes/LittleEndian.h"
+#include "bytes/ByteOrder.h"
 
 namespace ani1 {
 
@@ -45,7 +45,7 @@ inline constexpr std::size_t kFrameRecordSize = kFrameHeaderSize + kPixelCount *
 static_assert(kTagOffset + kTag.size() == kHeaderSize);
 static_assert(kFrameRecordSize == 153'616);
 
-// The format's numbers are little-endian (bytes/LittleEndian.h).
+// The format's numbers are little-endian (bytes/ByteOrder.h).
 using endian::readLe32;
 using endian::writeLe16;
 using endian::writeLe32;

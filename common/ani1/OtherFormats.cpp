@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "bytes/LittleEndian.h"
+#include "bytes/ByteOrder.h"
 
 namespace ani1 {
 

@@ -6,7 +6,7 @@
 #include "pictures/Whole.h"
 
 #include "ani1/OtherFormats.h"
-#include "bytes/LittleEndian.h"
+#include "bytes/ByteOrder.h"
 
 namespace pictures {
 

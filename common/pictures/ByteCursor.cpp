@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "bytes/ByteOrder.h"
+
 namespace pictures {
 
 ByteCursor::ByteCursor(const ByteSource& source, std::uint64_t at)
@@ -47,7 +49,7 @@ bool ByteCursor::u16(std::uint32_t& value, bool bigEndian) {
     if (!read(b)) {
         return false;
     }
-    value = bigEndian ? std::uint32_t{b[0]} << 8 | b[1] : std::uint32_t{b[1]} << 8 | b[0];
+    value = bigEndian ? endian::readBe16(b.data()) : endian::readLe16(b.data());
     return true;
 }
 
@@ -56,10 +58,7 @@ bool ByteCursor::u32(std::uint32_t& value, bool bigEndian) {
     if (!read(b)) {
         return false;
     }
-    if (!bigEndian) {
-        std::reverse(b.begin(), b.end());
-    }
-    value = std::uint32_t{b[0]} << 24 | std::uint32_t{b[1]} << 16 | std::uint32_t{b[2]} << 8 | b[3];
+    value = bigEndian ? endian::readBe32(b.data()) : endian::readLe32(b.data());
     return true;
 }
 

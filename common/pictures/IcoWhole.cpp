@@ -2,7 +2,7 @@
 #include <algorithm>
 #include <array>
 
-#include "bytes/LittleEndian.h"
+#include "bytes/ByteOrder.h"
 #include "pictures/Whole.h"
 
 namespace pictures {

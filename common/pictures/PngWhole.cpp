@@ -5,6 +5,7 @@
 #include <array>
 #include <vector>
 
+#include "bytes/ByteOrder.h"
 #include "pictures/Whole.h"
 
 namespace pictures {
@@ -43,10 +44,6 @@ private:
     std::uint32_t m_value = 0xFFFFFFFFu;
 };
 
-std::uint32_t be32(const std::uint8_t* p) {
-    return std::uint32_t{p[0]} << 24 | std::uint32_t{p[1]} << 16 | std::uint32_t{p[2]} << 8 | p[3];
-}
-
 bool isLetter(std::uint8_t c) {
     return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z');
 }
@@ -73,7 +70,7 @@ Wholeness pngWholeness(const ByteSource& bytes) {
         if (!bytes.readExact(at, header)) {
             return damaged("chunk" + where + ": its header is cut short");
         }
-        const std::uint32_t length = be32(header.data());
+        const std::uint32_t length = endian::readBe32(header.data());
         const auto type = std::span(header).subspan(4);
         if (!std::all_of(type.begin(), type.end(), isLetter)) {
             return damaged("chunk" + where + ": its type is not four letters");
@@ -102,7 +99,7 @@ Wholeness pngWholeness(const ByteSource& bytes) {
         if (!bytes.readExact(at + 8 + length, stored)) {
             return damaged("chunk " + name + where + ": the file shrank while read");
         }
-        if (be32(stored.data()) != crc.value()) {
+        if (endian::readBe32(stored.data()) != crc.value()) {
             return damaged("chunk " + name + where + ": its CRC is wrong");
         }
         at += kChunkFrame + length;

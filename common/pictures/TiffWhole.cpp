@@ -5,6 +5,7 @@
 #include <array>
 #include <set>
 
+#include "bytes/ByteOrder.h"
 #include "pictures/ByteCursor.h"
 #include "pictures/Whole.h"
 
@@ -210,7 +211,7 @@ Wholeness tiffWholeness(const ByteSource& bytes) {
     const bool little = header[0] == 'I' && header[1] == 'I';
     const bool big = header[0] == 'M' && header[1] == 'M';
     const std::uint32_t magic =
-        big ? std::uint32_t{header[2]} << 8 | header[3] : std::uint32_t{header[3]} << 8 | header[2];
+        big ? endian::readBe16(header.data() + 2) : endian::readLe16(header.data() + 2);
     constexpr std::uint32_t kClassic = 42;
     constexpr std::uint32_t kBig = 43;
     if ((!little && !big) || (magic != kClassic && magic != kBig)) {

@@ -2,7 +2,7 @@
 #include <array>
 #include <cstring>
 
-#include "bytes/LittleEndian.h"
+#include "bytes/ByteOrder.h"
 #include "pictures/Whole.h"
 
 namespace pictures {

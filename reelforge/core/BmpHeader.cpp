@@ -2,7 +2,7 @@
 
 #include <cstdlib>
 
-#include "bytes/LittleEndian.h"
+#include "bytes/ByteOrder.h"
 
 namespace reelforge {
 

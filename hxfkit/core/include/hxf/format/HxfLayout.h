@@ -8,7 +8,7 @@
 #include <string_view>
 
 #include "ani1/OtherFormats.h"
-#include "bytes/LittleEndian.h"
+#include "bytes/ByteOrder.h"
 
 namespace hxf {
 
@@ -48,7 +48,7 @@ constexpr std::int64_t entryDataLengthOffset(std::size_t nameLength) {
     return entryHeadSize(nameLength) - static_cast<std::int64_t>(kNumberSize);
 }
 
-// The image's numbers are little-endian (bytes/LittleEndian.h).
+// The image's numbers are little-endian (bytes/ByteOrder.h).
 using endian::readLe32;
 using endian::writeLe32;
 

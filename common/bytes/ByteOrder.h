@@ -1,5 +1,6 @@
-// Numbers stored least significant byte first, as the HXF, ANI1 and BMP layouts store them:
-// the one place that reads and writes them.
+// Numbers stored least significant byte first, as the HXF, ANI1, BMP and ICO layouts store
+// them, or most significant first, as PNG, JPEG and a big-endian TIFF do: the one place that
+// reads and writes them.
 #pragma once
 
 #include <cstddef>
@@ -15,6 +16,14 @@ constexpr std::uint16_t readLe16(const std::uint8_t* p) {
 constexpr std::uint32_t readLe32(const std::uint8_t* p) {
     return std::uint32_t{p[0]} | std::uint32_t{p[1]} << 8 | std::uint32_t{p[2]} << 16 |
            std::uint32_t{p[3]} << 24;
+}
+
+constexpr std::uint16_t readBe16(const std::uint8_t* p) {
+    return static_cast<std::uint16_t>(p[0] << 8 | p[1]);
+}
+
+constexpr std::uint32_t readBe32(const std::uint8_t* p) {
+    return std::uint32_t{p[0]} << 24 | std::uint32_t{p[1]} << 16 | std::uint32_t{p[2]} << 8 | p[3];
 }
 
 // The number at `at`, which the caller has checked lies inside `bytes`.
