@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -39,5 +40,21 @@ void forEachFileBelow(const std::string& folder,
 // The bytes of the regular files below `folder` (ending with '/') that a walk would reach,
 // each real folder counted once.
 std::int64_t bytesBelow(const std::string& folder);
+
+// Older than every file.
+inline constexpr std::int64_t kBeforeAnyFile = std::numeric_limits<std::int64_t>::min();
+
+struct FilesBelow {
+    std::uint64_t newer = 0;               // the files changed later than asked
+    std::int64_t newest = kBeforeAnyFile;  // when the newest of them changed
+};
+
+// The regular files below `folder` (no separator at its end) that a walk would reach and
+// that changed later than `after` (sys::FileStatus's `modified`); a folder that is missing or
+// cannot be read holds none. Returns early, with what it has counted, once `stopRequested`
+// is true. After an unpack every file of out_hxf is newer than the newest of an older
+// in_hxf: packing in_hxf then most likely leaves the user's work out.
+FilesBelow filesBelow(const std::string& folder, std::int64_t after,
+                      const std::function<bool()>& stopRequested);
 
 }  // namespace hxf

@@ -7,7 +7,6 @@
 #include <memory>
 
 #include "FolderListing.h"
-#include "FoldersBeside.h"
 #include "StoredNameSource.h"
 #include "hxf/format/EntryWriter.h"
 #include "hxf/format/HxfLayout.h"
