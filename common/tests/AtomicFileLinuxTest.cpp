@@ -9,6 +9,7 @@
 #include <thread>
 #include <vector>
 
+#include "AtomicFileFixture.h"
 #include "TempFolder.h"
 #include "sys/AtomicFile.h"
 
@@ -16,24 +17,10 @@ namespace sys {
 namespace {
 
 namespace fs = std::filesystem;
-using Bytes = std::vector<std::uint8_t>;
 using common::test::readBytes;
 using common::test::TempDir;
 using common::test::writeBytes;
-
-const Bytes kNew{'n', 'e', 'w'};
-const Bytes kOld{'o', 'l', 'd', ' ', 'c', 'o', 'n', 't', 'e', 'n', 't'};
-
-const AtomicFile::Options kDirectly{.notRegular = AtomicFile::NotRegular::WriteDirectly};
-const AtomicFile::Options kLocked{
-    .notRegular = AtomicFile::NotRegular::Refuse, .lockFolder = true, .noun = "image"};
-
-void writeAndCommit(const std::string& path, const Bytes& bytes,
-                    const AtomicFile::Options& options = kDirectly) {
-    AtomicFile file(path, options);
-    file.file().writeAll(bytes.data(), bytes.size());
-    file.commit();
-}
+using namespace sys::test;
 
 mode_t permissionsOf(const std::string& path) {
     struct stat info {};

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "AtomicFileFixture.h"
 #include "SystemTraits.h"
 #include "TempFolder.h"
 
@@ -13,24 +14,10 @@ namespace sys {
 namespace {
 
 namespace fs = std::filesystem;
-using Bytes = std::vector<std::uint8_t>;
 using common::test::readBytes;
 using common::test::TempDir;
 using common::test::writeBytes;
-
-const Bytes kNew{'n', 'e', 'w'};
-const Bytes kOld{'o', 'l', 'd', ' ', 'c', 'o', 'n', 't', 'e', 'n', 't'};
-
-const AtomicFile::Options kDirectly{.notRegular = AtomicFile::NotRegular::WriteDirectly};
-const AtomicFile::Options kLocked{
-    .notRegular = AtomicFile::NotRegular::Refuse, .lockFolder = true, .noun = "image"};
-
-void writeAndCommit(const std::string& path, const Bytes& bytes,
-                    const AtomicFile::Options& options = kDirectly) {
-    AtomicFile file(path, options);
-    file.file().writeAll(bytes.data(), bytes.size());
-    file.commit();
-}
+using namespace sys::test;
 
 // Makes new files hidden named files for one test, as on a file system without unnamed files.
 class ScopedNamedFiles {
