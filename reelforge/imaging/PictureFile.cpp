@@ -22,10 +22,6 @@ std::span<const std::uint8_t> spanOf(const QByteArray& bytes) {
             static_cast<std::size_t>(bytes.size())};
 }
 
-std::string upper(const std::string& text) {
-    return names::asciiUppered(text);
-}
-
 // The formats, as Qt names them, that are judged whole or cut on their bytes.
 std::optional<pictures::CheckedFormat> checkedFormat(const std::string& format) {
     using pictures::CheckedFormat;
@@ -153,7 +149,8 @@ QImage PictureFile::next() {
     if (!read) {
         const std::string why = messages.messages().empty() ? reader().errorString().toStdString()
                                                             : messages.messages().back();
-        damaged("the " + upper(format()) + " data is damaged or cut short (" + why + ")");
+        damaged("the " + names::asciiUppered(format()) + " data is damaged or cut short (" + why +
+                ")");
     }
     return image;
 }
