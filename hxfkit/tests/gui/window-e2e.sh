@@ -3,7 +3,8 @@
 # "Unpack HXF", an image's path typed into the real open dialog, out_hxf awaited, the log saved
 # through its context menu ("Save log as…" and the real save dialog) and compared line by line,
 # then "RePack HXF" through the real save dialog and the new image compared byte for byte with
-# the one the command line makes of the same folder.
+# the one the command line makes of the same folder; last an unpack over an edited file,
+# whose question is answered with Escape: nothing is written.
 #   window-e2e.sh qt WINDOW HXFKIT    the Qt window program, on a virtual display of its own
 #   window-e2e.sh wine WINDOW HXFKIT CLIENT_ORIGIN
 #                                     the Win32 one (hxfkit-window.exe) under wine, on the
@@ -114,6 +115,14 @@ chooseInDialog() {
     fail "the dialog \"$title\" did not take the path $path"
 }
 dialogClosed() { ! findWindow "$1"; }
+# A question box: a visible window under the window's caption that is not the main window,
+# into $found.
+findQuestion() {
+    found=$( { xdotool search --onlyvisible --name "^$kCaption\$" 2>/dev/null || true; } |
+        grep -vx "$main" | head -n 1)
+    [ -n "$found" ]
+}
+questionGone() { ! findQuestion; }
 
 # Saves the log into FILE through the log's context menu, whose last item is "Save log as…".
 # A click or a key that comes while a window is still being mapped can be lost on a busy
@@ -253,7 +262,22 @@ EOF
     } >"$work/repack-expected.txt"
     diff -u "$work/repack-expected.txt" <(logLines "$work/repack-log.txt") ||
         fail "the repack's log differs from the expected lines"
-    echo "window-e2e: unpacked, saved the log and repacked through the $mode window's dialogs"
+
+    # Unpack again over an edit: the window asks first, and Escape (its last answer) cancels.
+    printf 'edited' >"$out/boot.bin"
+    clickAt "$kUnpackButton" 1
+    chooseInDialog Open "$image"
+    await "the question before the unpack" findQuestion
+    local try
+    for ((try = 0; try < 3; try++)); do
+        xdotool windowfocus "$found" 2>/dev/null || true
+        xdotool key Escape
+        poll 10 questionGone && break
+    done
+    questionGone || fail "the question before the unpack did not take Escape"
+    saveLogWhenHolds "$work/cancel-log.txt" '已取消,未写入任何文件'
+    [ "$(cat "$out/boot.bin")" = edited ] || fail "the cancelled unpack wrote over the edit"
+    echo "window-e2e: unpacked, saved the log, repacked and cancelled an unpack over an edit through the $mode window's dialogs"
 }
 
 readonly kUsage="usage: window-e2e.sh qt WINDOW_PROGRAM HXFKIT_PROGRAM
