@@ -15,8 +15,8 @@
 
 #include "BmpHeader.h"
 #include "EInOutError.h"
-#include "FileDevice.h"
 #include "QImagePicture.h"
+#include "pictures/qt/FileDevice.h"
 #include "sys/File.h"
 
 namespace reelforge {
@@ -131,7 +131,7 @@ void BmpLoader::requireSize(int width, int height) {
 
 BmpLoader::~BmpLoader() = default;
 
-Picture BmpLoader::load(const std::string& path) {
+pictures::PictureView BmpLoader::load(const std::string& path) {
     sys::File file = openBitmap(path);
     bool regular = false;
     std::size_t size = 0;
@@ -142,7 +142,7 @@ Picture BmpLoader::load(const std::string& path) {
         fail(path, error.error());
     }
     if (regular && size == 0) {
-        return Picture{};
+        return pictures::PictureView{};
     }
     QImage& image = m_buffers->image;
     std::optional<QSize> required;
@@ -176,11 +176,11 @@ Picture BmpLoader::load(const std::string& path) {
             facts.head.resize(static_cast<qsizetype>(got));
             facts.size = size;
         }
-        FileDevice device(file);
+        pictures::FileDevice device(file);
         otherSize = decode(device, facts, required, image, path);
     }
     if (otherSize) {
-        return Picture{otherSize->width(), otherSize->height(), nullptr, 0};
+        return pictures::PictureView{otherSize->width(), otherSize->height(), nullptr, 0};
     }
     return pictureOf(image);
 }

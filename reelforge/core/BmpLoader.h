@@ -10,7 +10,7 @@
 #include <stdexcept>
 #include <string>
 
-#include "Picture.h"
+#include "pictures/Picture.h"
 
 namespace reelforge {
 
@@ -48,7 +48,7 @@ public:
     // until the next load. An uncompressed file whose pixel data end before its header says they do
     // is not loadable (only the last row's padding may be missing); RLE files are left to the
     // reader. Throws BitmapLoadError.
-    Picture load(const std::string& path);
+    pictures::PictureView load(const std::string& path);
 
     // From now on, a file whose header gives another size is not decoded: load() returns a
     // picture of that size without pixels. Costs nothing for a header that lies.

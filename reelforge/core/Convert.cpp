@@ -17,7 +17,7 @@ namespace reelforge {
 namespace {
 
 // Every failure of the load itself is the same to the user: the file is no usable bitmap.
-std::optional<Picture> tryLoad(BmpLoader& loader, const std::string& path) {
+std::optional<pictures::PictureView> tryLoad(BmpLoader& loader, const std::string& path) {
     try {
         return loader.load(path);
     } catch (const std::exception&) {
@@ -25,7 +25,7 @@ std::optional<Picture> tryLoad(BmpLoader& loader, const std::string& path) {
     }
 }
 
-bool hasFrameSize(const Picture& picture) {
+bool hasFrameSize(const pictures::PictureView& picture) {
     return picture.width == static_cast<int>(kFrameWidth) &&
            picture.height == static_cast<int>(kFrameHeight);
 }
@@ -49,7 +49,7 @@ int convertBitmaps(const std::string& output, const std::vector<std::string>& bi
         writer.writeHeader(static_cast<std::uint32_t>(bitmaps.size()));
         for (const std::string& bitmap : bitmaps) {
             throwIfStopped();
-            const std::optional<Picture> picture = tryLoad(loader, bitmap);
+            const std::optional<pictures::PictureView> picture = tryLoad(loader, bitmap);
             // A signal interrupts a load that waits (a FIFO with no writer): not its fault.
             throwIfStopped();
             if (!picture) {

@@ -30,7 +30,8 @@ Level nearest(int value, int bits) {
 
 }  // namespace
 
-void ditherToPixelWords(const Picture& picture, std::span<std::uint16_t, kPixelCount> words) {
+void ditherToPixelWords(const pictures::PictureView& picture,
+                        std::span<std::uint16_t, kPixelCount> words) {
     assert(picture.width == kWidth && picture.height == kHeight);
     // Errors carried to the current and the next row, three channels each, with one spare
     // pixel on either side so that the edges need no test.
@@ -42,7 +43,8 @@ void ditherToPixelWords(const Picture& picture, std::span<std::uint16_t, kPixelC
         std::fill(next.begin(), next.end(), 0);
         for (int x = 0; x < kWidth; ++x) {
             const std::uint32_t pixel = row[x];
-            const std::array<int, 3> channels{redOf(pixel), greenOf(pixel), blueOf(pixel)};
+            const std::array<int, 3> channels{pictures::redOf(pixel), pictures::greenOf(pixel),
+                                              pictures::blueOf(pixel)};
             std::array<std::uint32_t, 3> fields{};
             for (std::size_t c = 0; c < 3; ++c) {
                 const std::size_t here = 3 * static_cast<std::size_t>(x + 1) + c;

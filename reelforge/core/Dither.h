@@ -7,11 +7,12 @@
 #include <span>
 
 #include "Ani1.h"
-#include "Picture.h"
+#include "pictures/Picture.h"
 
 namespace reelforge {
 
 // The picture must be 320 × 240.
-void ditherToPixelWords(const Picture& picture, std::span<std::uint16_t, kPixelCount> words);
+void ditherToPixelWords(const pictures::PictureView& picture,
+                        std::span<std::uint16_t, kPixelCount> words);
 
 }  // namespace reelforge

@@ -6,14 +6,14 @@
 #include <cstddef>
 #include <cstdint>
 
-#include "Picture.h"
+#include "pictures/Picture.h"
 
 namespace reelforge {
 
-inline Picture pictureOf(const QImage& image) {
-    return Picture{image.width(), image.height(),
-                   reinterpret_cast<const std::uint32_t*>(image.constBits()),
-                   static_cast<std::ptrdiff_t>(image.bytesPerLine() / 4)};
+inline pictures::PictureView pictureOf(const QImage& image) {
+    return pictures::PictureView{image.width(), image.height(),
+                                 reinterpret_cast<const std::uint32_t*>(image.constBits()),
+                                 static_cast<std::ptrdiff_t>(image.bytesPerLine() / 4)};
 }
 
 }  // namespace reelforge

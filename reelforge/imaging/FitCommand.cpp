@@ -119,7 +119,7 @@ std::optional<FitSummary> convertAll(const std::string& output,
         throwIfStopped();
         try {
             counts.push_back(PictureFile(file).pictureCount());
-        } catch (const PictureError& error) {
+        } catch (const pictures::PictureError& error) {
             printLine(out, unusableInputLine(file, error));
             return std::nullopt;
         }
@@ -139,7 +139,7 @@ std::optional<FitSummary> convertAll(const std::string& output,
         throwIfStopped();
         try {
             writeFrames(writer, queue.take(i), files[i], counts[i], options);
-        } catch (const PictureError& error) {
+        } catch (const pictures::PictureError& error) {
             printLine(out, unusableInputLine(files[i], error));
             return std::nullopt;
         }
@@ -168,8 +168,8 @@ int fitPictures(const std::string& output, const std::vector<std::string>& input
                 const FitOptions& options, std::ostream& out, std::ostream& err) {
     std::optional<FitSummary> summary;
     const int status = withErrorLine(out, [&] {
-        const std::vector<std::string> files =
-            expandInputs(inputs, [&err](const std::string& path, const PictureError& error) {
+        const std::vector<std::string> files = expandInputs(
+            inputs, [&err](const std::string& path, const pictures::PictureError& error) {
                 printErrorLine(err, leftOutLine(path, error));
             });
         if (const std::optional<Refusal> refusal = outputRefusal(output, files)) {

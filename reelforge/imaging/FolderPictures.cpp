@@ -20,9 +20,9 @@ std::vector<std::string> picturesInFolder(const std::string& folder,
     std::vector<std::string> pictures;
     for (const sys::FolderItem& item : items) {
         const std::string path = prefix + item.name;
-        std::optional<PictureError> why;
+        std::optional<pictures::PictureError> why;
         if (!item.isRegular) {
-            why.emplace(PictureError::Kind::NotAPicture,
+            why.emplace(pictures::PictureError::Kind::NotAPicture,
                         item.isFolder ? "a folder, not a picture" : "not a regular file");
         } else {
             why = whyLeftOut(path);

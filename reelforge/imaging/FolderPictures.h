@@ -7,12 +7,13 @@
 #include <string>
 #include <vector>
 
-#include "PictureError.h"
+#include "pictures/PictureError.h"
 
 namespace reelforge {
 
 // Told of a file of a folder that is left out, and why.
-using LeftOutHandler = std::function<void(const std::string& path, const PictureError& why)>;
+using LeftOutHandler =
+    std::function<void(const std::string& path, const pictures::PictureError& why)>;
 
 // The paths of the files in `folder` that read as pictures by their content (and of those
 // that cannot be read at all, which fail later with their reason), in natural order of their
@@ -24,6 +25,6 @@ std::vector<std::string> picturesInFolder(const std::string& folder,
 // Why the regular file `path` is no picture to this build's readers, or nothing when it is
 // one or cannot be read at all (it may be one). Each build has its own form: Qt's readers on
 // Linux, the system's codecs on Windows.
-std::optional<PictureError> whyLeftOut(const std::string& path);
+std::optional<pictures::PictureError> whyLeftOut(const std::string& path);
 
 }  // namespace reelforge

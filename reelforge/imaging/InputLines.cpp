@@ -22,9 +22,9 @@ std::string usualName(std::string name) {
     return names::asciiUppered(name);
 }
 
-std::string advice(const std::string& path, const PictureError& error) {
+std::string advice(const std::string& path, const pictures::PictureError& error) {
     std::string text = "; --fit reads " + readableFormats() + " pictures and folders of them";
-    if (error.kind() == PictureError::Kind::Video) {
+    if (error.kind() == pictures::PictureError::Kind::Video) {
         text += "; for frames of a video: mkdir frames && ffmpeg -i " + sys::shellWord(path) +
                 " -vf fps=10 frames/%04d.png";
     }
@@ -48,12 +48,12 @@ std::string readableFormats() {
     return text;
 }
 
-std::string unusableInputLine(const std::string& path, const PictureError& error) {
+std::string unusableInputLine(const std::string& path, const pictures::PictureError& error) {
     return "Cannot use " + escapedName(path) + ": " + escapedName(error.what()) +
            advice(escapedName(path), error);
 }
 
-std::string leftOutLine(const std::string& path, const PictureError& error) {
+std::string leftOutLine(const std::string& path, const pictures::PictureError& error) {
     return "Leaving out " + escapedName(path) + ": " + escapedName(error.what()) +
            advice(escapedName(path), error);
 }

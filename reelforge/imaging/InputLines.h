@@ -13,8 +13,8 @@ namespace reelforge {
 std::string readableFormats();
 
 // A named input that fails the run: "Cannot use PATH: REASON; --fit reads ...".
-std::string unusableInputLine(const std::string& path, const PictureError& error);
+std::string unusableInputLine(const std::string& path, const pictures::PictureError& error);
 // A file of a folder that is left out: "Leaving out PATH: REASON; --fit reads ...".
-std::string leftOutLine(const std::string& path, const PictureError& error);
+std::string leftOutLine(const std::string& path, const pictures::PictureError& error);
 
 }  // namespace reelforge

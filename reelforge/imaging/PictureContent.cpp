@@ -4,7 +4,7 @@
 
 namespace reelforge {
 
-std::optional<PictureError> whyLeftOut(const std::string& path) {
+std::optional<pictures::PictureError> whyLeftOut(const std::string& path) {
     try {
         PictureFile file(path);
         // A format told by no signature is a picture only if it reads as one.
@@ -12,9 +12,9 @@ std::optional<PictureError> whyLeftOut(const std::string& path) {
             file.next();
         }
         return std::nullopt;
-    } catch (const PictureError& error) {
+    } catch (const pictures::PictureError& error) {
         // A file that cannot be read may be a picture: it fails the run, with its reason.
-        if (error.kind() == PictureError::Kind::Unreadable) {
+        if (error.kind() == pictures::PictureError::Kind::Unreadable) {
             return std::nullopt;
         }
         return error;

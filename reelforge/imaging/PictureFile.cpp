@@ -42,7 +42,7 @@ PictureFile::PictureFile(const std::string& path) {
     try {
         // A FIFO must not hang the open; it is refused with every other kind but a file.
         m_file = sys::File::openRead(path, sys::Input::RegularOnly);
-        m_device = std::make_unique<FileDevice>(m_file);
+        m_device = std::make_unique<pictures::FileDevice>(m_file);
     } catch (const sys::Error& error) {
         m_openError = inOutReason(error);  // the caller names the path
     }
@@ -53,7 +53,7 @@ PictureFile::~PictureFile() = default;
 QImageReader& PictureFile::reader() {
     if (!m_reader) {
         if (!m_openError.empty()) {
-            throw PictureError(PictureError::Kind::Unreadable, m_openError);
+            throw pictures::PictureError(pictures::PictureError::Kind::Unreadable, m_openError);
         }
         m_reader = std::make_unique<QImageReader>(m_device.get());
         m_reader->setAutoTransform(true);
@@ -71,7 +71,7 @@ const QByteArray& PictureFile::bytes() {
             m_file.readAt(m_bytes.data(), static_cast<std::size_t>(m_bytes.size()), 0);
         m_bytes.truncate(static_cast<qsizetype>(read));
     } catch (const sys::Error& error) {
-        throw PictureError(PictureError::Kind::Unreadable, inOutReason(error));
+        throw pictures::PictureError(pictures::PictureError::Kind::Unreadable, inOutReason(error));
     }
     // Qt reads the same bytes from here on.
     m_buffer = std::make_unique<QBuffer>(&m_bytes);
@@ -92,15 +92,18 @@ const std::string& PictureFile::format() {
         try {
             size = m_file.readAt(head.data(), head.size(), 0);
         } catch (const sys::Error& error) {
-            throw PictureError(PictureError::Kind::Unreadable, inOutReason(error));
+            throw pictures::PictureError(pictures::PictureError::Kind::Unreadable,
+                                         inOutReason(error));
         }
         if (size == 0) {
-            throw PictureError(PictureError::Kind::NotAPicture, "an empty file, not a picture");
+            throw pictures::PictureError(pictures::PictureError::Kind::NotAPicture,
+                                         "an empty file, not a picture");
         }
         if (looksLikeVideo(std::span(head).first(size))) {
-            throw PictureError(PictureError::Kind::Video, "a video, not a picture");
+            throw pictures::PictureError(pictures::PictureError::Kind::Video,
+                                         "a video, not a picture");
         }
-        throw PictureError(PictureError::Kind::NotAPicture, "not a picture");
+        throw pictures::PictureError(pictures::PictureError::Kind::NotAPicture, "not a picture");
     }
     return m_format;
 }
@@ -118,7 +121,7 @@ void PictureFile::checkWhole() {
     try {
         verdict = pictures::wholenessOf(*checked, pictures::FileBytes(m_file));
     } catch (const sys::Error& error) {
-        throw PictureError(PictureError::Kind::Unreadable, inOutReason(error));
+        throw pictures::PictureError(pictures::PictureError::Kind::Unreadable, inOutReason(error));
     }
     if (!verdict.whole) {
         damaged(verdict.reason);
@@ -156,7 +159,7 @@ QImage PictureFile::next() {
 }
 
 void PictureFile::damaged(const std::string& what) const {
-    throw PictureError(PictureError::Kind::Damaged, what);
+    throw pictures::PictureError(pictures::PictureError::Kind::Damaged, what);
 }
 
 }  // namespace reelforge

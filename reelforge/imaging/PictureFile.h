@@ -11,8 +11,8 @@
 #include <memory>
 #include <string>
 
-#include "FileDevice.h"
-#include "PictureError.h"
+#include "pictures/PictureError.h"
+#include "pictures/qt/FileDevice.h"
 #include "sys/File.h"
 
 namespace reelforge {
@@ -47,7 +47,7 @@ private:
 
     std::string m_openError;
     sys::File m_file;
-    std::unique_ptr<FileDevice> m_device;
+    std::unique_ptr<pictures::FileDevice> m_device;
     QByteArray m_bytes;
     std::unique_ptr<QBuffer> m_buffer;
     std::unique_ptr<QImageReader> m_reader;

@@ -12,8 +12,8 @@
 #include <vector>
 
 #include "BmpFixture.h"
-#include "Picture.h"
 #include "TestFiles.h"
+#include "pictures/Picture.h"
 
 namespace reelforge {
 namespace {
@@ -29,15 +29,15 @@ using Bits = std::array<int, 3>;
 constexpr Bits kAllBits{8, 8, 8};
 
 Rgb rgbOf(std::uint32_t pixel) {
-    return Rgb{redOf(pixel), greenOf(pixel), blueOf(pixel)};
+    return Rgb{pictures::redOf(pixel), pictures::greenOf(pixel), pictures::blueOf(pixel)};
 }
 
 bool sameTopBits(std::uint8_t a, std::uint8_t b, int bits) {
     return (a >> (8 - bits)) == (b >> (8 - bits));
 }
 
-testing::AssertionResult hasPixels(const Picture& picture, const TestPicture& expected,
-                                   Bits bits = kAllBits) {
+testing::AssertionResult hasPixels(const pictures::PictureView& picture,
+                                   const TestPicture& expected, Bits bits = kAllBits) {
     if (picture.width != expected.width || picture.height != expected.height) {
         return testing::AssertionFailure()
                << "size " << picture.width << "x" << picture.height << ", expected "
@@ -214,7 +214,7 @@ TEST_F(BmpLoaderTest, SixteenBitFieldsKeepTheirPixelWord) {
     for (std::uint32_t i = 0; i < 320 * 240; ++i) {
         words.push_back((i * 2654435761u) >> 16);
     }
-    const Picture picture =
+    const pictures::PictureView picture =
         m_loader.load(write("565.bmp", test::encodeBmp(320, 240, format, words)));
     ASSERT_EQ(picture.width, 320);
     ASSERT_EQ(picture.height, 240);
@@ -222,9 +222,9 @@ TEST_F(BmpLoaderTest, SixteenBitFieldsKeepTheirPixelWord) {
     for (int y = 0; y < 240; ++y) {
         for (int x = 0; x < 320; ++x) {
             const std::uint32_t pixel = picture.row(y)[x];
-            const auto word = std::uint32_t(redOf(pixel) >> 3) << 11 |
-                              std::uint32_t(greenOf(pixel) >> 2) << 5 |
-                              std::uint32_t(blueOf(pixel) >> 3);
+            const auto word = std::uint32_t(pictures::redOf(pixel) >> 3) << 11 |
+                              std::uint32_t(pictures::greenOf(pixel) >> 2) << 5 |
+                              std::uint32_t(pictures::blueOf(pixel) >> 3);
             wrong += word != words[static_cast<std::size_t>(y * 320 + x)] ? 1 : 0;
         }
     }
@@ -327,7 +327,7 @@ TEST_F(BmpLoaderTest, AnotherSizeIsToldFromTheHeaderWithoutDecoding) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        const Picture loaded = m_loader.load(write("other.bmp", c.file));
+        const pictures::PictureView loaded = m_loader.load(write("other.bmp", c.file));
         EXPECT_EQ(loaded.width, c.width);
         EXPECT_EQ(loaded.height, c.height);
         EXPECT_EQ(loaded.pixels, nullptr);
@@ -337,7 +337,7 @@ TEST_F(BmpLoaderTest, AnotherSizeIsToldFromTheHeaderWithoutDecoding) {
 }
 
 TEST_F(BmpLoaderTest, ZeroByteFileIsAnEmptyPicture) {
-    const Picture picture = m_loader.load(write("empty.bmp", {}));
+    const pictures::PictureView picture = m_loader.load(write("empty.bmp", {}));
     EXPECT_EQ(picture.width, 0);
     EXPECT_EQ(picture.height, 0);
 }
@@ -403,7 +403,7 @@ TEST_F(BmpLoaderTest, ReadsAPipe) {
     const std::string fifo = m_dir.file("fifo.bmp");
     ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
     std::thread writer([&] { test::writeBytes(fifo, test::bmp24(picture)); });
-    const Picture loaded = m_loader.load(fifo);
+    const pictures::PictureView loaded = m_loader.load(fifo);
     writer.join();
     EXPECT_TRUE(hasPixels(loaded, picture));
 }

@@ -42,7 +42,7 @@ TEST_F(BmpLoaderWindowsTest, DecodesTheFramesPixels) {
     const std::string path = write("frame.bmp", test::bmp24(picture));
     BmpLoader loader;
     loader.requireSize(320, 240);
-    const Picture loaded = loader.load(path);
+    const pictures::PictureView loaded = loader.load(path);
     ASSERT_EQ(loaded.width, 320);
     ASSERT_EQ(loaded.height, 240);
     ASSERT_NE(loaded.pixels, nullptr);
@@ -67,12 +67,12 @@ TEST_F(BmpLoaderWindowsTest, GuardsBeforeAnyPixelIsDecoded) {
 
     BmpLoader loader;
     loader.requireSize(320, 240);
-    const Picture told = loader.load(otherSize);
+    const pictures::PictureView told = loader.load(otherSize);
     EXPECT_EQ(told.width, 4096);
     EXPECT_EQ(told.height, 4096);
     EXPECT_EQ(told.pixels, nullptr);
     EXPECT_THROW(loader.load(cut), BitmapLoadError);
-    const Picture nothing = loader.load(empty);
+    const pictures::PictureView nothing = loader.load(empty);
     EXPECT_EQ(nothing.width, 0);
     EXPECT_EQ(nothing.height, 0);
 

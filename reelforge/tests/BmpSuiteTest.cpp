@@ -14,7 +14,7 @@
 
 #include "BmpLoader.h"
 #include "ChildProcess.h"
-#include "Picture.h"
+#include "pictures/Picture.h"
 
 namespace reelforge {
 namespace {
@@ -70,7 +70,7 @@ protected:
 
     // Decoding is not enough for valgrind to look at every pixel: handing them to the kernel
     // makes it check each byte for being initialised.
-    static void showToMemoryCheckers(const Picture& picture) {
+    static void showToMemoryCheckers(const pictures::PictureView& picture) {
         const int fd = ::open("/dev/null", O_WRONLY | O_CLOEXEC);
         ASSERT_GE(fd, 0);
         for (int y = 0; y < picture.height; ++y) {
@@ -86,7 +86,7 @@ protected:
         for (const fs::path& image : imagesIn(set)) {
             SCOPED_TRACE(image.filename().string());
             try {
-                const Picture picture = m_loader.load(image);
+                const pictures::PictureView picture = m_loader.load(image);
                 EXPECT_GT(picture.width, 0);
                 EXPECT_GT(picture.height, 0);
                 EXPECT_GE(picture.stride, picture.width);
@@ -113,7 +113,7 @@ TEST_F(BmpSuiteTest, GoodImagesDecodeToImageMagicksPixels) {
     for (const fs::path& image : images) {
         const std::string name = image.filename();
         SCOPED_TRACE(name);
-        const Picture picture = m_loader.load(image);
+        const pictures::PictureView picture = m_loader.load(image);
         // ImageMagick exits with 1 on mere warnings while still writing the pixels.
         const std::string expected =
             test::runChild(convert, {image, "-depth", "8", "rgb:-"}).output;
@@ -124,7 +124,8 @@ TEST_F(BmpSuiteTest, GoodImagesDecodeToImageMagicksPixels) {
         for (int y = 0; y < picture.height; ++y) {
             for (int x = 0; x < picture.width; ++x) {
                 const std::uint32_t pixel = picture.row(y)[x];
-                const std::uint8_t got[3] = {redOf(pixel), greenOf(pixel), blueOf(pixel)};
+                const std::uint8_t got[3] = {pictures::redOf(pixel), pictures::greenOf(pixel),
+                                             pictures::blueOf(pixel)};
                 for (int c = 0; c < 3; ++c) {
                     const auto want = static_cast<std::uint8_t>(
                         expected[static_cast<std::size_t>((y * picture.width + x) * 3 + c)]);

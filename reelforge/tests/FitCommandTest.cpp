@@ -13,9 +13,9 @@
 #include "ChildProcess.h"
 #include "InputLines.h"
 #include "Interruption.h"
-#include "Picture.h"
 #include "SaveFile.h"
 #include "TestFiles.h"
+#include "pictures/Picture.h"
 
 namespace reelforge {
 namespace {
@@ -302,8 +302,8 @@ TEST_F(FitCommandTest, DitheringKeepsTheAverageColourThatTruncationLoses) {
     double ditheredSum = 0;
     for (int y = 0; y < 240; ++y) {
         for (int x = 0; x < 320; ++x) {
-            plainSum += redOf(widenPixelWord(wordAt(plain, 0, x, y)));
-            ditheredSum += redOf(widenPixelWord(wordAt(dithered, 0, x, y)));
+            plainSum += pictures::redOf(widenPixelWord(wordAt(plain, 0, x, y)));
+            ditheredSum += pictures::redOf(widenPixelWord(wordAt(dithered, 0, x, y)));
         }
     }
     EXPECT_EQ(plainSum, 0);

@@ -116,7 +116,7 @@ void BmpLoader::requireSize(int width, int height) {
 
 BmpLoader::~BmpLoader() = default;
 
-Picture BmpLoader::load(const std::string& path) {
+pictures::PictureView BmpLoader::load(const std::string& path) {
     sys::File file = openBitmap(path);
     bool regular = false;
     std::size_t size = 0;
@@ -127,7 +127,7 @@ Picture BmpLoader::load(const std::string& path) {
         fail(path, error.error());
     }
     if (regular && size == 0) {
-        return Picture{};
+        return pictures::PictureView{};
     }
     std::optional<Size> required;
     if (m_required) {
@@ -138,7 +138,7 @@ Picture BmpLoader::load(const std::string& path) {
         readStart(file, kHeaderPeek, bytes, path);
         if (const std::optional<Size> peeked = headerSize(bytes)) {
             if (required && *peeked != *required) {
-                return Picture{peeked->width, peeked->height, nullptr, 0};
+                return pictures::PictureView{peeked->width, peeked->height, nullptr, 0};
             }
             checkCap(*peeked, path);
         }
@@ -159,7 +159,7 @@ Picture BmpLoader::load(const std::string& path) {
         sys::BmpDecoder decoder(bytes);
         const Size found{decoder.width(), decoder.height()};
         if (required && found != *required) {
-            return Picture{found.width, found.height, nullptr, 0};
+            return pictures::PictureView{found.width, found.height, nullptr, 0};
         }
         checkCap(found, path);
         if (end && end->withoutPadding > fileSize) {
@@ -169,7 +169,7 @@ Picture BmpLoader::load(const std::string& path) {
         pixels.assign(
             static_cast<std::size_t>(found.width) * static_cast<std::size_t>(found.height), 0);
         decoder.decode(pixels.data(), found.width);
-        return Picture{found.width, found.height, pixels.data(), found.width};
+        return pictures::PictureView{found.width, found.height, pixels.data(), found.width};
     } catch (const sys::BmpDecodeError& error) {
         throw BitmapLoadError(path, error.what());
     }

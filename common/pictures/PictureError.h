@@ -4,7 +4,7 @@
 #include <stdexcept>
 #include <string>
 
-namespace reelforge {
+namespace pictures {
 
 class PictureError : public std::runtime_error {
 public:
@@ -25,4 +25,4 @@ private:
     Kind m_kind;
 };
 
-}  // namespace reelforge
+}  // namespace pictures

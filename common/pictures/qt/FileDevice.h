@@ -6,7 +6,7 @@
 
 #include "sys/File.h"
 
-namespace reelforge {
+namespace pictures {
 
 class FileDevice : public QIODevice {
 public:
@@ -27,4 +27,4 @@ private:
     qint64 m_size = 0;
 };
 
-}  // namespace reelforge
+}  // namespace pictures

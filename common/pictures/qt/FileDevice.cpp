@@ -1,6 +1,6 @@
 #include "FileDevice.h"
 
-namespace reelforge {
+namespace pictures {
 
 FileDevice::FileDevice(sys::File& file)
     : m_file(file), m_sequential(file.kind() != sys::FileKind::Regular) {
@@ -32,4 +32,4 @@ qint64 FileDevice::writeData(const char*, qint64) {
     return -1;  // read only
 }
 
-}  // namespace reelforge
+}  // namespace pictures
