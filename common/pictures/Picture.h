@@ -41,6 +41,7 @@ public:
         return m_pixels.data() + static_cast<std::ptrdiff_t>(y) * m_width;
     }
     PictureView view() const { return {m_width, m_height, m_pixels.data(), m_width}; }
+    std::vector<std::uint32_t>& words() { return m_pixels; }
 
 private:
     int m_width = 0;
@@ -66,6 +67,25 @@ constexpr std::uint8_t blueOf(std::uint32_t pixel) {
 }
 constexpr std::uint32_t rgbWord(std::uint8_t red, std::uint8_t green, std::uint8_t blue) {
     return 0xff000000u | std::uint32_t{red} << 16 | std::uint32_t{green} << 8 | blue;
+}
+
+// A word 0xAARRGGBB as it shows over black: each channel times alpha / 255, rounded, and
+// opaque. Decoders hand transparent pixels over through this one rule.
+constexpr std::uint32_t overBlack(std::uint32_t word) {
+    const std::uint32_t alpha = word >> 24;
+    if (alpha == 0xff) {
+        return word;
+    }
+    const auto times = [alpha](std::uint32_t channel) { return (channel * alpha + 127) / 255; };
+    return rgbWord(static_cast<std::uint8_t>(times(redOf(word))),
+                   static_cast<std::uint8_t>(times(greenOf(word))),
+                   static_cast<std::uint8_t>(times(blueOf(word))));
+}
+
+inline void putOverBlack(Picture& picture) {
+    for (std::uint32_t& word : picture.words()) {
+        word = overBlack(word);
+    }
 }
 
 }  // namespace pictures

@@ -17,6 +17,8 @@ public:
         Video,
         // A picture cut short or damaged.
         Damaged,
+        // A picture larger than is read.
+        TooLarge,
     };
     PictureError(Kind kind, const std::string& reason) : std::runtime_error(reason), m_kind(kind) {}
     Kind kind() const { return m_kind; }

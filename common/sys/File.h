@@ -48,6 +48,10 @@ public:
     explicit NamesDevice(const std::string& path);
 };
 
+// Why a file operation failed, without the path: the system's wording, or what the path
+// names instead of a regular file ("a FIFO, not a regular file"), or that it names a device.
+std::string plainReasonOf(const Error& error);
+
 class File {
 public:
     File() = default;

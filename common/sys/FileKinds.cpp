@@ -48,4 +48,14 @@ std::string NotRegularFile::whatItIs() const {
     return notRegular(m_kind);
 }
 
+std::string plainReasonOf(const Error& error) {
+    if (const auto* notRegular = dynamic_cast<const NotRegularFile*>(&error)) {
+        return notRegular->whatItIs();
+    }
+    if (dynamic_cast<const NamesDevice*>(&error) != nullptr) {
+        return error.reason();
+    }
+    return Error::plainReason(error.error());
+}
+
 }  // namespace sys

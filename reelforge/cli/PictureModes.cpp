@@ -6,9 +6,9 @@
 
 #include "ExtractCommand.h"
 #include "FitCommand.h"
-#include "InputLines.h"
 #include "PlayCommand.h"
 #include "SheetCommand.h"
+#include "pictures/ReadableFormats.h"
 
 namespace reelforge {
 
@@ -31,7 +31,7 @@ int runFit(const Options& options, std::ostream& out) {
 }
 
 std::string pictureModesNote() {
-    return "--fit reads the picture formats Qt has here: " + readableFormats() + ".";
+    return "--fit reads the picture formats Qt has here: " + pictures::readableFormats() + ".";
 }
 
 }  // namespace reelforge

@@ -4,13 +4,13 @@
 #include "Lines.h"
 #include "Modes.h"
 #include "Options.h"
-#include "QtMessages.h"
+#include "pictures/LibraryMessages.h"
 #include "sys/RunningProgram.h"
 
 namespace reelforge {
 
 int runProgram(const std::vector<std::string>& arguments, std::ostream& out) {
-    routeQtMessages();
+    pictures::keepLibraryMessages();
     return withErrorLine(out, [&]() -> int {
         try {
             const Options options = parseOptions(arguments);

@@ -10,11 +10,11 @@
 #include <vector>
 
 #include "AnimationFile.h"
-#include "FolderPictures.h"
 #include "FramePng.h"
 #include "Interruption.h"
 #include "Lines.h"
 #include "Messages.h"
+#include "pictures/FolderPictures.h"
 #include "sys/FileStatus.h"
 #include "sys/OutputFolder.h"
 #include "sys/PathSyntax.h"
@@ -56,7 +56,7 @@ std::size_t otherPictures(const std::string& folder, std::uint64_t frames) {
         return 0;
     }
     std::size_t others = 0;
-    for (const std::string& path : picturesInFolder(folder)) {
+    for (const std::string& path : pictures::picturesInFolder(folder)) {
         if (!isFrameFileName(path.substr(path.rfind('/') + 1), frames)) {
             ++others;
         }

@@ -11,11 +11,11 @@
 
 #include "Ani1.h"
 #include "ChildProcess.h"
-#include "InputLines.h"
 #include "Interruption.h"
 #include "SaveFile.h"
 #include "TestFiles.h"
 #include "pictures/Picture.h"
+#include "pictures/ReadableFormats.h"
 
 namespace reelforge {
 namespace {
@@ -115,7 +115,7 @@ Bytes followedBy(Bytes bytes, const Bytes& more) {
 }
 
 std::string formatsAdvice() {
-    return "; --fit reads " + readableFormats() + " pictures and folders of them";
+    return "; --fit reads " + pictures::readableFormats() + " pictures and folders of them";
 }
 
 class FitCommandTest : public testing::Test {
@@ -158,7 +158,9 @@ TEST_F(FitCommandTest, FolderPicturesComeInNaturalOrderAndOtherFilesAreLeftOut) 
                 filled(320, 240, colours.back()), format);
     }
     ASSERT_EQ(fit({folder}), 0) << m_out.str();
-    EXPECT_EQ(m_out.str(), "Wrote 12 frames, 1,843,424 bytes, to " + out() + "\n");
+    // The summary names the folder's first and last picture, so that the order can be checked.
+    EXPECT_EQ(m_out.str(), "Wrote 12 frames, 1,843,424 bytes, to " + out() + "; from " + folder +
+                               ": f_1.png to f_12.png\n");
     const Bytes file = test::readBytes(out());
     ASSERT_EQ(file.size(), 32 + 12 * kRecord);
     EXPECT_EQ(frameCountOf(file), 12u);
@@ -312,7 +314,7 @@ TEST_F(FitCommandTest, DitheringKeepsTheAverageColourThatTruncationLoses) {
 
 TEST_F(FitCommandTest, FailuresLeaveTheOldOutputAsItWas) {
     const std::string kFormats =
-        "; --fit reads " + readableFormats() + " pictures and folders of them";
+        "; --fit reads " + pictures::readableFormats() + " pictures and folders of them";
     const Bytes old{'o', 'l', 'd'};
     const std::string good = picture("good.png", filled(320, 240, Qt::white), "PNG");
     test::writeBytes(m_dir.file("text.png"), {'h', 'i'});
@@ -528,7 +530,8 @@ TEST_F(FitCommandTest, FilesOfAFolderThatAreNoPictureAreNamedOnStandardErrorAndL
     test::writeBytes(folder + "/.notes", {'n', 'o', 't', 'e'});
     picture("frames/.hidden.png", filled(320, 240, Qt::black), "PNG");
     ASSERT_EQ(fit({folder}), 0) << m_out.str();
-    EXPECT_EQ(m_out.str(), "Wrote 1 frame, 153,648 bytes, to " + out() + "\n");
+    EXPECT_EQ(m_out.str(),
+              "Wrote 1 frame, 153,648 bytes, to " + out() + "; from " + folder + ": 1.png\n");
     EXPECT_EQ(m_errors.str(), "Leaving out " + folder + "/2.txt: not a picture" + formatsAdvice() +
                                   "\n" + "Leaving out " + folder +
                                   "/3.mp4: a video, not a picture" + formatsAdvice() +
@@ -556,7 +559,7 @@ TEST_F(FitCommandTest, APictureOfAFolderThatIsNotReadWholeFailsTheRun) {
 }
 
 TEST_F(FitCommandTest, TheFormatsReadAreQtsOwnByTheirUsualNames) {
-    const std::string formats = readableFormats();
+    const std::string formats = pictures::readableFormats();
     for (const char* name : {"BMP", "GIF", "JPEG", "PNG"}) {
         EXPECT_NE(formats.find(name), std::string::npos) << formats;
     }

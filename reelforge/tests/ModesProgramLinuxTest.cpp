@@ -94,7 +94,8 @@ TEST_F(ModesProgramLinuxTest, FitTellsEveryInputThatGivesNoFrameAndLibpngPrintsN
     const test::ChildResult skipped =
         test::runChild(kProgram, {"--fit", m_dir.file("a.ani"), folder});
     EXPECT_EQ(skipped.exitStatus, 0);
-    EXPECT_EQ(skipped.output, "Wrote 1 frame, 153,648 bytes, to " + m_dir.file("a.ani") + "\n");
+    EXPECT_EQ(skipped.output, "Wrote 1 frame, 153,648 bytes, to " + m_dir.file("a.ani") +
+                                  "; from " + folder + ": 1.png\n");
     EXPECT_TRUE(
         skipped.errors.starts_with("Leaving out " + folder + "/2.txt: not a picture; --fit reads "))
         << skipped.errors;

@@ -1,4 +1,4 @@
-#include "NaturalOrder.h"
+#include "pictures/NaturalOrder.h"
 
 #include <gtest/gtest.h>
 
@@ -24,7 +24,7 @@ TEST(NaturalOrder, NumbersCompareByValue) {
     };
     for (const auto& [given, sorted] : cases) {
         Names names = given;
-        std::sort(names.begin(), names.end(), naturalLess);
+        std::sort(names.begin(), names.end(), pictures::naturalLess);
         EXPECT_EQ(names, sorted);
     }
 }
@@ -32,10 +32,11 @@ TEST(NaturalOrder, NumbersCompareByValue) {
 TEST(NaturalOrder, IsAStrictOrder) {
     const Names names{"", "a", "a0", "a00", "a1", "a01", "a1b", "a10", "b", "0", "00", "1"};
     for (const std::string& a : names) {
-        EXPECT_FALSE(naturalLess(a, a)) << a;
+        EXPECT_FALSE(pictures::naturalLess(a, a)) << a;
         for (const std::string& b : names) {
             if (a != b) {
-                EXPECT_NE(naturalLess(a, b), naturalLess(b, a)) << a << " " << b;
+                EXPECT_NE(pictures::naturalLess(a, b), pictures::naturalLess(b, a))
+                    << a << " " << b;
             }
         }
     }

@@ -3,12 +3,13 @@
 // Error") and gives no reason to the caller. Here every error is the picture's own.
 #pragma once
 
-#include <QImage>
 #include <cstdint>
-#include <span>
 #include <stdexcept>
 
-namespace reelforge {
+#include "pictures/ByteSource.h"
+#include "pictures/Picture.h"
+
+namespace pictures {
 
 // A PNG that cannot be decoded whole; what() is libpng's reason, e.g. "Read Error".
 class PngDamage : public std::runtime_error {
@@ -16,9 +17,10 @@ public:
     using std::runtime_error::runtime_error;
 };
 
-// The picture of a PNG file's bytes, up to its IEND chunk, as RGBA8888 or RGBX8888 with
-// the pixel values as stored (no gamma change, as Qt's reader). Throws PngDamage, also for a
-// picture larger than Qt's allocation limit.
-QImage decodePng(std::span<const std::uint8_t> bytes);
+// The picture of a PNG file's bytes, read in order up to its IEND chunk, with the values as
+// stored (no gamma change) and transparency put over black. A picture of more than
+// `mostPixels` is not decoded: throws PngDamage then too, and for every other failure;
+// sys::Error when the bytes cannot be read.
+Picture decodePng(const ByteSource& bytes, std::uint64_t mostPixels);
 
-}  // namespace reelforge
+}  // namespace pictures

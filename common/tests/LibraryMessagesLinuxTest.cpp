@@ -1,4 +1,6 @@
-#include "QtMessages.h"
+#include "pictures/LibraryMessages.h"
+
+#include <tiffio.h>
 
 #include <gtest/gtest.h>
 
@@ -7,20 +9,27 @@
 #include <thread>
 #include <vector>
 
-namespace reelforge {
+#include "pictures/qt/QtMessages.h"
+
+namespace pictures {
 namespace {
 
-TEST(QtMessages, QtsOwnMessagesNeverReachStandardError) {
-    routeQtMessages();
+TEST(LibraryMessages, NeverReachStandardError) {
+    keepLibraryMessages();
     for (const char* message : {"qt.gui.imageio: first", "qt.gui.imageio: second"}) {
         testing::internal::CaptureStderr();
         qWarning("%s", message);
         EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
-        EXPECT_EQ(lastQtMessage(), message);
+        EXPECT_EQ(lastLibraryMessage(), message);
     }
+    testing::internal::CaptureStderr();
+    TIFFWarning("TIFFReadDirectory", "Bogus \"%s\" field, ignoring it", "StripByteCounts");
+    EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
+    EXPECT_EQ(lastLibraryMessage(),
+              "TIFFReadDirectory: Bogus \"StripByteCounts\" field, ignoring it");
 }
 
-TEST(QtMessages, ACatchHoldsTheMessagesOfItsOwnThreadOnly) {
+TEST(LibraryMessages, ACatchHoldsTheMessagesOfItsOwnThreadOnly) {
     QtMessageCatch outer;
     qWarning("before");
     {
@@ -29,14 +38,11 @@ TEST(QtMessages, ACatchHoldsTheMessagesOfItsOwnThreadOnly) {
         std::thread([] { qWarning("from another thread"); }).join();
         EXPECT_EQ(inner.messages(),
                   std::vector<std::string>{"Corrupt JPEG data: premature end of data segment"});
-        EXPECT_EQ(inner.caught("premature end of"),
-                  "Corrupt JPEG data: premature end of data segment");
-        EXPECT_EQ(inner.caught("Premature end of JPEG file"), "");
     }
     qWarning("after");
     EXPECT_EQ(outer.messages(), (std::vector<std::string>{"before", "after"}));
-    EXPECT_EQ(lastQtMessage(), "after");
+    EXPECT_EQ(lastLibraryMessage(), "after");
 }
 
 }  // namespace
-}  // namespace reelforge
+}  // namespace pictures

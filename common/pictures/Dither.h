@@ -6,13 +6,14 @@
 #include <cstdint>
 #include <span>
 
-#include "Ani1.h"
+#include "ani1/Ani1Layout.h"
+#include "ani1/PixelWord.h"
 #include "pictures/Picture.h"
 
-namespace reelforge {
+namespace pictures {
 
 // The picture must be 320 × 240.
-void ditherToPixelWords(const pictures::PictureView& picture,
-                        std::span<std::uint16_t, kPixelCount> words);
+void ditherToPixelWords(const PictureView& picture,
+                        std::span<std::uint16_t, ani1::kPixelCount> words);
 
-}  // namespace reelforge
+}  // namespace pictures

@@ -1,6 +1,6 @@
-#include "NaturalOrder.h"
+#include "pictures/NaturalOrder.h"
 
-namespace reelforge {
+namespace pictures {
 
 namespace {
 
@@ -59,4 +59,4 @@ bool naturalLess(std::string_view a, std::string_view b) {
     return zeros < 0;
 }
 
-}  // namespace reelforge
+}  // namespace pictures

@@ -3,11 +3,11 @@
 #include <cstdint>
 #include <vector>
 
-#include "FolderPictures.h"
+#include "pictures/FolderPictures.h"
 #include "pictures/PictureFormat.h"
 #include "sys/File.h"
 
-namespace reelforge {
+namespace pictures {
 
 namespace {
 
@@ -16,7 +16,7 @@ constexpr std::size_t kStartSize = std::size_t{64} << 10;
 
 }  // namespace
 
-std::optional<pictures::PictureError> whyLeftOut(const std::string& path) {
+std::optional<PictureError> whyLeftOut(const std::string& path) {
     std::vector<std::uint8_t> start(kStartSize);
     try {
         const sys::File file = sys::File::openRead(path, sys::Input::RegularOnly);
@@ -27,7 +27,7 @@ std::optional<pictures::PictureError> whyLeftOut(const std::string& path) {
     if (!sys::pictureFormatOf(start).empty()) {
         return std::nullopt;
     }
-    return pictures::PictureError(pictures::PictureError::Kind::NotAPicture, "not a picture");
+    return PictureError(PictureError::Kind::NotAPicture, "not a picture");
 }
 
-}  // namespace reelforge
+}  // namespace pictures

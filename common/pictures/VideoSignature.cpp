@@ -1,9 +1,9 @@
-#include "VideoSignature.h"
+#include "pictures/VideoSignature.h"
 
 #include <algorithm>
 #include <string_view>
 
-namespace reelforge {
+namespace pictures {
 
 namespace {
 
@@ -20,4 +20,4 @@ bool looksLikeVideo(std::span<const std::uint8_t> head) {
            (holdsAt(head, 0, "RIFF") && holdsAt(head, 8, "AVI "));
 }
 
-}  // namespace reelforge
+}  // namespace pictures

@@ -6,7 +6,7 @@
 #include <cstdint>
 #include <span>
 
-namespace reelforge {
+namespace pictures {
 
 // The bytes looksLikeVideo needs at most.
 constexpr std::size_t kVideoSignatureSize = 12;
@@ -15,4 +15,4 @@ constexpr std::size_t kVideoSignatureSize = 12;
 // ("RIFF", a size, "AVI ").
 bool looksLikeVideo(std::span<const std::uint8_t> head);
 
-}  // namespace reelforge
+}  // namespace pictures

@@ -1,11 +1,11 @@
-#include "FolderPictures.h"
+#include "pictures/FolderPictures.h"
 
 #include <algorithm>
 
-#include "NaturalOrder.h"
+#include "pictures/NaturalOrder.h"
 #include "sys/FolderListing.h"
 
-namespace reelforge {
+namespace pictures {
 
 std::vector<std::string> picturesInFolder(const std::string& folder,
                                           const LeftOutHandler& onLeftOut) {
@@ -20,9 +20,9 @@ std::vector<std::string> picturesInFolder(const std::string& folder,
     std::vector<std::string> pictures;
     for (const sys::FolderItem& item : items) {
         const std::string path = prefix + item.name;
-        std::optional<pictures::PictureError> why;
+        std::optional<PictureError> why;
         if (!item.isRegular) {
-            why.emplace(pictures::PictureError::Kind::NotAPicture,
+            why.emplace(PictureError::Kind::NotAPicture,
                         item.isFolder ? "a folder, not a picture" : "not a regular file");
         } else {
             why = whyLeftOut(path);
@@ -36,4 +36,4 @@ std::vector<std::string> picturesInFolder(const std::string& folder,
     return pictures;
 }
 
-}  // namespace reelforge
+}  // namespace pictures

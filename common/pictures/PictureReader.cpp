@@ -1,0 +1,151 @@
+#include "pictures/PictureReader.h"
+
+#include <algorithm>
+#include <array>
+#include <optional>
+#include <span>
+
+#include "names/AsciiCase.h"
+#include "pictures/ByteSource.h"
+#include "pictures/FrameDecoder.h"
+#include "pictures/Signature.h"
+#include "pictures/VideoSignature.h"
+#include "pictures/Whole.h"
+
+namespace pictures {
+
+namespace {
+
+const char* nameOf(CheckedFormat format) {
+    switch (format) {
+        case CheckedFormat::Bmp:
+            return "BMP";
+        case CheckedFormat::Gif:
+            return "GIF";
+        case CheckedFormat::Jpeg:
+            return "JPEG";
+        case CheckedFormat::Png:
+            return "PNG";
+        case CheckedFormat::Tiff:
+            return "TIFF";
+        case CheckedFormat::Webp:
+            return "WebP";
+        case CheckedFormat::Ico:
+            return "ICO";
+    }
+    return "";
+}
+
+[[noreturn]] void unreadable(const sys::Error& error) {
+    throw PictureError(PictureError::Kind::Unreadable, sys::plainReasonOf(error));
+}
+
+}  // namespace
+
+struct PictureReader::Decoder {
+    std::optional<CheckedFormat> signature;
+    std::unique_ptr<FrameDecoder> frames;
+};
+
+PictureReader::PictureReader(sys::File& file) : m_file(file) {}
+
+PictureReader::~PictureReader() = default;
+
+const std::string& PictureReader::format() {
+    if (m_decoder) {
+        return m_format;
+    }
+    std::array<std::uint8_t, kSignatureSize> head{};
+    std::size_t size = 0;
+    try {
+        size = m_file.readAt(head.data(), head.size(), 0);
+    } catch (const sys::Error& error) {
+        unreadable(error);
+    }
+    const std::span<const std::uint8_t> start = std::span(head).first(size);
+    if (size == 0) {
+        throw PictureError(PictureError::Kind::NotAPicture, "an empty file, not a picture");
+    }
+    auto decoder = std::make_unique<Decoder>();
+    decoder->signature = signatureFormat(start);
+    decoder->frames = FrameDecoder::open(m_file, decoder->signature);
+    if (decoder->signature) {
+        m_format = nameOf(*decoder->signature);
+    } else if (looksLikeVideo(start)) {
+        throw PictureError(PictureError::Kind::Video, "a video, not a picture");
+    } else {
+        m_format = names::asciiUppered(decoder->frames->unsignedFormat());
+        if (m_format.empty()) {
+            throw PictureError(PictureError::Kind::NotAPicture, "not a picture");
+        }
+    }
+    m_decoder = std::move(decoder);
+    return m_format;
+}
+
+bool PictureReader::hasSignature() {
+    format();
+    return m_decoder->signature.has_value();
+}
+
+void PictureReader::checkWhole() {
+    if (!m_decoder->signature) {
+        return;  // no cut check: taken as the decoder reads it
+    }
+    Wholeness verdict;
+    try {
+        verdict = wholenessOf(*m_decoder->signature, FileBytes(m_file));
+    } catch (const sys::Error& error) {
+        unreadable(error);
+    }
+    if (!verdict.whole) {
+        throw PictureError(PictureError::Kind::Damaged, verdict.reason);
+    }
+}
+
+void PictureReader::checkSize() {
+    const std::optional<PictureSize> size = m_decoder->frames->size();
+    if (size && size->width * size->height > kMostPixels) {
+        throw PictureError(PictureError::Kind::TooLarge,
+                           "a " + m_format + " of " + std::to_string(size->width) + " × " +
+                               std::to_string(size->height) + " pixels is more than --fit reads (" +
+                               std::to_string(kMostPixels >> 20) + " Mpixel)");
+    }
+}
+
+int PictureReader::frameCount() {
+    if (m_frameCount >= 0) {
+        return m_frameCount;
+    }
+    format();
+    checkWhole();
+    checkSize();
+    const std::optional<CheckedFormat> signature = m_decoder->signature;
+    if (signature == CheckedFormat::Png) {
+        // The decoder gives the still picture alone.
+        try {
+            m_framesNotRead = static_cast<int>(pngFrameCount(FileBytes(m_file)) - 1);
+        } catch (const sys::Error& error) {
+            unreadable(error);
+        }
+        m_frameCount = 1;
+    } else if (signature == CheckedFormat::Ico || signature == CheckedFormat::Bmp ||
+               signature == CheckedFormat::Jpeg) {
+        // An icon's images are one picture at several sizes: the first is taken.
+        m_frameCount = 1;
+    } else {
+        m_frameCount = std::max(m_decoder->frames->frameCount(), 1);
+    }
+    return m_frameCount;
+}
+
+Picture PictureReader::next() {
+    frameCount();
+    try {
+        return m_decoder->frames->next(m_format);
+    } catch (const sys::Error& error) {
+        unreadable(error);
+    }
+}
+
+}  // namespace pictures

@@ -1,0 +1,12 @@
+// The picture formats this build reads, as the lines about inputs list them.
+#pragma once
+
+#include <string>
+
+namespace pictures {
+
+// Each format once by its usual name, in alphabetical order: "BMP, CUR, GIF, ... and XPM".
+// The set depends on what the platform's decoders read here (Qt's image format plugins).
+std::string readableFormats();
+
+}  // namespace pictures

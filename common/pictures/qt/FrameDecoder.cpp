@@ -1,0 +1,178 @@
+// Qt's readers, over the file through the system layer; PNGs through libpng directly.
+#include "pictures/FrameDecoder.h"
+
+#include <QImage>
+#include <QImageReader>
+#include <array>
+#include <cstring>
+#include <mutex>
+
+#include "pictures/PictureError.h"
+#include "pictures/PictureReader.h"
+#include "pictures/qt/FileDevice.h"
+#include "pictures/qt/PngDecoder.h"
+#include "pictures/qt/QtMessages.h"
+
+namespace pictures {
+
+namespace {
+
+// Qt's names for the formats told by their signature; Qt's other formats are found by Qt.
+const char* qtNameOf(CheckedFormat format) {
+    switch (format) {
+        case CheckedFormat::Bmp:
+            return "bmp";
+        case CheckedFormat::Gif:
+            return "gif";
+        case CheckedFormat::Jpeg:
+            return "jpeg";
+        case CheckedFormat::Png:
+            return "png";
+        case CheckedFormat::Tiff:
+            return "tiff";
+        case CheckedFormat::Webp:
+            return "webp";
+        case CheckedFormat::Ico:
+            return "ico";
+    }
+    return "";
+}
+
+// The formats Qt may take a file for by its guess although they have a signature: a file
+// whose bytes did not carry it is none of them.
+bool hasSignatureFormat(const QByteArray& qtFormat) {
+    static const std::array<const char*, 11> kSigned{"bmp", "dib",  "gif",  "jpeg", "jpg", "png",
+                                                     "tif", "tiff", "webp", "ico",  "cur"};
+    for (const char* name : kSigned) {
+        if (qtFormat == name) {
+            return true;
+        }
+    }
+    return false;
+}
+
+// Qt checks its own allocation limit per picture; the reader's limit is checked first, and
+// Qt's is set just above it, so that Qt never refuses what the reader allows.
+void setAllocationLimit() {
+    static std::once_flag once;
+    std::call_once(once, [] {
+        QImageReader::setAllocationLimit(static_cast<int>((kMostPixels * 4) >> 20) + 1);
+    });
+}
+
+// The pixels of `image` as words 0xffRRGGBB, transparency over black.
+Picture pictureOf(const QImage& image) {
+    const QImage words = image.convertToFormat(image.hasAlphaChannel() ? QImage::Format_ARGB32
+                                                                       : QImage::Format_RGB32);
+    Picture picture(words.width(), words.height());
+    const auto rowBytes = static_cast<std::size_t>(words.width()) * 4;
+    for (int y = 0; y < words.height(); ++y) {
+        std::memcpy(picture.row(y), words.constScanLine(y), rowBytes);
+    }
+    putOverBlack(picture);
+    return picture;
+}
+
+class QtFrameDecoder final : public FrameDecoder {
+public:
+    QtFrameDecoder(sys::File& file, std::optional<CheckedFormat> signature)
+        : m_file(file), m_signature(signature), m_device(file) {
+        setAllocationLimit();
+    }
+
+    std::string unsignedFormat() override {
+        QtMessageCatch quiet;
+        QImageReader guess(&m_device);
+        const QByteArray found = guess.format();
+        if (!found.isEmpty() && !hasSignatureFormat(found)) {
+            m_qtFormat = found;
+            return found.toLower().toStdString();
+        }
+        // A format whose check comes after one Qt guessed wrongly.
+        for (const char* format : {"tga", "wbmp"}) {
+            m_device.seek(0);
+            QImageReader reader(&m_device, format);
+            reader.setAutoDetectImageFormat(false);
+            if (reader.canRead()) {
+                m_qtFormat = format;
+                return format;
+            }
+        }
+        return {};
+    }
+
+    std::optional<PictureSize> size() override {
+        if (m_signature == CheckedFormat::Png) {
+            return std::nullopt;  // libpng checks the limit itself
+        }
+        QtMessageCatch quiet;
+        const QSize size = reader().size();
+        if (!size.isValid()) {
+            return std::nullopt;
+        }
+        return PictureSize{static_cast<std::uint64_t>(size.width()),
+                           static_cast<std::uint64_t>(size.height())};
+    }
+
+    int frameCount() override {
+        QtMessageCatch quiet;
+        return reader().imageCount();
+    }
+
+    Picture next(const std::string& formatName) override {
+        if (m_signature == CheckedFormat::Png) {
+            try {
+                return decodePng(FileBytes(m_file), kMostPixels);
+            } catch (const PngDamage& damage) {
+                damaged(formatName, std::string("libpng: ") + damage.what());
+            }
+        }
+        // The decoders' own warnings stay here; the last one tells why a read failed.
+        QtMessageCatch messages;
+        QImageReader& images = reader();
+        if (m_read > 0 && !images.supportsAnimation()) {
+            images.jumpToNextImage();  // a document's next page
+        }
+        QImage image;
+        if (!images.read(&image)) {
+            damaged(formatName, messages.messages().empty() ? images.errorString().toStdString()
+                                                            : messages.messages().back());
+        }
+        ++m_read;
+        return pictureOf(image);
+    }
+
+private:
+    QImageReader& reader() {
+        if (!m_reader) {
+            const QByteArray format = m_signature ? QByteArray(qtNameOf(*m_signature)) : m_qtFormat;
+            m_device.seek(0);
+            m_reader = std::make_unique<QImageReader>(&m_device, format);
+            m_reader->setAutoDetectImageFormat(false);
+            // Turned upright by the file's own orientation, read on its bytes by the reader.
+            m_reader->setAutoTransform(true);
+        }
+        return *m_reader;
+    }
+
+    [[noreturn]] static void damaged(const std::string& formatName, const std::string& why) {
+        throw PictureError(PictureError::Kind::Damaged,
+                           "the " + formatName + " data is damaged or cut short (" + why + ")");
+    }
+
+    sys::File& m_file;
+    std::optional<CheckedFormat> m_signature;
+    FileDevice m_device;
+    QByteArray m_qtFormat;
+    std::unique_ptr<QImageReader> m_reader;
+    int m_read = 0;
+};
+
+}  // namespace
+
+std::unique_ptr<FrameDecoder> FrameDecoder::open(sys::File& file,
+                                                 std::optional<CheckedFormat> signature) {
+    return std::make_unique<QtFrameDecoder>(file, signature);
+}
+
+}  // namespace pictures
