@@ -44,11 +44,11 @@ void drawGlyph(Picture& canvas, Position left, Position top, const Glyph& glyph,
             continue;
         }
         std::uint32_t* pixels = canvas.row(static_cast<int>(y));
+        const std::uint32_t bits = glyph[static_cast<std::size_t>(row)];
         for (int column = 0; column < kGlyphWidth; ++column) {
             const Position x = left + column;
-            const bool set =
-                (glyph[static_cast<std::size_t>(row)] >> (kGlyphWidth - 1 - column)) & 1u;
-            if (set && x >= 0 && x < canvas.width()) {
+            const std::uint32_t bit = std::uint32_t{1} << (kGlyphWidth - 1 - column);
+            if ((bits & bit) != 0 && x >= 0 && x < canvas.width()) {
                 pixels[x] = colour;
             }
         }
