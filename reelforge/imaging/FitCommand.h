@@ -1,5 +1,6 @@
 // reelforge --fit OUT.ani INPUT...: frames from any picture Qt reads (BMP, PNG, JPEG, GIF),
-// every frame of an animated GIF, and the pictures of a folder in natural order.
+// every frame of an animated GIF, and the pictures of a folder in the order the file manager
+// shows them.
 #pragma once
 
 #include <cstdint>

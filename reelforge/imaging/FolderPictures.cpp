@@ -1,8 +1,6 @@
 #include "FolderPictures.h"
 
-#include <algorithm>
-
-#include "NaturalOrder.h"
+#include "pictures/FolderOrder.h"
 #include "sys/FolderListing.h"
 
 namespace reelforge {
@@ -12,13 +10,16 @@ std::vector<std::string> picturesInFolder(const std::string& folder,
     std::vector<sys::FolderItem> items;
     sys::listFolder(folder, sys::HiddenItems::Skip,
                     [&items](sys::FolderItem&& item) { items.push_back(std::move(item)); });
-    std::sort(items.begin(), items.end(), [](const sys::FolderItem& a, const sys::FolderItem& b) {
-        return naturalLess(a.name, b.name);
-    });
+    std::vector<std::string> names;
+    names.reserve(items.size());
+    for (const sys::FolderItem& item : items) {
+        names.push_back(item.name);
+    }
     // '/', which the system layer takes too: ExtractCommand finds each name after it.
     const std::string prefix = folder.ends_with('/') ? folder : folder + "/";
     std::vector<std::string> pictures;
-    for (const sys::FolderItem& item : items) {
+    for (const std::size_t index : pictures::fileManagerOrder(names)) {
+        const sys::FolderItem& item = items[index];
         const std::string path = prefix + item.name;
         std::optional<pictures::PictureError> why;
         if (!item.isRegular) {

@@ -16,9 +16,10 @@ using LeftOutHandler =
     std::function<void(const std::string& path, const pictures::PictureError& why)>;
 
 // The paths of the files in `folder` that read as pictures by their content (and of those
-// that cannot be read at all, which fail later with their reason), in natural order of their
-// names; names beginning with '.' are skipped, anything else is told to `onLeftOut`. Throws
-// sys::Error when the folder cannot be listed.
+// that cannot be read at all, which fail later with their reason), in the order the
+// platform's file manager shows them (pictures::fileManagerOrder); names beginning with '.'
+// are skipped, anything else is told to `onLeftOut`. Throws sys::Error when the folder cannot
+// be listed.
 std::vector<std::string> picturesInFolder(const std::string& folder,
                                           const LeftOutHandler& onLeftOut = {});
 
