@@ -1,4 +1,5 @@
-// Run with LC_ALL=zh_CN.UTF-8 (CMakeLists.txt): the locale is the system's, read once by Qt.
+// Run with LC_ALL=zh_CN.UTF-8 (CMakeLists.txt): the collation is the system locale's, which Qt
+// reads once.
 #include <gtest/gtest.h>
 
 #include <QLocale>
@@ -13,7 +14,7 @@ namespace {
 using Names = std::vector<std::string>;
 
 TEST(FolderOrderInChinese, SortsChineseNamesByTheirPinyin) {
-    ASSERT_EQ(QLocale::system().name().toStdString(), "zh_CN");
+    ASSERT_EQ(QLocale::system().collation().name().toStdString(), "zh_CN");
     // hai, kuan, shu, xuan: not the order of their code points (宽 旋 海 竖).
     const Names pinyinOrder{"海边.png", "宽屏.png", "竖图.png", "旋转.png"};
     Names names{"宽屏.png", "旋转.png", "海边.png", "竖图.png"};

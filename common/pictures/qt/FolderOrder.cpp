@@ -12,11 +12,12 @@ namespace pictures {
 
 namespace {
 
-// The C locale names no language, and Qt collates it by code points alone, numbers and case
+// The system's locale for collation (LC_COLLATE where set, as a file manager takes it). The C
+// locale names no language, and Qt collates it by code points alone, numbers and case
 // included ("f_10" before "f_2", "B" before "a"): there names are collated by English rules,
 // which are Unicode's common ones.
 QLocale collationLocale() {
-    const QLocale system = QLocale::system();
+    const QLocale system = QLocale::system().collation();
     return system.language() == QLocale::C ? QLocale(QLocale::English, QLocale::UnitedStates)
                                            : system;
 }
