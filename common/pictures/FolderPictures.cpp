@@ -1,8 +1,6 @@
 #include "pictures/FolderPictures.h"
 
-#include <algorithm>
-
-#include "pictures/NaturalOrder.h"
+#include "pictures/FolderOrder.h"
 #include "sys/FolderListing.h"
 
 namespace pictures {
@@ -12,13 +10,16 @@ std::vector<std::string> picturesInFolder(const std::string& folder,
     std::vector<sys::FolderItem> items;
     sys::listFolder(folder, sys::HiddenItems::Skip,
                     [&items](sys::FolderItem&& item) { items.push_back(std::move(item)); });
-    std::sort(items.begin(), items.end(), [](const sys::FolderItem& a, const sys::FolderItem& b) {
-        return naturalLess(a.name, b.name);
-    });
+    std::vector<std::string> names;
+    names.reserve(items.size());
+    for (const sys::FolderItem& item : items) {
+        names.push_back(item.name);
+    }
     // '/', which the system layer takes too: ExtractCommand finds each name after it.
     const std::string prefix = folder.ends_with('/') ? folder : folder + "/";
-    std::vector<std::string> pictures;
-    for (const sys::FolderItem& item : items) {
+    std::vector<std::string> found;
+    for (const std::size_t index : fileManagerOrder(names)) {
+        const sys::FolderItem& item = items[index];
         const std::string path = prefix + item.name;
         std::optional<PictureError> why;
         if (!item.isRegular) {
@@ -28,12 +29,12 @@ std::vector<std::string> picturesInFolder(const std::string& folder,
             why = whyLeftOut(path);
         }
         if (!why) {
-            pictures.push_back(path);
+            found.push_back(path);
         } else if (onLeftOut) {
             onLeftOut(path, *why);
         }
     }
-    return pictures;
+    return found;
 }
 
 }  // namespace pictures

@@ -144,7 +144,7 @@ protected:
     std::ostringstream m_errors;
 };
 
-TEST_F(FitCommandTest, FolderPicturesComeInNaturalOrderAndOtherFilesAreLeftOut) {
+TEST_F(FitCommandTest, FolderPicturesComeInNumberOrderAndOtherFilesAreLeftOut) {
     const std::string folder = m_dir.file("frames");
     fs::create_directory(folder);
     fs::create_directory(folder + "/sub.png");
@@ -166,6 +166,23 @@ TEST_F(FitCommandTest, FolderPicturesComeInNaturalOrderAndOtherFilesAreLeftOut) 
     EXPECT_EQ(frameCountOf(file), 12u);
     for (std::size_t i = 0; i < colours.size(); ++i) {
         EXPECT_EQ(wordAt(file, i, 100, 100), wordOf(colours[i])) << "frame " << i + 1;
+    }
+}
+
+TEST_F(FitCommandTest, FolderPicturesComeInTheFileManagersOrderWhateverTheirCase) {
+    const std::string folder = m_dir.file("frames");
+    fs::create_directory(folder);
+    // Neither the bytes' order (F_3, f_10, f_2) nor the numbers' with case kept (F_3 first).
+    const std::vector<std::pair<std::string, QRgb>> frames{
+        {"f_2.png", qRgb(200, 0, 0)}, {"F_3.png", qRgb(0, 200, 0)}, {"f_10.png", qRgb(0, 0, 200)}};
+    for (const auto& [name, colour] : frames) {
+        picture("frames/" + name, filled(320, 240, colour), "PNG");
+    }
+    ASSERT_EQ(fit({folder}), 0) << m_errors.str();
+    const Bytes file = test::readBytes(out());
+    ASSERT_EQ(frameCountOf(file), frames.size());
+    for (std::size_t i = 0; i < frames.size(); ++i) {
+        EXPECT_EQ(wordAt(file, i, 160, 120), wordOf(frames[i].second)) << frames[i].first;
     }
 }
 
