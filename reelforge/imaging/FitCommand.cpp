@@ -19,7 +19,6 @@
 #include "Messages.h"
 #include "OutputGuard.h"
 #include "PictureFile.h"
-#include "QImagePicture.h"
 #include "SaveFile.h"
 #include "sys/FileStatus.h"
 
@@ -34,7 +33,7 @@ bool isFolder(const std::string& path) {
 
 // One frame, ready for the writer: its pixels, and their pixel words when dithered.
 struct FittedFrame {
-    QImage image;
+    pictures::Picture picture;
     std::vector<std::uint16_t> words;
 };
 
@@ -42,7 +41,7 @@ FittedFrame fitted(const QImage& picture, const FitOptions& options) {
     FittedFrame frame{fitFrame(picture, options.mode), {}};
     if (options.dither) {
         frame.words.resize(kPixelCount);
-        ditherToPixelWords(pictureOf(frame.image),
+        ditherToPixelWords(frame.picture.view(),
                            std::span<std::uint16_t, kPixelCount>(frame.words));
     }
     return frame;
@@ -56,7 +55,7 @@ FittedFrame fitSingle(const std::string& path, const FitOptions& options) {
 
 void writeFitted(Ani1Writer& writer, const FittedFrame& frame) {
     if (frame.words.empty()) {
-        writer.writeFrame(framePixels(pictureOf(frame.image)));
+        writer.writeFrame(framePixels(frame.picture.view()));
     } else {
         writer.writeFrame(std::span<const std::uint16_t, kPixelCount>(frame.words));
     }

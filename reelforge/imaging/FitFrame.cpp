@@ -1,31 +1,32 @@
 #include "FitFrame.h"
 
-#include <QPainter>
-
-#include "Ani1.h"
+#include "QImagePicture.h"
 
 namespace reelforge {
 
-QImage fitFrame(const QImage& picture, FitMode mode) {
-    const QSize frame(static_cast<int>(kFrameWidth), static_cast<int>(kFrameHeight));
-    if (picture.size() == frame && !picture.hasAlphaChannel()) {
+namespace {
+
+// The picture as 0xffRRGGBB words: premultiplying puts each colour over black, and the alpha
+// left in the top byte is then made opaque.
+QImage overBlack(const QImage& picture) {
+    if (!picture.hasAlphaChannel()) {
         return picture.convertToFormat(QImage::Format_RGB32);
     }
-    const QImage scaled =
-        picture.size() == frame
-            ? picture
-            : picture.scaled(
-                  frame,
-                  mode == FitMode::Fill ? Qt::KeepAspectRatioByExpanding : Qt::KeepAspectRatio,
-                  Qt::SmoothTransformation);
-    QImage canvas(frame, QImage::Format_RGB32);
-    canvas.fill(Qt::black);
-    QPainter painter(&canvas);
-    painter.drawImage(
-        QPoint((frame.width() - scaled.width()) / 2, (frame.height() - scaled.height()) / 2),
-        scaled);
-    painter.end();
-    return canvas;
+    QImage premultiplied = picture.convertToFormat(QImage::Format_ARGB32_Premultiplied);
+    for (int y = 0; y < premultiplied.height(); ++y) {
+        auto* row = reinterpret_cast<QRgb*>(premultiplied.scanLine(y));
+        for (int x = 0; x < premultiplied.width(); ++x) {
+            row[x] |= 0xff000000u;
+        }
+    }
+    return premultiplied;
+}
+
+}  // namespace
+
+pictures::Picture fitFrame(const QImage& picture, FitMode mode) {
+    const QImage opaque = overBlack(picture);
+    return pictures::fitToFrame(pictureOf(opaque), mode);
 }
 
 }  // namespace reelforge

@@ -3,17 +3,15 @@
 
 #include <QImage>
 
+#include "pictures/Picture.h"
+#include "pictures/Resample.h"
+
 namespace reelforge {
 
-enum class FitMode {
-    // The whole picture, scaled to fit inside the frame, centred on black.
-    Fit,
-    // The frame filled, the picture scaled to cover it and its overflow cropped evenly.
-    Fill,
-};
+using pictures::FitMode;
 
-// Returns a 320 × 240 RGB32 image. A picture of that size keeps its pixels; transparent
-// pixels are put over black.
-QImage fitFrame(const QImage& picture, FitMode mode);
+// `picture` over black, fitted to the frame by the portable resampler (pictures/Resample.h).
+// A picture of the frame's size keeps its pixels.
+pictures::Picture fitFrame(const QImage& picture, FitMode mode);
 
 }  // namespace reelforge
