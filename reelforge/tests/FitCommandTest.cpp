@@ -16,6 +16,7 @@
 #include "TestFiles.h"
 #include "pictures/Picture.h"
 #include "pictures/ReadableFormats.h"
+#include "pictures/Resample.h"
 
 namespace reelforge {
 namespace {
@@ -263,6 +264,44 @@ TEST_F(FitCommandTest, TransparentPixelsArePutOverBlack) {
     EXPECT_EQ(wordAt(file, 0, 50, 50), 0xFFFF);
     EXPECT_EQ(wordAt(file, 0, 150, 150), 0x0000);
     EXPECT_EQ(wordAt(file, 0, 250, 50), pixelWord(128, 128, 128));
+}
+
+TEST_F(FitCommandTest, TransparentPixelsArePutOverBlackBeforeTheyAreScaled) {
+    // Clear white on the left, half-covering white on the right; halved to 320 × 240.
+    QImage image = filled(640, 480, QColor(255, 255, 255, 0), QImage::Format_ARGB32);
+    QPainter(&image).fillRect(320, 0, 320, 480, QColor(255, 255, 255, 128));
+    ASSERT_EQ(fit({picture("alpha.png", image, "PNG")}), 0);
+    const Bytes file = test::readBytes(out());
+    for (const int x : {0, 159}) {
+        EXPECT_EQ(wordAt(file, 0, x, 120), 0x0000) << x;
+    }
+    for (const int x : {160, 319}) {
+        EXPECT_EQ(wordAt(file, 0, x, 120), pixelWord(128, 128, 128)) << x;
+    }
+}
+
+TEST_F(FitCommandTest, EachFrameIsTheResamplersFitOrFillOfItsPicture) {
+    QImage image(500, 300, QImage::Format_RGB32);
+    for (int y = 0; y < 300; ++y) {
+        for (int x = 0; x < 500; ++x) {
+            image.setPixel(x, y, qRgb((x * 7 + y * 3) & 0xFF, (x * x + y) & 0xFF, (y * y) & 0xFF));
+        }
+    }
+    const std::string input = picture("in.png", image, "PNG");
+    for (const FitMode mode : {FitMode::Fit, FitMode::Fill}) {
+        SCOPED_TRACE(mode == FitMode::Fit ? "fit" : "fill");
+        ASSERT_EQ(fit({input}, {mode, false}), 0) << m_out.str();
+        const Bytes file = test::readBytes(out());
+        const pictures::Picture expected = pictures::fitToFrame(
+            {500, 300, reinterpret_cast<const std::uint32_t*>(image.constBits()),
+             image.bytesPerLine() / 4},
+            mode);
+        for (int y = 0; y < 240; ++y) {
+            for (int x = 0; x < 320; ++x) {
+                ASSERT_EQ(wordAt(file, 0, x, y), pixelWord(expected.row(y)[x])) << x << "," << y;
+            }
+        }
+    }
 }
 
 TEST_F(FitCommandTest, AJpegIsTurnedAsItsOrientationTagSays) {
