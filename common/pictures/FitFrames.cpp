@@ -155,6 +155,7 @@ std::optional<std::string> FitFrames::count(const LineHandler& note,
         try {
             PictureFile file(path);
             m_frames.push_back(file.reader().frameCount());
+            m_count.delaysDropped = m_count.delaysDropped || file.reader().isAnimation();
             if (const int notRead = file.reader().framesNotRead(); notRead > 0 && note) {
                 note(firstFrameOnlyLine(path, file.reader().format(), notRead));
             }
@@ -162,7 +163,6 @@ std::optional<std::string> FitFrames::count(const LineHandler& note,
             return unusableInputLine(path, error);
         }
         m_count.frames += static_cast<std::uint64_t>(m_frames.back());
-        m_count.delaysDropped = m_count.delaysDropped || m_frames.back() > 1;
     }
     if (m_count.frames > ani1::kMostFrames) {
         return "Too many frames for one animation: " + std::to_string(m_count.frames) +

@@ -7,6 +7,7 @@
 
 #include "names/AsciiCase.h"
 #include "pictures/ByteSource.h"
+#include "pictures/FrameCounts.h"
 #include "pictures/FrameDecoder.h"
 #include "pictures/Signature.h"
 #include "pictures/VideoSignature.h"
@@ -113,6 +114,27 @@ void PictureReader::checkSize() {
     }
 }
 
+std::uint32_t PictureReader::framesRead() {
+    const FileBytes bytes(m_file);
+    switch (m_decoder->signature.value_or(CheckedFormat::Bmp)) {
+        case CheckedFormat::Png:
+            // The decoder gives the still picture alone.
+            m_framesNotRead = static_cast<int>(pngFrameCount(bytes) - 1);
+            return 1;
+        case CheckedFormat::Tiff:
+            return tiffPageCount(bytes);
+        case CheckedFormat::Gif:
+        case CheckedFormat::Webp:
+            return static_cast<std::uint32_t>(std::max(m_decoder->frames->frameCount(), 1));
+        case CheckedFormat::Bmp:
+        case CheckedFormat::Jpeg:
+        case CheckedFormat::Ico:
+            break;
+    }
+    // An icon's images are one picture at several sizes: the first is taken.
+    return m_format == "MNG" ? mngFrameCount(bytes) : 1;
+}
+
 int PictureReader::frameCount() {
     if (m_frameCount >= 0) {
         return m_frameCount;
@@ -120,21 +142,10 @@ int PictureReader::frameCount() {
     format();
     checkWhole();
     checkSize();
-    const std::optional<CheckedFormat> signature = m_decoder->signature;
-    if (signature == CheckedFormat::Png) {
-        // The decoder gives the still picture alone.
-        try {
-            m_framesNotRead = static_cast<int>(pngFrameCount(FileBytes(m_file)) - 1);
-        } catch (const sys::Error& error) {
-            unreadable(error);
-        }
-        m_frameCount = 1;
-    } else if (signature == CheckedFormat::Ico || signature == CheckedFormat::Bmp ||
-               signature == CheckedFormat::Jpeg) {
-        // An icon's images are one picture at several sizes: the first is taken.
-        m_frameCount = 1;
-    } else {
-        m_frameCount = std::max(m_decoder->frames->frameCount(), 1);
+    try {
+        m_frameCount = static_cast<int>(std::min<std::uint32_t>(framesRead(), kMostFramesRead));
+    } catch (const sys::Error& error) {
+        unreadable(error);
     }
     return m_frameCount;
 }

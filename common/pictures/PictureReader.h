@@ -17,6 +17,9 @@ namespace pictures {
 
 // The largest picture read: 64 Mpixel, e.g. 8192 × 8192, 256 MiB once decoded.
 inline constexpr std::uint64_t kMostPixels = std::uint64_t{64} << 20;
+// More frames than one file may give: beyond an animation's frame limit, so that a count
+// that overflows nothing still fails the run by that limit.
+inline constexpr std::uint32_t kMostFramesRead = 1u << 20;
 
 class PictureReader {
 public:
@@ -39,6 +42,9 @@ public:
     // Frames the file holds beyond those read (an animated PNG's after its first, which the
     // decoder does not give): 0 for most files. Valid after frameCount().
     int framesNotRead() const { return m_framesNotRead; }
+    // Whether its frames are an animation's, each shown for a time of its own (not a
+    // document's pages). Valid after frameCount().
+    bool isAnimation() const { return m_frameCount > 1 && m_format != "TIFF"; }
     // The next frame. Throws PictureError.
     Picture next();
 
@@ -46,6 +52,7 @@ private:
     struct Decoder;
     void checkWhole();
     void checkSize();
+    std::uint32_t framesRead();
 
     sys::File& m_file;
     std::unique_ptr<Decoder> m_decoder;

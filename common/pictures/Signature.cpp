@@ -79,25 +79,4 @@ std::optional<CheckedFormat> signatureFormat(std::span<const std::uint8_t> head)
     return std::nullopt;
 }
 
-std::uint32_t pngFrameCount(const ByteSource& bytes) {
-    std::uint64_t at = 8;                  // after the signature
-    std::array<std::uint8_t, 12> chunk{};  // length, type, and acTL's frame count
-    // The chunks before the image data; the count is bounded by the bytes the walk reads.
-    while (bytes.readExact(at, std::span(chunk).first(8))) {
-        const std::uint32_t length = endian::readBe32(chunk.data());
-        const std::string_view type(reinterpret_cast<const char*>(chunk.data() + 4), 4);
-        if (type == "IDAT" || type == "IEND") {
-            return 1;
-        }
-        if (type == "acTL") {
-            if (length < 8 || !bytes.readExact(at + 8, std::span(chunk).subspan(8, 4))) {
-                return 1;
-            }
-            return std::max<std::uint32_t>(endian::readBe32(chunk.data() + 8), 1);
-        }
-        at += std::uint64_t{12} + length;
-    }
-    return 1;
-}
-
 }  // namespace pictures

@@ -21,7 +21,4 @@ constexpr std::size_t kSignatureSize = 32;
 // (RIFF … WEBP), ICO and CUR (a directory whose first entry could be an image's).
 std::optional<CheckedFormat> signatureFormat(std::span<const std::uint8_t> head);
 
-// The frames an animated PNG says it holds (its acTL chunk before the image data), or 1.
-std::uint32_t pngFrameCount(const ByteSource& bytes);
-
 }  // namespace pictures

@@ -1,4 +1,4 @@
-// What a file's first bytes alone tell: a picture's format, an animated PNG, a video.
+// What a file's first bytes alone tell: a picture's format, a video.
 #include <gtest/gtest.h>
 
 #include <cstdint>
@@ -76,32 +76,6 @@ TEST(SignatureFormat, TellsTheCheckedFormatsByTheirFirstBytes) {
     };
     for (const auto& [head, format] : cases) {
         EXPECT_EQ(signatureFormat(bytesOf(head)), format) << testing::PrintToString(head);
-    }
-}
-
-std::string chunk(const std::string& type, const std::string& data) {
-    std::string bytes;
-    for (const int shift : {24, 16, 8, 0}) {
-        bytes += static_cast<char>((data.size() >> shift) & 0xFF);
-    }
-    return bytes + type + data + std::string(4, '\0');  // the CRC is not looked at here
-}
-
-TEST(PngFrameCount, IsTheAnimationControlsCountBeforeTheImageData) {
-    const std::string signature("\x89PNG\r\n\x1A\n");
-    const std::string header = chunk("IHDR", std::string(13, '\1'));
-    const std::string threeFrames = chunk("acTL", std::string("\0\0\0\3\0\0\0\0", 8));
-    const std::pair<std::string, std::uint32_t> cases[] = {
-        {signature + header + threeFrames + chunk("IDAT", "x"), 3},
-        {signature + header + chunk("IDAT", "x") + threeFrames, 1},
-        {signature + header + chunk("IDAT", "x") + chunk("IEND", ""), 1},
-        {signature + header + chunk("acTL", std::string(8, '\0')), 1},
-        {signature + header + threeFrames.substr(0, 10), 1},
-        {signature + header.substr(0, 10), 1},
-    };
-    for (const auto& [png, frames] : cases) {
-        const Bytes bytes = bytesOf(png);
-        EXPECT_EQ(pngFrameCount(SpanBytes(bytes)), frames) << testing::PrintToString(png);
     }
 }
 

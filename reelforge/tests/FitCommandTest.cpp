@@ -326,27 +326,60 @@ TEST_F(FitCommandTest, AJpegIsTurnedAsItsOrientationTagSays) {
     EXPECT_LT(redOfWord(wordAt(file, 0, 20, 120)), 6);
 }
 
-TEST_F(FitCommandTest, EveryFrameOfAnAnimatedGifBecomesAFrame) {
+// Every frame of an animation and every page of a document, in order between two stills.
+TEST_F(FitCommandTest, EveryFrameOrPageOfAPictureBecomesAFrame) {
     const std::string convert = findOnPath("convert");
     if (convert.empty()) {
-        GTEST_SKIP() << "ImageMagick's convert is not installed; it makes the GIF";
+        GTEST_SKIP() << "ImageMagick's convert is not installed; it makes the pictures";
     }
-    const std::string gif = m_dir.file("three.gif");
-    ASSERT_EQ(test::runChild(convert, {"-size", "160x120", "xc:red", "xc:lime", "xc:blue", gif})
+    const std::string delays =
+        "; frame delays of animated pictures were dropped: an ANI1 file holds no timing";
+    const std::pair<std::string, std::string> cases[] = {
+        {"three.gif", delays},
+        {"three.mng", delays},
+        {"three.webp", delays},
+        {"three.tif", ""},  // pages have no delays to drop
+    };
+    const std::string still = picture("still.png", filled(320, 240, Qt::white), "PNG");
+    for (const auto& [name, tail] : cases) {
+        SCOPED_TRACE(name);
+        const std::string animation = m_dir.file(name);
+        ASSERT_EQ(
+            test::runChild(convert, {"-size", "160x120", "xc:red", "xc:lime", "xc:blue", animation})
+                .exitStatus,
+            0);
+        m_out.str("");
+        ASSERT_EQ(fit({still, animation, still}), 0) << m_out.str();
+        EXPECT_EQ(m_out.str(), "Wrote 5 frames, 768,112 bytes, to " + out() + tail + "\n");
+        EXPECT_EQ(m_errors.str(), "");
+        const Bytes file = test::readBytes(out());
+        ASSERT_EQ(frameCountOf(file), 5u);
+        ASSERT_EQ(file.size(), 32 + 5 * kRecord);
+        const std::uint16_t expected[] = {0xFFFF, 0xF800, 0x07E0, 0x001F, 0xFFFF};
+        for (std::size_t i = 0; i < 5; ++i) {
+            EXPECT_EQ(wordAt(file, i, 160, 120), expected[i]) << "frame " << i + 1;
+        }
+    }
+}
+
+// The decoder here gives an animated PNG's still picture alone: a line says so.
+TEST_F(FitCommandTest, AnAnimatedPngGivesItsFirstFrameAndALineSaysSo) {
+    const std::string ffmpeg = findOnPath("ffmpeg");
+    if (ffmpeg.empty()) {
+        GTEST_SKIP() << "ffmpeg is not installed; it makes the animated PNG";
+    }
+    const std::string apng = m_dir.file("three.png");
+    ASSERT_EQ(test::runChild(ffmpeg,
+                             {"-v", "error", "-f", "lavfi", "-i", "color=red:s=160x120:d=0.3:r=10",
+                              "-plays", "0", "-f", "apng", apng})
                   .exitStatus,
               0);
-    const std::string still = picture("still.png", filled(320, 240, Qt::white), "PNG");
-    ASSERT_EQ(fit({still, gif, still}), 0) << m_out.str();
-    EXPECT_EQ(m_out.str(), "Wrote 5 frames, 768,112 bytes, to " + out() +
-                               "; frame delays of animated pictures were dropped: an ANI1 file "
-                               "holds no timing\n");
-    const Bytes file = test::readBytes(out());
-    ASSERT_EQ(frameCountOf(file), 5u);
-    ASSERT_EQ(file.size(), 32 + 5 * kRecord);
-    const std::uint16_t expected[] = {0xFFFF, 0xF800, 0x07E0, 0x001F, 0xFFFF};
-    for (std::size_t i = 0; i < 5; ++i) {
-        EXPECT_EQ(wordAt(file, i, 160, 120), expected[i]) << "frame " << i + 1;
-    }
+    ASSERT_EQ(fit({apng}), 0) << m_out.str();
+    EXPECT_EQ(m_out.str(), "Wrote 1 frame, 153,648 bytes, to " + out() + "\n");
+    EXPECT_EQ(m_errors.str(), "Taking only the first frame of " + apng +
+                                  ": it holds 3 frames, and the PNG decoder here reads the first "
+                                  "alone\n");
+    EXPECT_EQ(wordAt(test::readBytes(out()), 0, 160, 120), 0xF800);
 }
 
 TEST_F(FitCommandTest, DitheringKeepsTheAverageColourThatTruncationLoses) {

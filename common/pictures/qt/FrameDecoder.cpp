@@ -114,6 +114,7 @@ public:
                            static_cast<std::uint64_t>(size.height())};
     }
 
+    // The frames of an animation (GIF, WebP).
     int frameCount() override {
         QtMessageCatch quiet;
         return reader().imageCount();
@@ -130,8 +131,13 @@ public:
         // The decoders' own warnings stay here; the last one tells why a read failed.
         QtMessageCatch messages;
         QImageReader& images = reader();
-        if (m_read > 0 && !images.supportsAnimation()) {
-            images.jumpToNextImage();  // a document's next page
+        if (m_read > 0 && m_signature == CheckedFormat::Tiff) {
+            // Qt's TIFF reader finds a page from where the device stands: at its start.
+            m_device.seek(0);
+            if (!images.jumpToImage(m_read)) {
+                damaged(formatName, "its page " + std::to_string(m_read + 1) + " cannot be read");
+            }
+            m_device.seek(0);
         }
         QImage image;
         if (!images.read(&image)) {
