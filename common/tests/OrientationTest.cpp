@@ -251,6 +251,8 @@ TEST(ExifOrientation, IsTopLeftForAnythingMissingOrDamaged) {
         {"TIFF, empty", CheckedFormat::Tiff, {}},
         {"JPEG whose Exif segment follows the first scan", CheckedFormat::Jpeg,
          jpeg({app0()}, {exifSegment(good), scan()})},
+        {"JPEG whose Exif segment follows a first scan without data", CheckedFormat::Jpeg,
+         jpeg({app0(), first(scan(), 10), exifSegment(good)})},
         {"JPEG whose Exif segment ends inside its TIFF structure", CheckedFormat::Jpeg,
          with(goodJpeg, exifAt + 3, static_cast<std::uint8_t>(goodJpeg[exifAt + 3] - 8))},
         {"JPEG whose Exif segment runs past the end", CheckedFormat::Jpeg,
