@@ -9,6 +9,7 @@
 #include "pictures/ByteSource.h"
 #include "pictures/FrameCounts.h"
 #include "pictures/FrameDecoder.h"
+#include "pictures/Orientation.h"
 #include "pictures/Signature.h"
 #include "pictures/VideoSignature.h"
 #include "pictures/Whole.h"
@@ -46,6 +47,8 @@ const char* nameOf(CheckedFormat format) {
 struct PictureReader::Decoder {
     std::optional<CheckedFormat> signature;
     std::unique_ptr<FrameDecoder> frames;
+    // Read on the file's bytes once it is known whole; every frame is turned by it.
+    Orientation orientation = Orientation::TopLeft;
 };
 
 PictureReader::PictureReader(sys::File& file) : m_file(file) {}
@@ -144,6 +147,9 @@ int PictureReader::frameCount() {
     checkSize();
     try {
         m_frameCount = static_cast<int>(std::min<std::uint32_t>(framesRead(), kMostFramesRead));
+        if (m_decoder->signature) {
+            m_decoder->orientation = exifOrientationOf(*m_decoder->signature, FileBytes(m_file));
+        }
     } catch (const sys::Error& error) {
         unreadable(error);
     }
@@ -153,7 +159,7 @@ int PictureReader::frameCount() {
 Picture PictureReader::next() {
     frameCount();
     try {
-        return m_decoder->frames->next(m_format);
+        return oriented(m_decoder->frames->next(m_format), m_decoder->orientation);
     } catch (const sys::Error& error) {
         unreadable(error);
     }

@@ -155,8 +155,8 @@ private:
             m_device.seek(0);
             m_reader = std::make_unique<QImageReader>(&m_device, format);
             m_reader->setAutoDetectImageFormat(false);
-            // Turned upright by the file's own orientation, read on its bytes by the reader.
-            m_reader->setAutoTransform(true);
+            // The reader turns each frame by the orientation it reads on the file's bytes.
+            m_reader->setAutoTransform(false);
         }
         return *m_reader;
     }
