@@ -32,8 +32,8 @@ public:
     virtual std::optional<PictureSize> size() = 0;
     // The frames or pages the decoder gives: 1 for a still picture.
     virtual int frameCount() = 0;
-    // The next frame as stored (not turned by any orientation it carries), transparency over black. Throws
-    // PictureError (Damaged, with the decoder's reason as `why`) or sys::Error.
+    // The next frame as stored (not turned by any orientation it carries), transparency over black.
+    // Throws PictureError (Damaged, with the decoder's reason as `why`) or sys::Error.
     virtual Picture next(const std::string& formatName) = 0;
 };
 

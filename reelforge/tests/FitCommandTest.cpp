@@ -74,7 +74,7 @@ const Bytes kGif{'G', 'I',  'F', '8', '9', 'a', 1, 0, 1, 0, 0x80, 0, 0, 0xFF, 0x
 const Bytes kMp4{0, 0, 0, 0x18, 'f', 't', 'y', 'p', 'm', 'p', '4', '2', 0, 0, 0, 0};
 
 // A 2 × 2 RGB TIFF, uncompressed, its IFD first and its one strip of 12 bytes last.
-Bytes tiff() {
+Bytes tiff(std::uint32_t width = 2, std::uint32_t height = 2) {
     Bytes b{'I', 'I', 42, 0, 8, 0, 0, 0};
     const auto le16 = [&b](std::uint32_t v) {
         b.push_back(static_cast<std::uint8_t>(v));
@@ -86,9 +86,9 @@ Bytes tiff() {
     };
     // Tag, type (3: 16 bits, 4: 32 bits), count, value. The IFD holds 9 entries: it ends at
     // 8 + 2 + 9 × 12 + 4 = 122, the bits per sample follow at 122, the strip at 128.
-    const std::uint32_t entries[][4] = {{256, 3, 1, 2}, {257, 3, 1, 2}, {258, 3, 3, 122},
-                                        {259, 3, 1, 1}, {262, 3, 1, 2}, {273, 4, 1, 128},
-                                        {277, 3, 1, 3}, {278, 3, 1, 2}, {279, 4, 1, 12}};
+    const std::uint32_t entries[][4] = {{256, 3, 1, width}, {257, 3, 1, height}, {258, 3, 3, 122},
+                                        {259, 3, 1, 1},     {262, 3, 1, 2},      {273, 4, 1, 128},
+                                        {277, 3, 1, 3},     {278, 3, 1, 2},      {279, 4, 1, 12}};
     le16(9);
     for (const auto& entry : entries) {
         le16(entry[0]);
@@ -103,6 +103,18 @@ Bytes tiff() {
     for (int k = 0; k < 12; ++k) {
         b.push_back(k < 6 ? 0xFF : 0x00);  // a white row over a black one
     }
+    return b;
+}
+
+// A true-colour TGA of 2 × 2 pixels, bottom row first, with the footer of version 2.0 that
+// Qt's reader looks for.
+Bytes tga() {
+    Bytes b{0, 0, 2, 0, 0, 0, 0, 0, 0, 0, 0, 0, 2, 0, 2, 0, 24, 0};
+    for (int k = 0; k < 12; ++k) {
+        b.push_back(k < 6 ? 0x00 : 0xFF);  // a black row under a white one
+    }
+    const std::string footer("\0\0\0\0\0\0\0\0TRUEVISION-XFILE.\0", 26);
+    b.insert(b.end(), footer.begin(), footer.end());
     return b;
 }
 
@@ -558,6 +570,35 @@ TEST_F(FitCommandTest, ANamedInputThatIsNotReadWholeFailsAndSaysWhy) {
         EXPECT_EQ(m_errors.str(), "");
         EXPECT_EQ(test::readBytes(out()), old);
     }
+}
+
+TEST_F(FitCommandTest, APictureOverTheSizeLimitIsRefusedBeforeAnyPixelIsDecoded) {
+    const std::string huge = m_dir.file("huge.tif");
+    test::writeBytes(huge, tiff(60000, 60000));
+    EXPECT_EQ(fit({huge}), 1);
+    EXPECT_EQ(m_out.str(), "Cannot use " + huge +
+                               ": a TIFF of 60000 × 60000 pixels is more than --fit reads (64 "
+                               "Mpixel)\n");
+    EXPECT_EQ(m_errors.str(), "");
+    EXPECT_FALSE(fs::exists(out()));
+}
+
+// A format told by no signature is a picture only if its decoder reads it as one: a TGA cut
+// short loses the footer it is known by, and is no other format's file.
+TEST_F(FitCommandTest, AFormatWithoutASignatureIsAPictureOnlyIfItReadsAsOne) {
+    const std::string whole = m_dir.file("whole.tga");
+    test::writeBytes(whole, tga());
+    ASSERT_EQ(fit({whole}), 0) << m_out.str();
+    const Bytes file = test::readBytes(out());
+    // Scaled to 240 × 240 in the middle of the frame, its white row on top.
+    EXPECT_EQ(wordAt(file, 0, 160, 0), 0xFFFF);
+    EXPECT_EQ(wordAt(file, 0, 160, 239), 0x0000);
+    m_out.str("");
+    const std::string cut = m_dir.file("cut.tga");
+    test::writeBytes(cut, firstBytes(tga(), tga().size() - 10));
+    EXPECT_EQ(fit({cut}), 1);
+    EXPECT_EQ(m_out.str(), "Cannot use " + cut + ": not a picture" + formatsAdvice() + "\n");
+    EXPECT_EQ(m_errors.str(), "");
 }
 
 TEST_F(FitCommandTest, BytesAfterTheEndOfAPictureAreAccepted) {

@@ -84,6 +84,43 @@ TEST_F(ModesProgramLinuxTest, EveryModeSaysThatAFifoIsNotARegularFile) {
     }
 }
 
+// A grey TIFF of one pixel whose directory holds a tag libtiff does not know: libtiff warns
+// of it on standard error unless told otherwise.
+std::vector<std::uint8_t> tiffWithUnknownTag() {
+    std::vector<std::uint8_t> b{'I', 'I', 42, 0, 8, 0, 0, 0};
+    const auto le16 = [&b](std::uint32_t v) {
+        b.push_back(static_cast<std::uint8_t>(v));
+        b.push_back(static_cast<std::uint8_t>(v >> 8));
+    };
+    // Tag, type (3: 16 bits, 4: 32 bits), value; the strip follows the IFD at 8 + 2 + 10 × 12
+    // + 4 = 134.
+    const std::uint32_t entries[][3] = {{256, 3, 1}, {257, 3, 1},   {258, 3, 8}, {259, 3, 1},
+                                        {262, 3, 1}, {273, 4, 134}, {277, 3, 1}, {278, 3, 1},
+                                        {279, 4, 1}, {65000, 3, 7}};
+    le16(10);
+    for (const auto& entry : entries) {
+        le16(entry[0]);
+        le16(entry[1]);
+        le16(1);  // count
+        le16(0);
+        le16(entry[2]);
+        le16(0);
+    }
+    le16(0);
+    le16(0);
+    b.push_back(0x80);
+    return b;
+}
+
+TEST_F(ModesProgramLinuxTest, LibtiffsWarningsNeverReachStandardError) {
+    test::writeBytes(m_dir.file("grey.tif"), tiffWithUnknownTag());
+    const test::ChildResult run =
+        test::runChild(kProgram, {"--fit", m_dir.file("a.ani"), m_dir.file("grey.tif")});
+    EXPECT_EQ(run.exitStatus, 0) << run.output;
+    EXPECT_EQ(run.output, "Wrote 1 frame, 153,648 bytes, to " + m_dir.file("a.ani") + "\n");
+    EXPECT_EQ(run.errors, "");
+}
+
 TEST_F(ModesProgramLinuxTest, FitTellsEveryInputThatGivesNoFrameAndLibpngPrintsNothing) {
     QImage image(320, 240, QImage::Format_RGB32);
     image.fill(Qt::white);
