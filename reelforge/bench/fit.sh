@@ -19,7 +19,7 @@ rounds=11
 cores=0,1
 time_goal=1.00
 memory_goal_mib=100
-for tool in "$reelforge" ffmpeg taskset /usr/bin/time; do
+for tool in "$reelforge" ffmpeg identify taskset /usr/bin/time; do
     command -v "$tool" >/dev/null || { echo "bench: $tool is missing (make deps, then make bench)" >&2; exit 1; }
 done
 
@@ -32,13 +32,19 @@ export XDG_RUNTIME_DIR=$work/runtime
 # the noise, new in every frame, make each photo differ from the others and compress about
 # as a camera's do (some 250 KB at 1920 x 1080, 1.5 MB at 4000 x 3000); -q:v 3 is quality 90.
 photos() {
-    local dir=$1 width=$2 height=$3 distinct
+    local dir=$1 width=$2 height=$3 distinct kind
     mkdir "$dir"
     ffmpeg -v error -threads auto -f lavfi -i "testsrc2=size=${width}x${height}:rate=25" \
         -vf 'noise=alls=6:allf=t' -frames:v "$count" -c:v mjpeg -pix_fmt yuvj420p -q:v 3 \
         "$dir/%03d.jpg"
     distinct=$(md5sum "$dir"/*.jpg | cut -d ' ' -f 1 | sort -u | wc -l)
     [ "$distinct" -eq "$count" ] || { echo "bench: only $distinct distinct photos in $dir" >&2; exit 1; }
+    kind=$(identify -ping -format '%Q %[jpeg:sampling-factor] %[interlace] %wx%h' "$dir/001.jpg")
+    [ "$kind" = "90 2x2,1x1,1x1 None ${width}x${height}" ] || {
+        echo "bench: $dir/001.jpg is \"$kind\", not a baseline 4:2:0 JPEG of quality 90" >&2
+        exit 1
+    }
+    printf 'photos: %d of %dx%d, %s in all\n' "$count" "$width" "$height" "$(du -sh "$dir" | cut -f 1)"
 }
 
 # check_size FILE BYTES: the output of a run is whole.
