@@ -19,7 +19,7 @@ test: deps
 bench: deps
 	cmake --preset bench
 	cmake --build --preset bench -j $(JOBS)
-	tools/run-benchmarks build/bench
+	JOBS=$(JOBS) tools/run-benchmarks build/bench
 
 fuzz: deps
 	cmake --preset fuzz
