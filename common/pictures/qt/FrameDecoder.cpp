@@ -73,6 +73,27 @@ Picture pictureOf(const QImage& image) {
     return picture;
 }
 
+// Pixels for the next frame when the decoder will give words 0xAARRGGBB at the size it
+// tells: it then decodes straight into them, and a photo takes its memory once, not twice.
+Picture preparedFor(QImageReader& images) {
+    const QSize size = images.size();
+    const QImage::Format format = images.imageFormat();
+    if (!size.isValid() || size.isEmpty() ||
+        (format != QImage::Format_RGB32 && format != QImage::Format_ARGB32)) {
+        return {};
+    }
+    return Picture(size.width(), size.height());
+}
+
+// A QImage over the picture's pixels, or a null one when it has none.
+QImage imageOver(Picture& picture, QImage::Format format) {
+    if (picture.empty()) {
+        return {};
+    }
+    return QImage(reinterpret_cast<uchar*>(picture.row(0)), picture.width(), picture.height(),
+                  static_cast<qsizetype>(picture.width()) * 4, format);
+}
+
 class QtFrameDecoder final : public FrameDecoder {
 public:
     QtFrameDecoder(sys::File& file, std::optional<CheckedFormat> signature)
@@ -139,13 +160,19 @@ public:
             }
             m_device.seek(0);
         }
-        QImage image;
+        Picture picture = preparedFor(images);
+        QImage image = imageOver(picture, images.imageFormat());
+        const uchar* const ours = image.constBits();
         if (!images.read(&image)) {
             damaged(formatName, messages.messages().empty() ? images.errorString().toStdString()
                                                             : messages.messages().back());
         }
         ++m_read;
-        return pictureOf(image);
+        if (ours == nullptr || image.constBits() != ours) {
+            return pictureOf(image);  // the decoder made an image of its own
+        }
+        putOverBlack(picture);
+        return picture;
     }
 
 private:
