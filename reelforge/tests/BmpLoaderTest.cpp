@@ -204,6 +204,18 @@ protected:
     BmpLoader m_loader;
 };
 
+// RLE files are left to the decoder. The one under which the Windows build is tested (wine's)
+// leaves the pixels an RLE file skips as whatever its own memory held, and refuses a file
+// without the end-of-bitmap code; so these cases are the Linux build's alone.
+class BmpLoaderRleTest : public BmpLoaderTest {
+protected:
+    void SetUp() override {
+#ifdef _WIN32
+        GTEST_SKIP() << "the system's decoder leaves what an RLE file skips undefined";
+#endif
+    }
+};
+
 TEST_F(BmpLoaderTest, DecodesEveryVariant) {
     // One loader for all: each picture is right whatever size and kind came before it.
     for (const VariantCase& c : variantCases()) {
@@ -244,7 +256,7 @@ TEST_F(BmpLoaderTest, TopDownAndBottomUpGiveTheSamePicture) {
     EXPECT_TRUE(hasPixels(m_loader.load(write("down.bmp", test::bmp24(picture, true))), picture));
 }
 
-TEST_F(BmpLoaderTest, PixelsAnRleFileSkipsTakeTheFirstPaletteColour) {
+TEST_F(BmpLoaderRleTest, PixelsAnRleFileSkipsTakeTheFirstPaletteColour) {
     BmpFormat format = formatOf(8, Compression::Rle8);
     format.palette = testPalette(256);
     // 8 × 3 pixels, bottom row first.
@@ -313,7 +325,7 @@ TEST_F(BmpLoaderTest, AnUncompressedFileCutShortIsNotLoadable) {
     }
 }
 
-TEST_F(BmpLoaderTest, AnRleFileWithoutItsEndIsLeftToTheReader) {
+TEST_F(BmpLoaderRleTest, AnRleFileWithoutItsEndIsLeftToTheDecoder) {
     BmpFormat format = formatOf(8, Compression::Rle8);
     format.palette = testPalette(256);
     const IndexedPicture picture =
