@@ -161,7 +161,7 @@ pictures::PictureView BmpLoader::load(const std::string& path) {
         }
         const std::uint64_t needed = bytesNeeded(size, headOf(bytes));
         if (needed > kMostFileBytes) {
-            failBeyondLimit(path);
+            throw BitmapLoadError(path, "the pixel data lie too far into the file");
         }
         readStart(file, static_cast<std::size_t>(needed), bytes, path);
     } else if (regular) {

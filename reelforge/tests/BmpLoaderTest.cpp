@@ -431,7 +431,28 @@ TEST_F(BmpLoaderTest, ReportsTheSystemsReason) {
     }
 }
 
-TEST_F(BmpLoaderTest, ReadsLargeFilesAsAStream) {
+TEST_F(BmpLoaderTest, ReadsALargeFileOnlyAsFarAsItsPixels) {
+    // Files far larger than anything read, made sparse: the bytes past their end are never
+    // written here, and must never be read there.
+    constexpr std::uintmax_t kLarge =
+        BmpLoader::kPictureByteLimit + BmpLoader::kWholeFileLimit + (std::uintmax_t{1} << 20);
+    const TestPicture picture = test::patternPicture(320, 240, 9);
+    const std::string trailing = write("trailing.bmp", test::bmp24(picture));
+    std::filesystem::resize_file(test::pathOf(trailing), kLarge);
+    EXPECT_TRUE(hasPixels(m_loader.load(trailing), picture));
+
+    // Pixels that start past all that is read: the header's pixel offset moved there.
+    Bytes far = test::bmp24(test::patternPicture(2, 2));
+    const auto offset = static_cast<std::uint32_t>(kLarge - 16);
+    for (int i = 0; i < 4; ++i) {
+        far[static_cast<std::size_t>(10 + i)] = static_cast<std::uint8_t>(offset >> (8 * i));
+    }
+    const std::string farPath = write("far.bmp", far);
+    std::filesystem::resize_file(test::pathOf(farPath), kLarge);
+    EXPECT_EQ(refusalOf(farPath), "the pixel data lie too far into the file");
+}
+
+TEST_F(BmpLoaderTest, ReadsAFileWhosePixelsStartFarIn) {
     const TestPicture picture = test::patternPicture(320, 240, 4);
     BmpFormat format;
     format.gap = BmpLoader::kWholeFileLimit;
