@@ -1,39 +1,47 @@
+// The file is read through the system layer into a kept buffer, and decoded there by the
+// picture seam's BMP decoder straight into kept pixels, with guards of its own before any
+// pixel is decoded: the size from the header, the picture cap, a cut file refused.
 #include "BmpLoader.h"
 
-#include <QBuffer>
-#include <QByteArray>
-#include <QImage>
-#include <QImageIOHandler>
-#include <QImageReader>
 #include <algorithm>
-#include <cerrno>
 #include <cstdint>
-#include <cstdlib>
-#include <limits>
 #include <optional>
 #include <span>
+#include <vector>
 
 #include "BmpHeader.h"
 #include "EInOutError.h"
-#include "QImagePicture.h"
-#include "pictures/qt/FileDevice.h"
+#include "pictures/BmpDecoder.h"
 #include "sys/File.h"
 
 namespace reelforge {
 
 namespace {
-constexpr auto kHeadSize = static_cast<qsizetype>(kBmpHeadSize);
+
+// A file larger than kWholeFileLimit is asked for its size from this much of its start
+// before the rest is read: a wrong or huge size costs no more than these bytes.
+constexpr std::size_t kHeaderPeek = std::size_t{64} << 10;
+// The most bytes of a file that are read, as far as the pixels of the largest picture could
+// reach; a file that needs more is not loadable.
+constexpr std::uint64_t kMostFileBytes = BmpLoader::kPictureByteLimit + BmpLoader::kWholeFileLimit;
+constexpr std::size_t kStreamChunk = std::size_t{64} << 10;
+
 }  // namespace
 
 struct BmpLoader::Buffers {
-    QByteArray file;
-    QImage image;
+    std::vector<std::uint8_t> file;
+    std::vector<std::uint32_t> pixels;
+    pictures::BmpDecoder decoder;
 };
 
 namespace {
 
 [[noreturn]] void fail(const std::string& path, int error) {
     throw BitmapLoadError(path, EInOutError::reason(error));
+}
+
+[[noreturn]] void failBeyondLimit(const std::string& path) {
+    throw BitmapLoadError(path, "picture beyond the size limit");
 }
 
 sys::File openBitmap(const std::string& path) {
@@ -45,73 +53,70 @@ sys::File openBitmap(const std::string& path) {
     }
 }
 
-// Reads up to `size` bytes (the size the file had when it was opened) into `buffer`.
-void readWhole(sys::File& file, std::size_t size, QByteArray& buffer, const std::string& path) {
-    buffer.resize(static_cast<qsizetype>(size));
+// Up to `size` bytes from the start of a regular file, with one read.
+void readStart(const sys::File& file, std::size_t size, std::vector<std::uint8_t>& bytes,
+               const std::string& path) {
+    bytes.resize(size);
     try {
-        buffer.resize(static_cast<qsizetype>(file.read(buffer.data(), size)));
+        bytes.resize(file.readAt(bytes.data(), size, 0));
     } catch (const sys::Error& error) {
         fail(path, error.error());
     }
 }
 
-// The first bytes of `bytes`, as many as the header checks look at.
-std::span<const std::uint8_t> headOf(const QByteArray& bytes) {
-    return {reinterpret_cast<const std::uint8_t*>(bytes.constData()),
-            std::min(static_cast<std::size_t>(bytes.size()), kBmpHeadSize)};
+// A stream to its end.
+void readStream(sys::File& file, std::vector<std::uint8_t>& bytes, const std::string& path) {
+    bytes.clear();
+    try {
+        for (;;) {
+            const std::size_t had = bytes.size();
+            if (had > kMostFileBytes) {
+                failBeyondLimit(path);
+            }
+            bytes.resize(had + kStreamChunk);
+            const std::size_t got = file.read(bytes.data() + had, kStreamChunk);
+            bytes.resize(had + got);
+            if (got == 0) {
+                return;
+            }
+        }
+    } catch (const sys::Error& error) {
+        fail(path, error.error());
+    }
 }
 
-// The start of the file (enough for every header field that is checked) and its length, when
-// it has one.
-struct FileFacts {
-    QByteArray head;
-    std::optional<std::uint64_t> size;
+std::span<const std::uint8_t> headOf(const std::vector<std::uint8_t>& bytes) {
+    return std::span(bytes).first(std::min(bytes.size(), kBmpHeadSize));
+}
+
+struct Size {
+    int width;
+    int height;
+    bool operator==(const Size&) const = default;
 };
 
-// Decodes into `image`, which is reused when the size and pixel format stay the same. A
-// picture of another size than `required` is not decoded: its size alone is returned.
-std::optional<QSize> decode(QIODevice& device, const FileFacts& facts,
-                            const std::optional<QSize>& required, QImage& image,
-                            const std::string& path) {
-    QImageReader reader(&device, "bmp");
-    // Only the BMP reader may look at the file: a PNG or anything else named .bmp fails.
-    reader.setAutoDetectImageFormat(false);
-    reader.setDecideFormatFromContent(false);
-
-    const QSize reported = reader.size();
-    if (reported == QSize() || reported.width() <= 0 ||
-        reported.height() == std::numeric_limits<int>::min()) {
-        throw BitmapLoadError(path, reader.errorString().toStdString());
-    }
-    // The reader reports a top-down file's height as negative.
-    const QSize size(reported.width(), std::abs(reported.height()));
-    if (required && size != *required) {
-        return size;
-    }
-    if (static_cast<std::uint64_t>(size.width()) * static_cast<std::uint64_t>(size.height()) * 4 >
+void checkCap(const Size& size, const std::string& path) {
+    if (static_cast<std::uint64_t>(size.width) * static_cast<std::uint64_t>(size.height) * 4 >
         BmpLoader::kPictureByteLimit) {
-        throw BitmapLoadError(path, "picture beyond the size limit");
+        failBeyondLimit(path);
     }
-    if (const auto end = promisedPixelEnd(headOf(facts.head));
-        end && facts.size && end->withoutPadding > *facts.size) {
-        throw BitmapLoadError(path, "the pixel data end before the header says they do");
+}
+
+// The size the header of `bytes` gives, or nothing when the decoder cannot tell from them.
+std::optional<Size> headerSize(pictures::BmpDecoder& decoder, std::span<const std::uint8_t> bytes) {
+    try {
+        decoder.readHeader(bytes);
+        return Size{decoder.width(), decoder.height()};
+    } catch (const pictures::BmpDecodeError&) {
+        return std::nullopt;
     }
-    const QImage::Format format = reader.imageFormat();
-    if (image.size() != size || image.format() != format) {
-        if (!QImageIOHandler::allocateImage(size, format, &image)) {
-            throw BitmapLoadError(path, "picture size refused: empty, or beyond the limit");
-        }
-    }
-    // The reader writes only the pixels the file gives; RLE skips would otherwise leave
-    // uninitialised memory in the picture.
-    image.fill(0);
-    if (!reader.read(&image)) {
-        throw BitmapLoadError(path, reader.errorString().toStdString());
-    }
-    if (image.format() != QImage::Format_RGB32) {
-        image.convertTo(QImage::Format_RGB32);
-    }
-    return std::nullopt;
+}
+
+// How much of a large regular file of `size` bytes is read: no further than the end of its
+// pixels, when its head tells where that is.
+std::uint64_t bytesNeeded(std::uint64_t size, std::span<const std::uint8_t> head) {
+    const std::optional<PixelEnd> end = promisedPixelEnd(head);
+    return end ? std::min(size, end->withPadding) : size;
 }
 
 }  // namespace
@@ -119,11 +124,7 @@ std::optional<QSize> decode(QIODevice& device, const FileFacts& facts,
 BitmapLoadError::BitmapLoadError(const std::string& path, const std::string& reason)
     : std::runtime_error(path + ": " + reason), m_path(path), m_reason(reason) {}
 
-BmpLoader::BmpLoader() : m_buffers(std::make_unique<Buffers>()) {
-    // The loader's own limit is checked before the reader is asked; the reader's limit is set
-    // just above it, so that it never refuses what the loader allows.
-    QImageReader::setAllocationLimit(static_cast<int>(kPictureByteLimit >> 20) + 1);
-}
+BmpLoader::BmpLoader() : m_buffers(std::make_unique<Buffers>()) {}
 
 void BmpLoader::requireSize(int width, int height) {
     m_required = RequiredSize{width, height};
@@ -144,45 +145,55 @@ pictures::PictureView BmpLoader::load(const std::string& path) {
     if (regular && size == 0) {
         return pictures::PictureView{};
     }
-    QImage& image = m_buffers->image;
-    std::optional<QSize> required;
+    std::optional<Size> required;
     if (m_required) {
-        required = QSize(m_required->width, m_required->height);
+        required = Size{m_required->width, m_required->height};
     }
-    FileFacts facts;
-    std::optional<QSize> otherSize;
-    if (regular && size <= kWholeFileLimit) {
-        readWhole(file, size, m_buffers->file, path);
-        const auto fileSize = static_cast<std::uint64_t>(m_buffers->file.size());
-        // The reader would drop a last row whose padding is missing: it gets zeros instead.
-        if (const auto end = promisedPixelEnd(headOf(m_buffers->file));
-            end && fileSize >= end->withoutPadding && fileSize < end->withPadding) {
-            m_buffers->file.append(static_cast<qsizetype>(end->withPadding - fileSize), '\0');
-        }
-        facts = {m_buffers->file.first(std::min<qsizetype>(m_buffers->file.size(), kHeadSize)),
-                 m_buffers->file.size()};
-        QBuffer device(&m_buffers->file);
-        device.open(QIODevice::ReadOnly);
-        otherSize = decode(device, facts, required, image, path);
-    } else {
-        if (regular) {
-            facts.head.resize(kHeadSize);
-            std::size_t got = 0;
-            try {
-                got = file.readAt(facts.head.data(), kHeadSize, 0);
-            } catch (const sys::Error&) {
-                // The reader meets the same failure and says so.
+    std::vector<std::uint8_t>& bytes = m_buffers->file;
+    pictures::BmpDecoder& decoder = m_buffers->decoder;
+    if (regular && size > kWholeFileLimit) {
+        readStart(file, kHeaderPeek, bytes, path);
+        if (const std::optional<Size> peeked = headerSize(decoder, bytes)) {
+            if (required && *peeked != *required) {
+                return pictures::PictureView{peeked->width, peeked->height, nullptr, 0};
             }
-            facts.head.resize(static_cast<qsizetype>(got));
-            facts.size = size;
+            checkCap(*peeked, path);
         }
-        pictures::FileDevice device(file);
-        otherSize = decode(device, facts, required, image, path);
+        const std::uint64_t needed = bytesNeeded(size, headOf(bytes));
+        if (needed > kMostFileBytes) {
+            throw BitmapLoadError(path, "the pixel data lie too far into the file");
+        }
+        readStart(file, static_cast<std::size_t>(needed), bytes, path);
+    } else if (regular) {
+        readStart(file, size, bytes, path);
+    } else {
+        readStream(file, bytes, path);
     }
-    if (otherSize) {
-        return pictures::PictureView{otherSize->width(), otherSize->height(), nullptr, 0};
+    const std::uint64_t fileSize = bytes.size();
+    const std::optional<PixelEnd> end = promisedPixelEnd(headOf(bytes));
+    // A last row whose padding is missing gets zeros, so that no decoder drops it.
+    if (end && fileSize >= end->withoutPadding && fileSize < end->withPadding) {
+        bytes.resize(static_cast<std::size_t>(end->withPadding), 0);
     }
-    return pictureOf(image);
+    try {
+        decoder.readHeader(bytes);
+        const Size found{decoder.width(), decoder.height()};
+        if (required && found != *required) {
+            return pictures::PictureView{found.width, found.height, nullptr, 0};
+        }
+        checkCap(found, path);
+        if (end && end->withoutPadding > fileSize) {
+            throw BitmapLoadError(path, "the pixel data end before the header says they do");
+        }
+        // Every pixel is written by the decoder: the buffer is only sized, never cleared.
+        std::vector<std::uint32_t>& pixels = m_buffers->pixels;
+        pixels.resize(static_cast<std::size_t>(found.width) *
+                      static_cast<std::size_t>(found.height));
+        decoder.decode(pixels.data(), found.width);
+        return pictures::PictureView{found.width, found.height, pixels.data(), found.width};
+    } catch (const pictures::BmpDecodeError& error) {
+        throw BitmapLoadError(path, error.what());
+    }
 }
 
 }  // namespace reelforge

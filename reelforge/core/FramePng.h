@@ -1,6 +1,5 @@
-// A frame as a PNG file, encoded straight from its pixel words with libpng: 8-bit RGB, each
-// field widened by repeating its high bits, rows unfiltered and zlib's default compression,
-// which is several times faster than adaptive filtering for files hardly larger.
+// A frame as a PNG file, encoded by the picture seam: 8-bit RGB, each field of the pixel words
+// widened by repeating its high bits.
 #pragma once
 
 #include <cstdint>
@@ -11,9 +10,8 @@
 
 namespace reelforge {
 
-// Replaces the contents of `png`. Throws std::bad_alloc, or std::runtime_error with libpng's
+// Throws std::bad_alloc, or pictures::PngEncodeError (a std::runtime_error) with the codec's
 // reason.
-void encodeFramePng(std::span<const std::uint16_t, kPixelCount> words,
-                    std::vector<std::uint8_t>& png);
+std::vector<std::uint8_t> encodeFramePng(std::span<const std::uint16_t, kPixelCount> words);
 
 }  // namespace reelforge

@@ -125,9 +125,7 @@ int extractFrames(const std::string& animationPath, const std::string& folder, s
                 readFramePixels(*animation->source, read,
                                 std::span<std::uint16_t, kPixelCount>(words));
                 encoding.push_back(std::async(std::launch::async, [words = std::move(words)] {
-                    std::vector<std::uint8_t> png;
-                    encodeFramePng(std::span<const std::uint16_t, kPixelCount>(words), png);
-                    return png;
+                    return encodeFramePng(std::span<const std::uint16_t, kPixelCount>(words));
                 }));
             }
             const std::vector<std::uint8_t> png = encoding.front().get();

@@ -4,9 +4,11 @@
 #include <QByteArray>
 #include <QImageWriter>
 #include <stdexcept>
+#include <vector>
 
 #include "Ani1.h"
 #include "SaveFile.h"
+#include "pictures/PngEncoder.h"
 
 namespace reelforge {
 
@@ -34,6 +36,13 @@ void writePng(const QImage& image, const std::string& path) {
     }
     SaveFile file(path);
     file.write(encoded.constData(), static_cast<std::size_t>(encoded.size()));
+    file.commit();
+}
+
+void writePng(const pictures::PictureView& picture, const std::string& path) {
+    const std::vector<std::uint8_t> encoded = pictures::encodePng(picture);
+    SaveFile file(path);
+    file.write(encoded);
     file.commit();
 }
 

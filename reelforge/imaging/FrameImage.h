@@ -7,6 +7,7 @@
 #include <string>
 
 #include "Ani1.h"
+#include "pictures/Picture.h"
 
 namespace reelforge {
 
@@ -15,5 +16,9 @@ void toFrameImage(std::span<const std::uint16_t, kPixelCount> words, QImage& ima
 
 // Encodes `image` as PNG and writes it through SaveFile: whole or not at all.
 void writePng(const QImage& image, const std::string& path);
+
+// Encodes `picture` as PNG by the picture seam and writes it through SaveFile: whole or not at
+// all. Throws pictures::PngEncodeError, std::bad_alloc, or SaveFile's errors.
+void writePng(const pictures::PictureView& picture, const std::string& path);
 
 }  // namespace reelforge

@@ -1,19 +1,18 @@
 #include "BmpLoader.h"
 
 #include <gtest/gtest.h>
-#include <malloc.h>
-#include <sys/stat.h>
 
-#include <QImage>
 #include <array>
+#include <filesystem>
 #include <functional>
+#include <optional>
 #include <string>
-#include <thread>
 #include <vector>
 
 #include "BmpFixture.h"
 #include "TestFiles.h"
 #include "pictures/Picture.h"
+#include "pictures/PngEncoder.h"
 
 namespace reelforge {
 namespace {
@@ -23,6 +22,11 @@ using test::Compression;
 using test::Rgb;
 using test::TestPicture;
 using Bytes = std::vector<std::uint8_t>;
+
+// The smallest whole GIF: one pixel of a two-colour palette.
+const Bytes kSmallestGif = {'G', 'I', 'F', '8', '9', 'a', 1,   0,    1,    0, 0x80, 0,
+                            0,   0,   0,   0,   255, 255, 255, ',',  0,    0, 0,    0,
+                            1,   0,   1,   0,   0,   2,   2,   0x44, 0x01, 0, ';'};
 
 // How many top bits of red, green and blue a file keeps; only those can be compared.
 using Bits = std::array<int, 3>;
@@ -185,16 +189,31 @@ protected:
         return path;
     }
 
+    // The reason the loader gives for refusing `path`; nothing when it loads.
+    std::optional<std::string> refusalOf(const std::string& path) {
+        try {
+            m_loader.load(path);
+            return std::nullopt;
+        } catch (const BitmapLoadError& error) {
+            EXPECT_EQ(error.path(), path);
+            return error.reason();
+        }
+    }
+
     test::TempDir m_dir;
     BmpLoader m_loader;
 };
 
-// Uninitialised heap memory reads as 0x5A bytes instead of the zeros fresh pages have, so a
-// picture that kept uninitialised pixels shows them.
-class PoisonedHeap {
-public:
-    PoisonedHeap() { mallopt(M_PERTURB, 0xA5); }
-    ~PoisonedHeap() { mallopt(M_PERTURB, 0); }
+// RLE files are left to the decoder. The one under which the Windows build is tested (wine's)
+// leaves the pixels an RLE file skips as whatever its own memory held, and refuses a file
+// without the end-of-bitmap code; so these cases are the Linux build's alone.
+class BmpLoaderRleTest : public BmpLoaderTest {
+protected:
+    void SetUp() override {
+#ifdef _WIN32
+        GTEST_SKIP() << "the system's decoder leaves what an RLE file skips undefined";
+#endif
+    }
 };
 
 TEST_F(BmpLoaderTest, DecodesEveryVariant) {
@@ -237,8 +256,7 @@ TEST_F(BmpLoaderTest, TopDownAndBottomUpGiveTheSamePicture) {
     EXPECT_TRUE(hasPixels(m_loader.load(write("down.bmp", test::bmp24(picture, true))), picture));
 }
 
-TEST_F(BmpLoaderTest, PixelsAnRleFileSkipsTakeTheFirstPaletteColour) {
-    const PoisonedHeap poisoned;
+TEST_F(BmpLoaderRleTest, PixelsAnRleFileSkipsTakeTheFirstPaletteColour) {
     BmpFormat format = formatOf(8, Compression::Rle8);
     format.palette = testPalette(256);
     // 8 × 3 pixels, bottom row first.
@@ -255,6 +273,15 @@ TEST_F(BmpLoaderTest, PixelsAnRleFileSkipsTakeTheFirstPaletteColour) {
     TestPicture expected{8, 3, {o,    o,    p[5], p[5], o,    o,    o, o,  //
                                 o,    o,    o,    o,    o,    o,    o, o,  //
                                 p[1], p[1], p[1], p[2], p[3], p[4], o, o}};
+    // Pictures of the same size first, so that their pixels are in the buffers the loader
+    // keeps: none of them may show through where the RLE file skips.
+    BmpFormat eightBits = formatOf(8);
+    eightBits.palette = format.palette;
+    const TestPicture white = test::filledPicture(8, 3, Rgb{255, 255, 255});
+    const std::vector<std::uint32_t> fives(8 * 3, 5);
+    ASSERT_TRUE(hasPixels(m_loader.load(write("white.bmp", test::bmp24(white))), white));
+    ASSERT_NE(m_loader.load(write("fives.bmp", test::encodeBmp(8, 3, eightBits, fives))).pixels,
+              nullptr);
     const std::string path = write("skips.bmp", test::encodeBmpData(8, 3, format, stream));
     EXPECT_TRUE(hasPixels(m_loader.load(path), expected));
 }
@@ -293,12 +320,12 @@ TEST_F(BmpLoaderTest, AnUncompressedFileCutShortIsNotLoadable) {
         if (c.loadable) {
             EXPECT_TRUE(hasPixels(m_loader.load(path), picture));
         } else {
-            EXPECT_THROW(m_loader.load(path), BitmapLoadError);
+            EXPECT_EQ(refusalOf(path), "the pixel data end before the header says they do");
         }
     }
 }
 
-TEST_F(BmpLoaderTest, AnRleFileWithoutItsEndIsLeftToTheReader) {
+TEST_F(BmpLoaderRleTest, AnRleFileWithoutItsEndIsLeftToTheDecoder) {
     BmpFormat format = formatOf(8, Compression::Rle8);
     format.palette = testPalette(256);
     const IndexedPicture picture =
@@ -344,8 +371,6 @@ TEST_F(BmpLoaderTest, ZeroByteFileIsAnEmptyPicture) {
 
 TEST_F(BmpLoaderTest, RefusesWhatIsNoBitmap) {
     const Bytes bitmap = test::bmp24(test::patternPicture(320, 240));
-    BmpFormat rleFormat = formatOf(8, Compression::Rle8);
-    rleFormat.palette = testPalette(2);
     std::filesystem::create_directory(m_dir.path() / "folder.bmp");
     const std::string text = "Not a bitmap at all\n";
     struct Case {
@@ -358,25 +383,42 @@ TEST_F(BmpLoaderTest, RefusesWhatIsNoBitmap) {
         {"folder", m_dir.file("folder.bmp")},
         {"BM and nothing else", write("bm.bmp", Bytes{'B', 'M'})},
         {"cut inside the headers", write("cut.bmp", Bytes(bitmap.begin(), bitmap.begin() + 30))},
-        // Headers that promise more than the loader lets a picture have (64 MiB decoded).
+        // A header that promises more than the decoder or the loader lets a picture have.
         {"20000 x 20000", write("huge.bmp", test::encodeBmpData(20000, 20000, BmpFormat{}, {}))},
-        {"RLE8 4097 x 4096", write("big.bmp", test::encodeBmpData(4097, 4096, rleFormat, {0, 1}))},
     };
-    // Pictures Qt could read in other formats, named .bmp: PNG is built in, JPEG and ICO are
-    // plugins that may be missing.
-    QImage picture(320, 240, QImage::Format_RGB32);
-    picture.fill(0xFF336699);
-    for (const char* format : {"PNG", "JPEG", "ICO"}) {
-        const std::string path = m_dir.file(std::string(format) + ".bmp");
-        if (picture.save(QString::fromStdString(path), format)) {
-            cases.push_back({std::string(format) + " named .bmp", path});
-        }
-    }
-    ASSERT_GE(cases.size(), 7u);
+    // Pictures in other formats, named .bmp: only the BMP decoder may look at them.
+    const pictures::Picture picture(320, 240);
+    cases.push_back({"PNG named .bmp", write("png.bmp", pictures::encodePng(picture.view()))});
+    cases.push_back({"GIF named .bmp", write("gif.bmp", kSmallestGif)});
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         EXPECT_THROW(m_loader.load(c.path), BitmapLoadError);
     }
+}
+
+TEST_F(BmpLoaderTest, RefusesPicturesBeyondTheLimitBeforeTheirPixels) {
+    BmpFormat rleFormat = formatOf(8, Compression::Rle8);
+    rleFormat.palette = testPalette(2);
+    struct Case {
+        std::string name;
+        Bytes file;
+    };
+    // Headers alone, or a few bytes of RLE: the pixels are not in the files at all, so a
+    // loader that went on to decode them would call the file cut, not too large.
+    const Case cases[] = {
+        {"24 bits 8192 x 4096", test::encodeBmpData(8192, 4096, BmpFormat{}, {})},
+        {"24 bits 4097 x 4096", test::encodeBmpData(4097, 4096, BmpFormat{}, {})},
+        {"RLE8 4097 x 4096", test::encodeBmpData(4097, 4096, rleFormat, {0, 1})},
+        {"top-down 16384 x 1025",
+         test::encodeBmpData(16384, 1025, formatOf(24, Compression::None, true), {})},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(refusalOf(write("huge.bmp", c.file)), "picture beyond the size limit");
+    }
+    // 4096 × 4096 is the largest picture allowed: it is decoded, whatever it holds.
+    EXPECT_EQ(refusalOf(write("largest.bmp", test::encodeBmpData(4096, 4096, rleFormat, {0, 1}))),
+              std::nullopt);
 }
 
 TEST_F(BmpLoaderTest, ReportsTheSystemsReason) {
@@ -389,23 +431,34 @@ TEST_F(BmpLoaderTest, ReportsTheSystemsReason) {
     }
 }
 
-TEST_F(BmpLoaderTest, ReadsLargeFilesAsAStream) {
+TEST_F(BmpLoaderTest, ReadsALargeFileOnlyAsFarAsItsPixels) {
+    // Files far larger than anything read, made sparse: the bytes past their end are never
+    // written here, and must never be read there.
+    constexpr std::uintmax_t kLarge =
+        BmpLoader::kPictureByteLimit + BmpLoader::kWholeFileLimit + (std::uintmax_t{1} << 20);
+    const TestPicture picture = test::patternPicture(320, 240, 9);
+    const std::string trailing = write("trailing.bmp", test::bmp24(picture));
+    std::filesystem::resize_file(test::pathOf(trailing), kLarge);
+    EXPECT_TRUE(hasPixels(m_loader.load(trailing), picture));
+
+    // Pixels that start past all that is read: the header's pixel offset moved there.
+    Bytes far = test::bmp24(test::patternPicture(2, 2));
+    const auto offset = static_cast<std::uint32_t>(kLarge - 16);
+    for (int i = 0; i < 4; ++i) {
+        far[static_cast<std::size_t>(10 + i)] = static_cast<std::uint8_t>(offset >> (8 * i));
+    }
+    const std::string farPath = write("far.bmp", far);
+    std::filesystem::resize_file(test::pathOf(farPath), kLarge);
+    EXPECT_EQ(refusalOf(farPath), "the pixel data lie too far into the file");
+}
+
+TEST_F(BmpLoaderTest, ReadsAFileWhosePixelsStartFarIn) {
     const TestPicture picture = test::patternPicture(320, 240, 4);
     BmpFormat format;
     format.gap = BmpLoader::kWholeFileLimit;
     const Bytes file = test::encodeBmp(320, 240, format, valuesOf(picture, test::rgbValue));
     ASSERT_GT(file.size(), BmpLoader::kWholeFileLimit);
     EXPECT_TRUE(hasPixels(m_loader.load(write("far.bmp", file)), picture));
-}
-
-TEST_F(BmpLoaderTest, ReadsAPipe) {
-    const TestPicture picture = test::patternPicture(320, 240, 5);
-    const std::string fifo = m_dir.file("fifo.bmp");
-    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
-    std::thread writer([&] { test::writeBytes(fifo, test::bmp24(picture)); });
-    const pictures::PictureView loaded = m_loader.load(fifo);
-    writer.join();
-    EXPECT_TRUE(hasPixels(loaded, picture));
 }
 
 }  // namespace

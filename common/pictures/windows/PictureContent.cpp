@@ -24,7 +24,7 @@ std::optional<PictureError> whyLeftOut(const std::string& path) {
     } catch (const sys::Error&) {
         return std::nullopt;
     }
-    if (!sys::pictureFormatOf(start).empty()) {
+    if (!pictures::pictureFormatOf(start).empty()) {
         return std::nullopt;
     }
     return PictureError(PictureError::Kind::NotAPicture, "not a picture");

@@ -10,9 +10,11 @@
 
 #include "sys/windows/Com.h"
 
-namespace sys {
+namespace pictures {
 
 namespace {
+
+using sys::ComRef;
 
 // The usual name of each container WIC knows; a codec added to the system has its own GUID
 // and is named "picture".
@@ -34,7 +36,7 @@ std::string nameOf(const GUID& container) {
 }  // namespace
 
 std::string pictureFormatOf(std::span<const std::uint8_t> start) {
-    enterApartment();
+    sys::enterApartment();
     if (start.empty() || start.size() > UINT_MAX) {
         return {};
     }
@@ -56,4 +58,4 @@ std::string pictureFormatOf(std::span<const std::uint8_t> start) {
     return nameOf(container);
 }
 
-}  // namespace sys
+}  // namespace pictures

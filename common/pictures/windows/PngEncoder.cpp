@@ -12,9 +12,11 @@
 
 #include "sys/windows/Com.h"
 
-namespace sys {
+namespace pictures {
 
 namespace {
+
+using sys::ComRef;
 
 // "STEP failed (WIC error 0x88982F50)", as the BMP decoder says it.
 void check(HRESULT result, const char* step) {
@@ -28,11 +30,18 @@ void check(HRESULT result, const char* step) {
     }
 }
 
-// The rows as B, G, R: the layout every PNG encoder of WIC takes as it is.
-std::vector<BYTE> bgrOf(std::span<const std::uint8_t> rgb) {
-    std::vector<BYTE> bgr(rgb.begin(), rgb.end());
-    for (std::size_t i = 0; i + 2 < bgr.size(); i += 3) {
-        std::swap(bgr[i], bgr[i + 2]);
+// The rows as B, G, R, packed: the layout every PNG encoder of WIC takes as it is.
+std::vector<BYTE> bgrOf(const PictureView& picture) {
+    std::vector<BYTE> bgr(3 * static_cast<std::size_t>(picture.width) *
+                          static_cast<std::size_t>(picture.height));
+    BYTE* to = bgr.data();
+    for (int y = 0; y < picture.height; ++y) {
+        const std::uint32_t* pixel = picture.row(y);
+        for (int x = 0; x < picture.width; ++x) {
+            *to++ = blueOf(pixel[x]);
+            *to++ = greenOf(pixel[x]);
+            *to++ = redOf(pixel[x]);
+        }
     }
     return bgr;
 }
@@ -56,14 +65,16 @@ std::vector<std::uint8_t> bytesOf(IStream* stream) {
 
 }  // namespace
 
-std::vector<std::uint8_t> encodePng(std::uint32_t width, std::uint32_t height,
-                                    std::span<const std::uint8_t> rgb) {
-    enterApartment();
-    const std::uint64_t stride = std::uint64_t{width} * 3;
-    if (width == 0 || height == 0 || stride * height != rgb.size() || rgb.size() > UINT_MAX) {
-        throw PngEncodeError("picture size refused: " + std::to_string(width) + " x " +
-                             std::to_string(height));
+std::vector<std::uint8_t> encodePng(const PictureView& picture) {
+    sys::enterApartment();
+    const std::uint64_t stride = std::uint64_t{3} * static_cast<std::uint64_t>(picture.width);
+    if (picture.width <= 0 || picture.height <= 0 || picture.pixels == nullptr ||
+        stride * static_cast<std::uint64_t>(picture.height) > UINT_MAX) {
+        throw PngEncodeError("picture size refused: " + std::to_string(picture.width) + " x " +
+                             std::to_string(picture.height));
     }
+    const auto width = static_cast<UINT>(picture.width);
+    const auto height = static_cast<UINT>(picture.height);
     ComRef<IWICImagingFactory> factory;
     ComRef<IStream> stream;
     ComRef<IWICBitmapEncoder> encoder;
@@ -86,7 +97,7 @@ std::vector<std::uint8_t> encodePng(std::uint32_t width, std::uint32_t height,
     if (!IsEqualGUID(format, GUID_WICPixelFormat24bppBGR)) {
         throw PngEncodeError("setting the pixel layout failed (24-bit RGB not taken)");
     }
-    std::vector<BYTE> bgr = bgrOf(rgb);
+    std::vector<BYTE> bgr = bgrOf(picture);
     check(frame->WritePixels(height, static_cast<UINT>(stride), static_cast<UINT>(bgr.size()),
                              bgr.data()),
           "writing the pixels");
@@ -95,4 +106,4 @@ std::vector<std::uint8_t> encodePng(std::uint32_t width, std::uint32_t height,
     return bytesOf(stream.get());
 }
 
-}  // namespace sys
+}  // namespace pictures

@@ -1,6 +1,6 @@
-// The system's BMP decoder and format check on Windows (Windows Imaging Component), run from
-// bytes in memory: every variant reelforge relies on decodes to the pixels it was written
-// from, the size comes from the header alone, and what is no BMP is refused.
+// The picture seam's BMP decoder, run from bytes in memory: every variant reelforge relies on
+// decodes to the pixels it was written from, one decoder for all of them in turn; the size
+// comes from the header alone; and what is no BMP is refused.
 #include <gtest/gtest.h>
 
 #include <cstdint>
@@ -9,7 +9,6 @@
 
 #include "BmpFixture.h"
 #include "pictures/BmpDecoder.h"
-#include "pictures/PictureFormat.h"
 
 namespace reelforge {
 namespace {
@@ -78,7 +77,9 @@ void expected(const Variant& variant, std::vector<std::uint32_t>& values,
     }
 }
 
-TEST(BmpDecoderWindowsTest, DecodesEveryVariantToItsPixels) {
+TEST(BmpDecoderTest, DecodesEveryVariantToItsPixels) {
+    // One decoder for all: what it keeps from one picture must not show in the next.
+    pictures::BmpDecoder decoder;
     for (const Variant& variant : variants()) {
         SCOPED_TRACE(variant.name);
         std::vector<std::uint32_t> values;
@@ -87,7 +88,7 @@ TEST(BmpDecoderWindowsTest, DecodesEveryVariantToItsPixels) {
         const std::vector<std::uint8_t> file =
             test::encodeBmp(kWidth, kHeight, variant.format, values);
 
-        sys::BmpDecoder decoder(file);
+        decoder.readHeader(file);
         ASSERT_EQ(decoder.width(), kWidth);
         ASSERT_EQ(decoder.height(), kHeight);
         // A stride wider than the row: the words past each row stay as they were.
@@ -105,16 +106,36 @@ TEST(BmpDecoderWindowsTest, DecodesEveryVariantToItsPixels) {
     }
 }
 
-TEST(BmpDecoderWindowsTest, TellsTheSizeFromTheHeadersAlone) {
+TEST(BmpDecoderTest, DecodesIntoThePixelsItIsGiven) {
+    // 320 × 240 at 24 bits, as the plain command's frames come: the decoder writes every
+    // word of the caller's buffer and no other.
+    const test::TestPicture picture = test::patternPicture(320, 240, 3);
+    const std::vector<std::uint8_t> file = test::bmp24(picture);
+    pictures::BmpDecoder decoder;
+    decoder.readHeader(file);
+    std::vector<std::uint32_t> pixels(320 * 240 + 1, 0x12345678u);
+    decoder.decode(pixels.data(), 320);
+    int wrong = 0;
+    for (int y = 0; y < 240; ++y) {
+        for (int x = 0; x < 320; ++x) {
+            wrong += pixels[static_cast<std::size_t>(y * 320 + x)] != word(picture.at(x, y));
+        }
+    }
+    EXPECT_EQ(wrong, 0);
+    EXPECT_EQ(pixels.back(), 0x12345678u);
+}
+
+TEST(BmpDecoderTest, TellsTheSizeFromTheHeadersAlone) {
     // 4096 × 4096 at 24 bits: 48 MiB of pixels that are not there.
     const std::vector<std::uint8_t> headers =
         test::encodeBmpData(4096, 4096, BmpFormat{}, std::vector<std::uint8_t>(16, 0));
-    const sys::BmpDecoder decoder(headers);
+    pictures::BmpDecoder decoder;
+    decoder.readHeader(headers);
     EXPECT_EQ(decoder.width(), 4096);
     EXPECT_EQ(decoder.height(), 4096);
 }
 
-TEST(BmpDecoderWindowsTest, RefusesWhatIsNoBmp) {
+TEST(BmpDecoderTest, RefusesWhatIsNoBmp) {
     const std::vector<std::uint8_t> bmp =
         test::encodeBmp(2, 2, BmpFormat{}, std::vector<std::uint32_t>(4, 0));
     const std::vector<std::vector<std::uint8_t>> notBmps = {
@@ -125,27 +146,15 @@ TEST(BmpDecoderWindowsTest, RefusesWhatIsNoBmp) {
         // A PNG signature: only the BMP decoder may look at the bytes.
         {0x89, 'P', 'N', 'G', '\r', '\n', 0x1a, '\n', 0, 0, 0, 13, 'I', 'H', 'D', 'R'},
     };
+    pictures::BmpDecoder decoder;
     for (const std::vector<std::uint8_t>& bytes : notBmps) {
         SCOPED_TRACE(bytes.size());
-        EXPECT_THROW(sys::BmpDecoder{bytes}, sys::BmpDecodeError);
+        EXPECT_THROW(decoder.readHeader(bytes), pictures::BmpDecodeError);
+        // Nor are the pixels of the last picture decoded again.
+        std::vector<std::uint32_t> pixels(4);
+        EXPECT_THROW(decoder.decode(pixels.data(), 2), pictures::BmpDecodeError);
+        decoder.readHeader(bmp);
     }
-}
-
-TEST(BmpDecoderWindowsTest, NamesTheFormatOfWhatReadsAsAPicture) {
-    // The smallest whole GIF: one pixel of a two-colour palette.
-    const std::vector<std::uint8_t> gif = {
-        'G', 'I', 'F', '8', '9', 'a', 1, 0, 1, 0, 0x80, 0, 0, 0,    0,    0, 255, 255,
-        255, ',', 0,   0,   0,   0,   1, 0, 1, 0, 0,    2, 2, 0x44, 0x01, 0, ';'};
-    const std::vector<std::uint8_t> bmp =
-        test::encodeBmp(3, 2, BmpFormat{}, std::vector<std::uint32_t>(6, 0));
-    const std::vector<std::uint8_t> animation = {'A', 'N', 'I', '1', 0, 0, 0, 0};
-    const std::vector<std::uint8_t> text = {'f', 'r', 'a', 'm', 'e', 's', '\n'};
-
-    EXPECT_EQ(sys::pictureFormatOf(bmp), "bmp");
-    EXPECT_EQ(sys::pictureFormatOf(gif), "gif");
-    EXPECT_EQ(sys::pictureFormatOf(animation), "");
-    EXPECT_EQ(sys::pictureFormatOf(text), "");
-    EXPECT_EQ(sys::pictureFormatOf({}), "");
 }
 
 }  // namespace
