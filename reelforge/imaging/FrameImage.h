@@ -1,7 +1,6 @@
-// ANI1 frames as Qt images, and images as PNG files.
+// ANI1 frames as pictures, and pictures as PNG files.
 #pragma once
 
-#include <QImage>
 #include <cstdint>
 #include <span>
 #include <string>
@@ -11,11 +10,8 @@
 
 namespace reelforge {
 
-// Fills `image` (made 320 × 240 RGB32 when it is not) with the widened pixel words.
-void toFrameImage(std::span<const std::uint16_t, kPixelCount> words, QImage& image);
-
-// Encodes `image` as PNG and writes it through SaveFile: whole or not at all.
-void writePng(const QImage& image, const std::string& path);
+// Fills `picture` (made 320 × 240 when it is not) with the widened pixel words.
+void framePicture(std::span<const std::uint16_t, kPixelCount> words, pictures::Picture& picture);
 
 // Encodes `picture` as PNG by the picture seam and writes it through SaveFile: whole or not at
 // all. Throws pictures::PngEncodeError, std::bad_alloc, or SaveFile's errors.

@@ -1,8 +1,5 @@
 #include "SheetCommand.h"
 
-#include <QFont>
-#include <QImage>
-#include <QPainter>
 #include <algorithm>
 #include <cmath>
 #include <optional>
@@ -14,8 +11,10 @@
 #include "Interruption.h"
 #include "Lines.h"
 #include "Messages.h"
-#include "OffscreenApplication.h"
 #include "OutputGuard.h"
+#include "names/AsciiCase.h"
+#include "pictures/FrameLabel.h"
+#include "pictures/Resample.h"
 
 namespace reelforge {
 
@@ -28,45 +27,47 @@ constexpr int kLabelHeight = 18;
 constexpr int kMaxColumns = 10;
 constexpr int kCellWidth = kThumbWidth + kMargin;
 constexpr int kCellHeight = kThumbHeight + kLabelHeight + kMargin;
-const QColor kBackground(32, 32, 32);
-const QColor kBorder(90, 90, 90);
-const QColor kLabel(224, 224, 224);
+constexpr std::uint32_t kBackground = pictures::rgbWord(32, 32, 32);
+constexpr std::uint32_t kBorder = pictures::rgbWord(90, 90, 90);
+constexpr std::uint32_t kLabel = pictures::rgbWord(224, 224, 224);
 
 int columnsFor(std::uint64_t frames) {
     const auto side = static_cast<int>(std::ceil(std::sqrt(static_cast<double>(frames))));
     return std::clamp(side, 1, kMaxColumns);
 }
 
-char asciiLower(char c) {
-    return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
-}
-
-char asciiUpper(char c) {
-    return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c;
-}
-
-bool hasPngName(const std::string& path) {
-    constexpr std::string_view kExtension = ".png";
-    return path.size() >= kExtension.size() &&
-           std::equal(kExtension.begin(), kExtension.end(), path.end() - kExtension.size(),
-                      [](char wanted, char c) { return wanted == asciiLower(c); });
-}
-
 // A sheet is a PNG picture: OUT is named so, and never replaces a picture of another kind (a
 // photo given as OUT by mistake).
 std::optional<std::string> outputRefusalLine(const std::string& outPath) {
     const std::string tail = ": reelforge --sheet FILE.ani OUT.png";
-    if (!hasPngName(outPath)) {
+    if (!names::endsWithAsciiFolded(outPath, ".png")) {
         return "Not writing " + escapedName(outPath) +
                ": a sheet is a PNG picture and its name must end in .png" + tail;
     }
-    std::string format = pictureFormatOf(outPath);
-    if (format.empty() || format == "png") {
+    const std::string format = names::asciiUppered(pictureFormatOf(outPath));
+    if (format.empty() || format == "PNG") {
         return std::nullopt;
     }
-    std::transform(format.begin(), format.end(), format.begin(), asciiUpper);
     return "Not writing " + escapedName(outPath) + ": it holds a picture in " + format +
            " format and would be replaced; a sheet is a PNG picture" + tail;
+}
+
+void fill(pictures::Picture& canvas, std::uint32_t colour) {
+    std::fill(canvas.words().begin(), canvas.words().end(), colour);
+}
+
+// `thumb` at (x, y) with a one-pixel border around it.
+void drawThumb(pictures::Picture& sheet, const pictures::Picture& thumb, int x, int y) {
+    for (int row = -1; row <= thumb.height(); ++row) {
+        std::uint32_t* line = sheet.row(y + row) + x;
+        if (row < 0 || row == thumb.height()) {
+            std::fill(line - 1, line + thumb.width() + 1, kBorder);
+            continue;
+        }
+        line[-1] = kBorder;
+        std::copy(thumb.row(row), thumb.row(row) + thumb.width(), line);
+        line[thumb.width()] = kBorder;
+    }
 }
 
 }  // namespace
@@ -98,37 +99,24 @@ int drawSheet(const std::string& animationPath, const std::string& outPath, std:
             printLine(out, escapedName(animationPath) + ": too many frames for one sheet");
             return 1;
         }
-        const OffscreenApplication application;
-        QImage sheet(columns * kCellWidth + kMargin, static_cast<int>(height),
-                     QImage::Format_RGB32);
-        sheet.fill(kBackground);
-        QPainter painter(&sheet);
-        painter.setRenderHint(QPainter::SmoothPixmapTransform);
-        QFont font = painter.font();
-        font.setPixelSize(12);
-        painter.setFont(font);
-
+        pictures::Picture sheet(columns * kCellWidth + kMargin, static_cast<int>(height));
+        fill(sheet, kBackground);
         std::vector<std::uint16_t> words(kPixelCount);
         const std::span<std::uint16_t, kPixelCount> pixels(words);
-        QImage frame;
+        pictures::Picture frame;
         for (std::uint64_t i = 0; i < frames; ++i) {
             throwIfStopped();
             readFramePixels(*animation->source, i, pixels);
-            toFrameImage(pixels, frame);
+            framePicture(pixels, frame);
             const int x =
                 kMargin + static_cast<int>(i % static_cast<std::uint64_t>(columns)) * kCellWidth;
             const int y =
                 kMargin + static_cast<int>(i / static_cast<std::uint64_t>(columns)) * kCellHeight;
-            const QRect thumb(x, y, kThumbWidth, kThumbHeight);
-            painter.drawImage(thumb, frame);
-            painter.setPen(kBorder);
-            painter.drawRect(thumb.adjusted(-1, -1, 0, 0));
-            painter.setPen(kLabel);
-            painter.drawText(QRect(x, y + kThumbHeight, kThumbWidth, kLabelHeight), Qt::AlignCenter,
-                             QString::number(i + 1));
+            drawThumb(sheet, pictures::resampled(frame.view(), kThumbWidth, kThumbHeight), x, y);
+            pictures::drawLabel(sheet, x, y + kThumbHeight, kThumbWidth, kLabelHeight, i + 1,
+                                kLabel);
         }
-        painter.end();
-        writePng(sheet, outPath);
+        writePng(sheet.view(), outPath);
         return animation->contents.passed() ? 0 : 1;
     });
 }

@@ -11,6 +11,16 @@
 
 namespace reelforge {
 
+namespace {
+
+// The frame's picture as Qt shows it, without a copy: valid while the picture is unchanged.
+QImage imageOf(const pictures::Picture& picture) {
+    return QImage(reinterpret_cast<const uchar*>(picture.row(0)), picture.width(), picture.height(),
+                  static_cast<qsizetype>(picture.width()) * 4, QImage::Format_RGB32);
+}
+
+}  // namespace
+
 PlayerWindow::PlayerWindow(const ByteSource& source, std::uint64_t frames, int fps, int zoom,
                            const QString& title)
     : m_source(source),
@@ -122,12 +132,13 @@ void PlayerWindow::showFrame(std::uint64_t frame) {
     m_current = frame;
     const std::span<std::uint16_t, kPixelCount> words(m_words);
     readFramePixels(m_source, frame, words);
-    toFrameImage(words, m_frame);
+    framePicture(words, m_frame);
+    const QImage image = imageOf(m_frame);
     // Whole device pixels, unblurred, at either size.
     m_picture->setPixmap(QPixmap::fromImage(
         m_zoom == 1
-            ? m_frame
-            : m_frame.scaled(m_picture->size(), Qt::IgnoreAspectRatio, Qt::FastTransformation)));
+            ? image
+            : image.scaled(m_picture->size(), Qt::IgnoreAspectRatio, Qt::FastTransformation)));
 }
 
 void PlayerWindow::updateControls() {

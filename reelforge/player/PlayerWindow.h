@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "Ani1.h"
+#include "pictures/Picture.h"
 
 class QLabel;
 class QPushButton;
@@ -52,7 +53,7 @@ private:
     int m_zoom;
     std::uint64_t m_current = 0;
     std::vector<std::uint16_t> m_words;
-    QImage m_frame;
+    pictures::Picture m_frame;
     QTimer m_timer;
     QLabel* m_picture;
     QLabel* m_counter;

@@ -81,11 +81,12 @@ TEST_F(SheetCommandTest, ShowsEveryFrameAtHalfSizeInReadingOrderWithItsNumber) {
             << i;
     }
     EXPECT_GT(boxes.back().top(), boxes.front().bottom());
-    // Under each frame, its number: drawn text, and different for different numbers.
+    // Under each frame, its number in the sheet's own font: the label's colour on the
+    // background, and different for different numbers.
     std::vector<QImage> labels;
     for (const QRect& box : boxes) {
         const QRect label(box.left(), box.bottom() + 2, box.width(), 16);
-        EXPECT_GT(coloursIn(sheet, label).size(), 2u);
+        EXPECT_EQ(coloursIn(sheet, label), (std::set<QRgb>{qRgb(32, 32, 32), qRgb(224, 224, 224)}));
         labels.push_back(sheet.copy(label));
     }
     EXPECT_NE(labels[0], labels[1]);
