@@ -1,6 +1,10 @@
 #include "FitFrame.h"
 
+#include <string>
+
+#include "Ani1.h"
 #include "QImagePicture.h"
+#include "pictures/PictureError.h"
 
 namespace reelforge {
 
@@ -25,6 +29,17 @@ QImage overBlack(const QImage& picture) {
 }  // namespace
 
 pictures::Picture fitFrame(const QImage& picture, FitMode mode) {
+    if (picture.width() > pictures::kLargestResampledSide ||
+        picture.height() > pictures::kLargestResampledSide) {
+        // No kind of its own: a picture of a size no frame is made from.
+        throw pictures::PictureError(
+            pictures::PictureError::Kind::NotAPicture,
+            "a picture of " + groupedNumber(static_cast<std::uint64_t>(picture.width())) + " × " +
+                groupedNumber(static_cast<std::uint64_t>(picture.height())) +
+                " pixels, wider or taller than the " +
+                groupedNumber(std::uint64_t{pictures::kLargestResampledSide}) +
+                " pixels a frame is made from");
+    }
     const QImage opaque = overBlack(picture);
     return pictures::fitToFrame(pictureOf(opaque), mode);
 }

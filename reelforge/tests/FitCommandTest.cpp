@@ -285,6 +285,18 @@ TEST_F(FitCommandTest, EachFrameIsTheResamplersFitOrFillOfItsPicture) {
     }
 }
 
+TEST_F(FitCommandTest, APictureWiderThanAFrameIsMadeFromFailsAndSaysWhy) {
+    const std::string wide = picture("wide.bmp", filled(16'777'217, 1, Qt::white), "BMP");
+    const Bytes old{'o', 'l', 'd'};
+    test::writeBytes(out(), old);
+    EXPECT_EQ(fit({wide}), 1);
+    EXPECT_EQ(m_out.str(), "Cannot use " + wide +
+                               ": a picture of 16,777,217 × 1 pixels, wider or taller than the "
+                               "16,777,216 pixels a frame is made from" +
+                               formatsAdvice() + "\n");
+    EXPECT_EQ(test::readBytes(out()), old);
+}
+
 TEST_F(FitCommandTest, AJpegIsTurnedAsItsOrientationTagSays) {
     // Stored as 240 × 320, red on top; the tag says to turn it a quarter clockwise, which puts
     // the red on the right of a 320 × 240 picture.
