@@ -6,8 +6,10 @@
 // weights add up to S. Both lengths are divided by their greatest common divisor, which keeps
 // the numbers small (1920 → 320 gives weights of 1 and a total of 6) without changing a result.
 //
-// The same rule serves scaling up: a scaled pixel then covers part of one source pixel, or the
-// end of one and the start of the next, each weighted by the part it covers.
+// A scaled pixel covers a run of source pixels: the first and the last perhaps in part, every
+// one between them whole, with the same weight D; so the pixels between are summed plainly and
+// the sum weighted once. The same rule serves scaling up: a scaled pixel then covers part of
+// one source pixel, or the end of one and the start of the next, each weighted by its part.
 #pragma once
 
 #include <cstddef>
@@ -19,30 +21,35 @@ namespace pictures {
 class AxisWeights {
 public:
     // The `count` scaled pixels from `first` on, of a source of `sourceLength` pixels scaled to
-    // `scaledLength`. Needs 1 ≤ sourceLength ≤ 2^26, scaledLength ≤ 2^35,
+    // `scaledLength`. Needs 1 ≤ sourceLength ≤ 2^24, scaledLength ≤ 2^33,
     // first + count ≤ scaledLength.
     AxisWeights(std::int64_t sourceLength, std::int64_t scaledLength, std::int64_t first,
                 int count);
 
-    int count() const { return static_cast<int>(m_firstSource.size()); }
-    // The first source pixel that scaled pixel k (counted from `first`) draws on.
-    int firstSource(int k) const { return m_firstSource[static_cast<std::size_t>(k)]; }
-    // The weights of the source pixels it draws on, from firstSource(k) on.
-    const std::uint32_t* weights(int k) const {
-        return m_weights.data() + m_start[static_cast<std::size_t>(k)];
+    // The source pixels scaled pixel k (counted from `first`) draws on.
+    struct Run {
+        int firstSource;
+        int count;
+        // The weights of the first and the last source pixel of the run (the same pixel when
+        // the run has one).
+        std::uint32_t firstWeight;
+        std::uint32_t lastWeight;
+    };
+
+    int count() const { return static_cast<int>(m_runs.size()); }
+    const Run& run(int k) const { return m_runs[static_cast<std::size_t>(k)]; }
+    // The weight of source pixel `t` of a run.
+    std::uint32_t weight(const Run& run, int t) const {
+        return t == 0 ? run.firstWeight : t == run.count - 1 ? run.lastWeight : m_wholeWeight;
     }
-    int weightCount(int k) const {
-        const auto at = static_cast<std::size_t>(k);
-        return static_cast<int>(m_start[at + 1] - m_start[at]);
-    }
+    // The weight of every source pixel inside a run but its first and last.
+    std::uint32_t wholeWeight() const { return m_wholeWeight; }
     // What every scaled pixel's weights add up to.
     std::uint64_t total() const { return m_total; }
 
 private:
-    std::vector<int> m_firstSource;
-    // Where each scaled pixel's weights start in m_weights, and one past the last one's end.
-    std::vector<std::size_t> m_start;
-    std::vector<std::uint32_t> m_weights;
+    std::vector<Run> m_runs;
+    std::uint32_t m_wholeWeight = 0;
     std::uint64_t m_total = 0;
 };
 

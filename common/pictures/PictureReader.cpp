@@ -10,6 +10,7 @@
 #include "pictures/FrameCounts.h"
 #include "pictures/FrameDecoder.h"
 #include "pictures/Orientation.h"
+#include "pictures/Resample.h"
 #include "pictures/Signature.h"
 #include "pictures/VideoSignature.h"
 #include "pictures/Whole.h"
@@ -109,11 +110,21 @@ void PictureReader::checkWhole() {
 
 void PictureReader::checkSize() {
     const std::optional<PictureSize> size = m_decoder->frames->size();
-    if (size && size->width * size->height > kMostPixels) {
+    if (!size) {
+        return;
+    }
+    const std::string sizeText = "a " + m_format + " of " + std::to_string(size->width) + " × " +
+                                 std::to_string(size->height) + " pixels";
+    constexpr auto kLongestSide = static_cast<std::uint64_t>(kLargestResampledSide);
+    if (size->width > kLongestSide || size->height > kLongestSide) {
         throw PictureError(PictureError::Kind::TooLarge,
-                           "a " + m_format + " of " + std::to_string(size->width) + " × " +
-                               std::to_string(size->height) + " pixels is more than --fit reads (" +
-                               std::to_string(kMostPixels >> 20) + " Mpixel)");
+                           sizeText + " is wider or taller than --fit reads (" +
+                               std::to_string(kLongestSide) + " pixels a side)");
+    }
+    if (size->width * size->height > kMostPixels) {
+        throw PictureError(PictureError::Kind::TooLarge, sizeText + " is more than --fit reads (" +
+                                                             std::to_string(kMostPixels >> 20) +
+                                                             " Mpixel)");
     }
 }
 

@@ -45,33 +45,73 @@ struct ChannelSums {
     std::uint64_t red = 0;
     std::uint64_t green = 0;
     std::uint64_t blue = 0;
+
+    void add(const ChannelSums& sums, std::uint64_t weight) {
+        red += weight * sums.red;
+        green += weight * sums.green;
+        blue += weight * sums.blue;
+    }
+    void add(const ChannelSums& sums) {
+        red += sums.red;
+        green += sums.green;
+        blue += sums.blue;
+    }
 };
 
-// Source row `row` resampled across into `sums`, one entry per output column.
-void sumAcross(const std::uint32_t* row, const AxisWeights& across, ChannelSums* sums) {
-    for (int x = 0; x < across.count(); ++x) {
-        const std::uint32_t* pixel = row + across.firstSource(x);
-        const std::uint32_t* weight = across.weights(x);
-        const int count = across.weightCount(x);
-        std::uint64_t red = 0;
-        std::uint64_t green = 0;
-        std::uint64_t blue = 0;
-        for (int t = 0; t < count; ++t) {
-            const std::uint64_t w = weight[t];
-            red += w * redOf(pixel[t]);
-            green += w * greenOf(pixel[t]);
-            blue += w * blueOf(pixel[t]);
-        }
-        sums[x] = {red, green, blue};
+// Sums of red and blue side by side in the two 32-bit halves of one word, and of green in
+// another: two multiplies weigh a pixel's three channels. Exact while a sum stays below 2^32,
+// which sums of weights up to the largest side give (255 × 2^24 < 2^32).
+struct PackedSums {
+    std::uint64_t redBlue = 0;
+    std::uint64_t green = 0;
+
+    static std::uint64_t redBlueOf(std::uint32_t pixel) {
+        return std::uint64_t{pixel & 0x00ff0000u} << 16 | (pixel & 0x000000ffu);
     }
+    void add(std::uint32_t pixel, std::uint64_t weight) {
+        redBlue += weight * redBlueOf(pixel);
+        green += weight * (pixel & 0x0000ff00u);
+    }
+    void add(const PackedSums& sums, std::uint64_t weight) {
+        redBlue += weight * sums.redBlue;
+        green += weight * sums.green;
+    }
+    ChannelSums unpacked() const { return {redBlue >> 32, green >> 8, redBlue & 0xffffffffu}; }
+};
+
+// The channels of `count` pixels summed plainly. Red and blue are summed in the 16-bit halves
+// of a 32-bit word, which hold the sum of 257 values at most: so 256 at a time.
+PackedSums plainSums(const std::uint32_t* pixel, int count) {
+    PackedSums sums;
+    while (count > 0) {
+        const int chunk = std::min(count, 256);
+        std::uint32_t redBlue = 0;
+        std::uint32_t green = 0;
+        for (int t = 0; t < chunk; ++t) {
+            redBlue += pixel[t] & 0x00ff00ffu;
+            green += pixel[t] & 0x0000ff00u;
+        }
+        sums.redBlue += std::uint64_t{redBlue >> 16} << 32 | (redBlue & 0xffffu);
+        sums.green += green;
+        pixel += chunk;
+        count -= chunk;
+    }
+    return sums;
 }
 
-void addWeighted(const std::vector<ChannelSums>& row, std::uint64_t weight,
-                 std::vector<ChannelSums>& sums) {
-    for (std::size_t x = 0; x < sums.size(); ++x) {
-        sums[x].red += weight * row[x].red;
-        sums[x].green += weight * row[x].green;
-        sums[x].blue += weight * row[x].blue;
+// Source row `row` resampled across into `sums`, one entry per output column: the ends of each
+// run weighted, the whole pixels between them summed plainly and weighted once.
+void sumAcross(const std::uint32_t* row, const AxisWeights& across, ChannelSums* sums) {
+    for (int x = 0; x < across.count(); ++x) {
+        const AxisWeights::Run& run = across.run(x);
+        const std::uint32_t* pixel = row + run.firstSource;
+        PackedSums sum;
+        sum.add(pixel[0], run.firstWeight);
+        if (run.count > 1) {
+            sum.add(plainSums(pixel + 1, run.count - 2), across.wholeWeight());
+            sum.add(pixel[run.count - 1], run.lastWeight);
+        }
+        sums[x] = sum.unpacked();
     }
 }
 
@@ -82,29 +122,59 @@ void writeMeans(const std::vector<ChannelSums>& sums, const RoundedMean& mean, s
     }
 }
 
+// Source rows summed across, the last one kept: the row where two output rows meet is summed
+// once for both.
+class RowsAcross {
+public:
+    RowsAcross(const PictureView& source, const AxisWeights& across)
+        : m_source(source), m_across(across), m_sums(static_cast<std::size_t>(across.count())) {}
+
+    const std::vector<ChannelSums>& row(int sourceRow) {
+        if (sourceRow != m_summedRow) {
+            sumAcross(m_source.row(sourceRow), m_across, m_sums.data());
+            m_summedRow = sourceRow;
+        }
+        return m_sums;
+    }
+
+private:
+    const PictureView& m_source;
+    const AxisWeights& m_across;
+    std::vector<ChannelSums> m_sums;
+    int m_summedRow = -1;
+};
+
 // The source pixels the two tables draw on, resampled into `out` from column `left` and row
-// `top` on. In two passes: each source row needed is summed across once into `across`
-// (a row shared by two output rows is kept for the second), and the rows of an output row are
-// summed down into `down`.
+// `top` on: each source row needed is summed across (AxisWeights.h), then the rows of each
+// output row are summed down, the whole ones between its first and last plainly.
 void resampleInto(const PictureView& source, const AxisWeights& across, const AxisWeights& down,
                   Picture& out, int left, int top) {
     const auto width = static_cast<std::size_t>(across.count());
-    std::vector<ChannelSums> acrossSums(width);
-    std::vector<ChannelSums> downSums(width);
+    RowsAcross rows(source, across);
+    std::vector<ChannelSums> wholeRows(width);
+    std::vector<ChannelSums> sums(width);
     const RoundedMean mean(across.total() * down.total());
-    int summedRow = -1;
     for (int y = 0; y < down.count(); ++y) {
-        std::fill(downSums.begin(), downSums.end(), ChannelSums{});
-        const std::uint32_t* weight = down.weights(y);
-        for (int t = 0; t < down.weightCount(y); ++t) {
-            const int sourceRow = down.firstSource(y) + t;
-            if (sourceRow != summedRow) {
-                sumAcross(source.row(sourceRow), across, acrossSums.data());
-                summedRow = sourceRow;
+        const AxisWeights::Run& run = down.run(y);
+        std::fill(sums.begin(), sums.end(), ChannelSums{});
+        const auto addRow = [&](const std::vector<ChannelSums>& row, std::uint64_t weight) {
+            for (std::size_t x = 0; x < width; ++x) {
+                sums[x].add(row[x], weight);
             }
-            addWeighted(acrossSums, weight[t], downSums);
+        };
+        addRow(rows.row(run.firstSource), run.firstWeight);
+        if (run.count > 1) {
+            std::fill(wholeRows.begin(), wholeRows.end(), ChannelSums{});
+            for (int t = 1; t < run.count - 1; ++t) {
+                const std::vector<ChannelSums>& row = rows.row(run.firstSource + t);
+                for (std::size_t x = 0; x < width; ++x) {
+                    wholeRows[x].add(row[x]);
+                }
+            }
+            addRow(wholeRows, down.wholeWeight());
+            addRow(rows.row(run.firstSource + run.count - 1), run.lastWeight);
         }
-        writeMeans(downSums, mean, out.row(top + y) + left);
+        writeMeans(sums, mean, out.row(top + y) + left);
     }
 }
 

@@ -18,8 +18,9 @@ enum class FitMode {
     Fill,
 };
 
-// The largest width or height taken: every sum then fits in 64 bits.
-inline constexpr int kLargestResampledSide = 1 << 26;
+// The largest width or height taken: the sums of a row then fit in 32 bits, and of the
+// frame in 64.
+inline constexpr int kLargestResampledSide = 1 << 24;
 
 // `picture` scaled to width × height; a copy when that is its size. Throws
 // std::invalid_argument for an empty picture or size, std::length_error for a side above

@@ -6,6 +6,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <iterator>
 #include <stdexcept>
 #include <vector>
 
@@ -85,6 +86,9 @@ TEST(Resample, WholeRatioReductionsAreTheBlockMeansRoundedHalfUp) {
         {12, 8, 4, 4},   // 3:1 across, 2:1 down
         {2, 2, 1, 1},    // one block
         {30, 1, 10, 1},  // one row
+        // Runs longer than the 256 pixels summed at a time.
+        {600, 2, 1, 1},
+        {1030, 3, 2, 1},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message()
@@ -142,8 +146,23 @@ const RatioCase kRatioCases[] = {
     {"3 to 4", {90, 30, 240}, {90, 50, 100, 240}},
 };
 
+// 517 pixels to 2: each covers 258.5, in halves of a pixel: 258 whole pixels of weight 2 and
+// the middle one of weight 1, over 517. Values chosen so that the middle one tips the rounding:
+// two 1s on the left, 255 in the middle and one 1 on the right give (2·2 + 255) / 517 = 0.501
+// and (255 + 2) / 517 = 0.497.
+RatioCase longRuns() {
+    std::vector<std::uint8_t> values(517, 0);
+    values[10] = 1;
+    values[200] = 1;
+    values[258] = 255;
+    values[400] = 1;
+    return {"517 to 2", values, {1, 0}};
+}
+
 TEST(Resample, NonWholeRatiosWeighPartPixelsByTheirPart) {
-    for (const RatioCase& c : kRatioCases) {
+    std::vector<RatioCase> cases(std::begin(kRatioCases), std::end(kRatioCases));
+    cases.push_back(longRuns());
+    for (const RatioCase& c : cases) {
         SCOPED_TRACE(c.what);
         const int length = static_cast<int>(c.values.size());
         const int outLength = static_cast<int>(c.expected.size());

@@ -316,6 +316,18 @@ TEST_F(FitCommandTest, EachFrameIsTheResamplersFitOrFillOfItsPicture) {
     }
 }
 
+// Refused on its header, before its pixels are decoded.
+TEST_F(FitCommandTest, APictureWiderThanAFrameIsMadeFromFailsAndSaysWhy) {
+    const std::string wide = picture("wide.bmp", filled(16'777'217, 1, Qt::white), "BMP");
+    const Bytes old{'o', 'l', 'd'};
+    test::writeBytes(out(), old);
+    EXPECT_EQ(fit({wide}), 1);
+    EXPECT_EQ(m_out.str(), "Cannot use " + wide +
+                               ": a BMP of 16777217 × 1 pixels is wider or taller than --fit "
+                               "reads (16777216 pixels a side)\n");
+    EXPECT_EQ(test::readBytes(out()), old);
+}
+
 TEST_F(FitCommandTest, AJpegIsTurnedAsItsOrientationTagSays) {
     // Stored as 240 × 320, red on top; the tag says to turn it a quarter clockwise, which puts
     // the red on the right of a 320 × 240 picture.
