@@ -73,7 +73,11 @@ const std::string& PictureReader::format() {
     }
     auto decoder = std::make_unique<Decoder>();
     decoder->signature = signatureFormat(start);
-    decoder->frames = FrameDecoder::open(m_file, decoder->signature);
+    try {
+        decoder->frames = FrameDecoder::open(m_file, decoder->signature);
+    } catch (const sys::Error& error) {
+        unreadable(error);
+    }
     if (decoder->signature) {
         m_format = nameOf(*decoder->signature);
     } else if (looksLikeVideo(start)) {

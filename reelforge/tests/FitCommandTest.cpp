@@ -593,6 +593,28 @@ TEST_F(FitCommandTest, APictureOverTheSizeLimitIsRefusedBeforeAnyPixelIsDecoded)
                                "Mpixel)\n");
     EXPECT_EQ(m_errors.str(), "");
     EXPECT_FALSE(fs::exists(out()));
+    // A PNG's size is read from its header too, though libpng decodes it.
+    m_out.str("");
+    Bytes png = encoded(filled(2, 2, Qt::white), "PNG");
+    const Bytes size{0, 0, 0x2F, 0, 0, 0, 0x2F, 0};  // 12032 × 12032
+    std::copy(size.begin(), size.end(), png.begin() + 16);
+    // The IHDR chunk's CRC, over its type and data, follows them.
+    std::uint32_t crc = 0xFFFFFFFFu;
+    for (std::size_t i = 12; i < 29; ++i) {
+        crc ^= png[i];
+        for (int bit = 0; bit < 8; ++bit) {
+            crc = (crc & 1) != 0 ? 0xEDB88320u ^ (crc >> 1) : crc >> 1;
+        }
+    }
+    crc ^= 0xFFFFFFFFu;
+    for (int k = 0; k < 4; ++k) {
+        png[29 + static_cast<std::size_t>(k)] = static_cast<std::uint8_t>(crc >> (24 - 8 * k));
+    }
+    test::writeBytes(m_dir.file("huge.png"), png);
+    EXPECT_EQ(fit({m_dir.file("huge.png")}), 1);
+    EXPECT_EQ(m_out.str(), "Cannot use " + m_dir.file("huge.png") +
+                               ": a PNG of 12032 × 12032 pixels is more than --fit reads (64 "
+                               "Mpixel)\n");
 }
 
 // A format told by no signature is a picture only if its decoder reads it as one: a TGA cut

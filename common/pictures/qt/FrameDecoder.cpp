@@ -7,6 +7,8 @@
 #include <cstring>
 #include <mutex>
 
+#include "bytes/ByteOrder.h"
+#include "pictures/ByteSource.h"
 #include "pictures/PictureError.h"
 #include "pictures/PictureReader.h"
 #include "pictures/qt/FileDevice.h"
@@ -124,7 +126,13 @@ public:
 
     std::optional<PictureSize> size() override {
         if (m_signature == CheckedFormat::Png) {
-            return std::nullopt;  // libpng checks the limit itself
+            // The decoder is libpng's, not Qt's: the size is read from the IHDR chunk, whose
+            // signature and place the cut check has already seen.
+            std::array<std::uint8_t, 8> size{};
+            if (!FileBytes(m_file).readExact(16, size)) {
+                return std::nullopt;
+            }
+            return PictureSize{endian::readBe32(size.data()), endian::readBe32(size.data() + 4)};
         }
         QtMessageCatch quiet;
         const QSize size = reader().size();
