@@ -19,26 +19,6 @@ namespace pictures {
 
 namespace {
 
-const char* nameOf(CheckedFormat format) {
-    switch (format) {
-        case CheckedFormat::Bmp:
-            return "BMP";
-        case CheckedFormat::Gif:
-            return "GIF";
-        case CheckedFormat::Jpeg:
-            return "JPEG";
-        case CheckedFormat::Png:
-            return "PNG";
-        case CheckedFormat::Tiff:
-            return "TIFF";
-        case CheckedFormat::Webp:
-            return "WebP";
-        case CheckedFormat::Ico:
-            return "ICO";
-    }
-    return "";
-}
-
 [[noreturn]] void unreadable(const sys::Error& error) {
     throw PictureError(PictureError::Kind::Unreadable, sys::plainReasonOf(error));
 }
@@ -79,7 +59,7 @@ const std::string& PictureReader::format() {
         unreadable(error);
     }
     if (decoder->signature) {
-        m_format = nameOf(*decoder->signature);
+        m_format = formatName(*decoder->signature);
     } else if (looksLikeVideo(start)) {
         throw PictureError(PictureError::Kind::Video, "a video, not a picture");
     } else {

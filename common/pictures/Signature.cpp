@@ -79,4 +79,24 @@ std::optional<CheckedFormat> signatureFormat(std::span<const std::uint8_t> head)
     return std::nullopt;
 }
 
+const char* formatName(CheckedFormat format) {
+    switch (format) {
+        case CheckedFormat::Bmp:
+            return "BMP";
+        case CheckedFormat::Gif:
+            return "GIF";
+        case CheckedFormat::Jpeg:
+            return "JPEG";
+        case CheckedFormat::Png:
+            return "PNG";
+        case CheckedFormat::Tiff:
+            return "TIFF";
+        case CheckedFormat::Webp:
+            return "WebP";
+        case CheckedFormat::Ico:
+            return "ICO";
+    }
+    return "";
+}
+
 }  // namespace pictures

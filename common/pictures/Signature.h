@@ -21,4 +21,7 @@ constexpr std::size_t kSignatureSize = 32;
 // (RIFF … WEBP), ICO and CUR (a directory whose first entry could be an image's).
 std::optional<CheckedFormat> signatureFormat(std::span<const std::uint8_t> head);
 
+// The format's name as people write it: "BMP", "GIF", "JPEG", "PNG", "TIFF", "WebP", "ICO".
+const char* formatName(CheckedFormat format);
+
 }  // namespace pictures

@@ -14,6 +14,7 @@
 #include "pictures/qt/FileDevice.h"
 #include "pictures/qt/PngDecoder.h"
 #include "pictures/qt/QtMessages.h"
+#include "pictures/qt/UnsignedFormat.h"
 
 namespace pictures {
 
@@ -38,19 +39,6 @@ const char* qtNameOf(CheckedFormat format) {
             return "ico";
     }
     return "";
-}
-
-// The formats Qt may take a file for by its guess although they have a signature: a file
-// whose bytes did not carry it is none of them.
-bool hasSignatureFormat(const QByteArray& qtFormat) {
-    static const std::array<const char*, 11> kSigned{"bmp", "dib",  "gif",  "jpeg", "jpg", "png",
-                                                     "tif", "tiff", "webp", "ico",  "cur"};
-    for (const char* name : kSigned) {
-        if (qtFormat == name) {
-            return true;
-        }
-    }
-    return false;
 }
 
 // Qt checks its own allocation limit per picture; the reader's limit is checked first, and
@@ -104,24 +92,8 @@ public:
     }
 
     std::string unsignedFormat() override {
-        QtMessageCatch quiet;
-        QImageReader guess(&m_device);
-        const QByteArray found = guess.format();
-        if (!found.isEmpty() && !hasSignatureFormat(found)) {
-            m_qtFormat = found;
-            return found.toLower().toStdString();
-        }
-        // A format whose check comes after one Qt guessed wrongly.
-        for (const char* format : {"tga", "wbmp"}) {
-            m_device.seek(0);
-            QImageReader reader(&m_device, format);
-            reader.setAutoDetectImageFormat(false);
-            if (reader.canRead()) {
-                m_qtFormat = format;
-                return format;
-            }
-        }
-        return {};
+        m_qtFormat = unsignedFormatOf(m_device);
+        return m_qtFormat.toStdString();
     }
 
     std::optional<PictureSize> size() override {

@@ -1,10 +1,13 @@
-// Every reader Qt has is offered the bytes; the one that takes them names the format.
+// A format with a signature is told by it; Qt's readers are offered the bytes for the others.
 #include "pictures/PictureFormat.h"
 
 #include <QBuffer>
 #include <QByteArray>
-#include <QImageReader>
 #include <limits>
+
+#include "names/AsciiCase.h"
+#include "pictures/Signature.h"
+#include "pictures/qt/UnsignedFormat.h"
 
 namespace pictures {
 
@@ -13,13 +16,14 @@ std::string pictureFormatOf(std::span<const std::uint8_t> start) {
         start.size() > static_cast<std::size_t>(std::numeric_limits<qsizetype>::max())) {
         return {};
     }
+    if (const std::optional<CheckedFormat> format = signatureFormat(start)) {
+        return names::asciiLowered(formatName(*format));
+    }
     QByteArray bytes = QByteArray::fromRawData(reinterpret_cast<const char*>(start.data()),
                                                static_cast<qsizetype>(start.size()));
     QBuffer device(&bytes);
     device.open(QIODevice::ReadOnly);
-    // Told by the content alone: a buffer has no name.
-    QImageReader reader(&device);
-    return reader.canRead() ? reader.format().toStdString() : std::string();
+    return unsignedFormatOf(device).toStdString();
 }
 
 }  // namespace pictures
