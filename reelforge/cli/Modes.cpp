@@ -36,7 +36,7 @@ constexpr ModeSpec kModes[] = {
      "Usage: reelforge --sheet FILE.ani OUT.png", 2, false, runSheet},
     {Mode::Play, "--play", "FILE.ani: show the animation in a window",
      "Usage: reelforge --play [--fps N] [--zoom 2] FILE.ani", 1, false, runPlay},
-    {Mode::Fit, "--fit", "OUT.ani INPUT...: frames from any picture, GIF or folder of them",
+    {Mode::Fit, "--fit", "OUT.ani INPUT...: frames from any picture, animation or folder of them",
      "Usage: reelforge --fit [--fill] [--dither] OUT.ani INPUT...", 2, true, runFit},
 };
 
