@@ -114,7 +114,10 @@ void PictureReader::checkSize() {
 
 std::uint32_t PictureReader::framesRead() {
     const FileBytes bytes(m_file);
-    switch (m_decoder->signature.value_or(CheckedFormat::Bmp)) {
+    if (!m_decoder->signature) {
+        return m_format == "MNG" ? mngFrameCount(bytes) : 1;
+    }
+    switch (*m_decoder->signature) {
         case CheckedFormat::Png:
             // The decoder gives the still picture alone.
             m_framesNotRead = static_cast<int>(pngFrameCount(bytes) - 1);
@@ -130,7 +133,7 @@ std::uint32_t PictureReader::framesRead() {
             break;
     }
     // An icon's images are one picture at several sizes: the first is taken.
-    return m_format == "MNG" ? mngFrameCount(bytes) : 1;
+    return 1;
 }
 
 int PictureReader::frameCount() {
