@@ -31,7 +31,8 @@ int runFit(const Options& options, std::ostream& out) {
 }
 
 std::string pictureModesNote() {
-    return "--fit reads the picture formats Qt has here: " + pictures::readableFormats() + ".";
+    return "--fit reads the picture formats this system reads: " + pictures::readableFormats() +
+           ".";
 }
 
 }  // namespace reelforge

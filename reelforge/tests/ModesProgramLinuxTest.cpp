@@ -175,17 +175,6 @@ TEST_F(ModesProgramLinuxTest, FitTellsEveryInputThatGivesNoFrameAndLibpngPrintsN
     EXPECT_EQ(wrong.errors, "");
 }
 
-TEST_F(ModesProgramLinuxTest, HelpListsThePictureFormatsThatFitReads) {
-    const test::ChildResult help = test::runChild(kProgram, {"--help"});
-    EXPECT_EQ(help.exitStatus, 0);
-    const std::size_t at = help.output.find("\n--fit reads the picture formats Qt has here: BMP, ");
-    ASSERT_NE(at, std::string::npos) << help.output;
-    const std::string formats = help.output.substr(at, help.output.find("Exit status:") - at);
-    for (const char* name : {"GIF", "JPEG", "PNG"}) {
-        EXPECT_NE(formats.find(name), std::string::npos) << formats;
-    }
-}
-
 TEST_F(ModesProgramLinuxTest, PlayOnADisplayThatCannotBeOpenedSaysSoInOneLine) {
     const std::string ani = animation();
     const std::string tail = "; without one, reelforge --sheet or --extract shows the frames\n";

@@ -21,6 +21,18 @@ protected:
     test::TempDir m_dir;
 };
 
+// Listed at run time, from the decoders the system has.
+TEST_F(ModesProgramTest, HelpListsThePictureFormatsThatFitReads) {
+    const test::ChildResult help = test::runChild(kProgram, {"--help"});
+    EXPECT_EQ(help.exitStatus, 0);
+    const std::size_t at = help.output.find("--fit reads the picture formats this system reads: ");
+    ASSERT_NE(at, std::string::npos) << help.output;
+    const std::string formats = help.output.substr(at, help.output.find("Exit status:") - at);
+    for (const char* name : {"BMP", "GIF", "JPEG", "PNG", "TIFF"}) {
+        EXPECT_NE(formats.find(name), std::string::npos) << formats;
+    }
+}
+
 TEST_F(ModesProgramTest, OperandsAndOptionsThatDoNotFitTheModeAreUsageErrors) {
     const std::pair<Strings, std::string> cases[] = {
         {{"--info"}, "Usage: reelforge --info [--json] FILE.ani"},
