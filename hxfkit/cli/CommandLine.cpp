@@ -86,6 +86,7 @@ std::vector<std::string> withImageWildcards(const CLI::App& app,
 }  // namespace
 
 bool areOnlyFiles(const std::vector<std::string>& args) {
+    // The verbs for their names alone: nothing runs, so their streams are never written.
     CLI::App app;
     VerbContext context{std::cout, std::cerr};
     addVerbs(app, context);
