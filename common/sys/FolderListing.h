@@ -15,6 +15,9 @@ struct FolderItem {
     std::string name;
     bool isFolder = false;   // a folder, or a link to one
     bool isRegular = false;  // a regular file, or a link to one
+    // Marked hidden or system (Windows' attributes), which Explorer does not show by default;
+    // never on POSIX, where the hidden names are those beginning with '.'.
+    bool isHidden = false;
 };
 
 enum class HiddenItems { Skip, Keep };

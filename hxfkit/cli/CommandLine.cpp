@@ -1,11 +1,15 @@
 #include "CommandLine.h"
 
 #include <CLI/CLI.hpp>
+#include <algorithm>
+#include <iostream>
 #include <new>
 
 #include "CliOutput.h"
 #include "Verbs.h"
+#include "sys/FileStatus.h"
 #include "sys/PathSyntax.h"
+#include "sys/Wildcards.h"
 #include "text/About.h"
 
 namespace hxf {
@@ -25,7 +29,73 @@ std::string verbNames(const CLI::App& app) {
     return names;
 }
 
+void addVerbs(CLI::App& app, VerbContext& context) {
+    addUnpackVerb(app, context);
+    addRepackVerb(app, context);
+    addListVerb(app, context);
+    addVerifyVerb(app, context);
+    addExtractVerb(app, context);
+    addEditVerbs(app, context);
+    addDiffVerb(app, context);
+}
+
+bool isVerb(const CLI::App& app, const std::string& word) {
+    return !app.get_subcommands([&word](const CLI::App* verb) { return verb->check_name(word); })
+                .empty();
+}
+
+// Whether the option `argument` of `verb` takes the argument after it as its value: "-C DIR"
+// does, "-Cwork", "--directory=work" and a flag do not.
+bool takesNextArgument(const CLI::App& verb, const std::string& argument) {
+    if (argument.find('=') != std::string::npos || (argument.size() > 2 && argument[1] != '-')) {
+        return false;
+    }
+    const CLI::Option* option = verb.get_option_no_throw(argument);
+    return option != nullptr && option->get_items_expected_min() > 0;
+}
+
+// `args` with the wildcards of the image of unpack, list and verify expanded (sys/Wildcards.h):
+// the verbs that read one image each. Options and their values stay as typed, and so does
+// every argument of the other verbs (entry names, files, targets, folders).
+std::vector<std::string> withImageWildcards(const CLI::App& app,
+                                            const std::vector<std::string>& args) {
+    if (args.empty() ||
+        (args.front() != "unpack" && args.front() != "list" && args.front() != "verify")) {
+        return args;
+    }
+    const CLI::App& verb = *app.get_subcommand(args.front());
+    std::vector<std::string> expanded{args.front()};
+    bool optionsEnded = false;
+    for (std::size_t i = 1; i < args.size(); ++i) {
+        const std::string& argument = args[i];
+        if (!optionsEnded && argument.size() > 1 && argument.front() == '-') {
+            optionsEnded = argument == "--";
+            expanded.push_back(argument);
+            if (!optionsEnded && takesNextArgument(verb, argument) && i + 1 < args.size()) {
+                expanded.push_back(args[++i]);
+            }
+            continue;
+        }
+        for (std::string& match : sys::expandWildcards({argument})) {
+            expanded.push_back(std::move(match));
+        }
+    }
+    return expanded;
+}
+
 }  // namespace
+
+bool areOnlyFiles(const std::vector<std::string>& args) {
+    // The verbs for their names alone: nothing runs, so their streams are never written.
+    CLI::App app;
+    VerbContext context{std::cout, std::cerr};
+    addVerbs(app, context);
+    return !args.empty() && !isVerb(app, args.front()) &&
+           std::all_of(args.begin(), args.end(), [](const std::string& path) {
+               const auto status = sys::statusOf(path);
+               return status && status->kind == sys::FileKind::Regular;
+           });
+}
 
 int runCommandLine(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
     CLI::App app{
@@ -45,19 +115,11 @@ int runCommandLine(const std::vector<std::string>& args, std::ostream& out, std:
         "2 for a usage error. Run hxfkit VERB --help for one verb.");
 
     VerbContext context{out, err};
-    addUnpackVerb(app, context);
-    addRepackVerb(app, context);
-    addListVerb(app, context);
-    addVerifyVerb(app, context);
-    addExtractVerb(app, context);
-    addEditVerbs(app, context);
-    addDiffVerb(app, context);
+    addVerbs(app, context);
 
     // CLI11 would only say that a subcommand is required: name the word it was given.
     if (!args.empty() && !args.front().empty() && args.front().front() != '-' &&
-        app.get_subcommands(
-               [&args](const CLI::App* verb) { return verb->check_name(args.front()); })
-            .empty()) {
+        !isVerb(app, args.front())) {
         std::string message =
             "unknown verb \"" + args.front() + "\"; the verbs are " + verbNames(app);
         if (args.size() == 1) {
@@ -69,7 +131,9 @@ int runCommandLine(const std::vector<std::string>& args, std::ostream& out, std:
         err << "Run hxfkit --help for every verb, with examples.\n";
         return kExitUsage;
     }
-    std::vector<std::string> reversed(args.rbegin(), args.rend());  // CLI11 takes them backwards
+    const std::vector<std::string> expanded = withImageWildcards(app, args);
+    // CLI11 takes them backwards.
+    std::vector<std::string> reversed(expanded.rbegin(), expanded.rend());
     try {
         app.parse(reversed);
     } catch (const CLI::ParseError& error) {

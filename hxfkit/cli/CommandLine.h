@@ -13,6 +13,10 @@ inline constexpr int kExitOk = 0;
 inline constexpr int kExitFailed = 1;
 inline constexpr int kExitUsage = 2;
 
+// Whether `args` (without the program's name) are one or more paths of existing files and the
+// first is no verb: what Explorer passes a program that files were dropped on.
+bool areOnlyFiles(const std::vector<std::string>& args);
+
 // `args` without the program's name.
 int runCommandLine(const std::vector<std::string>& args, std::ostream& out, std::ostream& err);
 

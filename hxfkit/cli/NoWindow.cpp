@@ -11,4 +11,8 @@ int handOverToWindow(const std::vector<std::string>&, std::ostream& err) {
     return kExitUsage;
 }
 
+bool opensDroppedFiles() {
+    return false;
+}
+
 }  // namespace hxf

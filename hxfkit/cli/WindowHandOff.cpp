@@ -43,4 +43,8 @@ int handOverToWindow(const std::vector<std::string>& images, std::ostream& err) 
     return kExitFailed;
 }
 
+bool opensDroppedFiles() {
+    return false;
+}
+
 }  // namespace hxf

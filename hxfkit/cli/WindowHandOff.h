@@ -20,4 +20,9 @@ std::vector<std::filesystem::path> windowProgramPlaces(const std::filesystem::pa
 // process of its own and this returns 0 once it has started.
 int handOverToWindow(const std::vector<std::string>& images, std::ostream& err);
 
+// Whether files given with no verb are opened in the window, as `--window FILE...` opens
+// them: on Windows, where Explorer passes the files dropped on hxfkit.exe as its arguments.
+// Elsewhere such arguments stay an unknown verb.
+bool opensDroppedFiles();
+
 }  // namespace hxf

@@ -34,4 +34,8 @@ int handOverToWindow(const std::vector<std::string>& images, std::ostream& err) 
     return kExitFailed;
 }
 
+bool opensDroppedFiles() {
+    return true;
+}
+
 }  // namespace hxf

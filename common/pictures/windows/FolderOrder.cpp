@@ -1,33 +1,13 @@
-// Explorer's own comparison of names: digits by value, case ignored, the user's language.
+// Explorer's own comparison of names: digits by value, case ignored, the user's language. The
+// system layer holds it, as the wildcards of the command line are ordered by it too.
 #include "pictures/FolderOrder.h"
 
-#include <shlwapi.h>
-#include <windows.h>
-
-#include <algorithm>
-#include <numeric>
-
-#include "sys/windows/Win32.h"
+#include "sys/windows/ExplorerOrder.h"
 
 namespace pictures {
 
 std::vector<std::size_t> fileManagerOrder(const std::vector<std::string>& names) {
-    // Each name converted once, rather than twice for every comparison.
-    std::vector<std::wstring> wideNames;
-    wideNames.reserve(names.size());
-    for (const std::string& name : names) {
-        wideNames.push_back(sys::win::wide(name));
-    }
-    std::vector<std::size_t> order(names.size());
-    std::iota(order.begin(), order.end(), std::size_t{0});
-    std::sort(order.begin(), order.end(), [&](std::size_t a, std::size_t b) {
-        if (const int byName = StrCmpLogicalW(wideNames[a].c_str(), wideNames[b].c_str());
-            byName != 0) {
-            return byName < 0;
-        }
-        return names[a] < names[b];
-    });
-    return order;
+    return sys::win::explorerOrder(names);
 }
 
 }  // namespace pictures

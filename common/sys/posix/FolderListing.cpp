@@ -35,7 +35,7 @@ void listFolder(const std::string& folder, HiddenItems hidden,
         if (name == "." || name == ".." || (hidden == HiddenItems::Skip && name.front() == '.')) {
             continue;
         }
-        FolderItem item{std::move(name), entry->d_type == DT_DIR, entry->d_type == DT_REG};
+        FolderItem item{std::move(name), entry->d_type == DT_DIR, entry->d_type == DT_REG, false};
         if (entry->d_type == DT_LNK || entry->d_type == DT_UNKNOWN) {
             if (const auto status = statusOf(prefix + item.name)) {
                 item.isFolder = status->kind == FileKind::Folder;

@@ -22,8 +22,9 @@ bool endsWithSeparator(const std::string& path) {
 }
 
 FolderItem itemOf(const WIN32_FIND_DATAW& found, const std::string& prefix) {
-    FolderItem item{win::utf8(found.cFileName), false, false};
     const DWORD attributes = found.dwFileAttributes;
+    FolderItem item{win::utf8(found.cFileName), false, false,
+                    (attributes & (FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_SYSTEM)) != 0};
     if ((attributes & FILE_ATTRIBUTE_REPARSE_POINT) != 0) {
         // A link counts as what it points to; a dangling one as neither.
         if (const auto status = statusOf(prefix + item.name)) {

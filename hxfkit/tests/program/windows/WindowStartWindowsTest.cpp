@@ -87,6 +87,68 @@ TEST(WindowStart, HxfkitStartsTheWindowWithItsPathAndTheImagesAndReturnsAtOnce) 
     }
 }
 
+// Files dropped on hxfkit.exe in Explorer come as its only arguments; --window's images may
+// be typed with wildcards, which cmd leaves to the program.
+TEST(WindowStart, DroppedFilesAndWildcardImagesOpenInTheWindow) {
+    struct Case {
+        std::vector<std::string> arguments;  // names in the copy's folder
+        bool window;                         // with --window
+        std::vector<std::string> images;
+    };
+    const Case cases[] = {
+        {{"fw_10.hxf", "fw_2.hxf"}, false, {"fw_10.hxf", "fw_2.hxf"}},
+        {{"notes.txt"}, false, {"notes.txt"}},
+        {{"fw_*.hxf"}, true, {"fw_2.hxf", "fw_10.hxf"}},
+        {{"FW_1?.HXF", "none_*.hxf"}, true, {"fw_10.hxf", "none_*.hxf"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::PrintToString(c.arguments));
+        const CopiedHxfkit copy(true);
+        for (const char* name : {"fw_10.hxf", "fw_2.hxf", "notes.txt", ".fw_0.hxf"}) {
+            test::writeFile(copy.beside(name), "");
+        }
+        fs::create_directory(test::pathOf(copy.beside("fw_3.hxf")));
+        std::vector<std::string> argv{copy.hxfkit()};
+        if (c.window) {
+            argv.push_back("--window");
+        }
+        for (const std::string& name : c.arguments) {
+            argv.push_back(copy.beside(name));
+        }
+        const test::ProgramRun run = test::runProgram(argv);
+        EXPECT_EQ(run.exitStatus, 0);
+        EXPECT_EQ(run.output, "");
+        EXPECT_EQ(run.errors, "");
+
+        test::writeFile(copy.beside("release"), "");
+        ASSERT_TRUE(waitFor(copy.beside("done")));
+        std::vector<std::string> expected{copy.window(), copy.hxfkit()};
+        for (const std::string& image : c.images) {
+            expected.push_back(copy.beside(image));
+        }
+        expected.push_back("released");
+        EXPECT_EQ(linesOf(test::readFile(copy.beside("arguments.txt"))), expected);
+    }
+}
+
+TEST(WindowStart, ArgumentsThatAreNotAllFilesStayAnUnknownVerb) {
+    const CopiedHxfkit copy(true);
+    test::writeFile(copy.beside("fw.hxf"), "");
+    for (const std::vector<std::string>& names :
+         {std::vector<std::string>{"fw.hxf", "missing.hxf"}, std::vector<std::string>{"fw*.hxf"},
+          std::vector<std::string>{"bin"}}) {
+        SCOPED_TRACE(testing::PrintToString(names));
+        std::vector<std::string> argv{copy.hxfkit()};
+        for (const std::string& name : names) {
+            argv.push_back(name == "bin" ? copy.beside("") : copy.beside(name));
+        }
+        const test::ProgramRun run = test::runProgram(argv);
+        EXPECT_EQ(run.exitStatus, 2);
+        EXPECT_NE(run.errors.find("unknown verb"), std::string::npos) << run.errors;
+        EXPECT_FALSE(fs::exists(test::pathOf(copy.beside("arguments.txt"))));
+    }
+}
+
 TEST(WindowStart, AMissingWindowProgramGetsALineAndExitStatus1) {
     const CopiedHxfkit copy(false);
     for (const std::vector<std::string>& arguments :
