@@ -21,8 +21,6 @@ TEST(PictureModesWindowsTest, SayTheyAreNotInThisBuild) {
     const Case cases[] = {
         {{"--sheet", "boot.ani", "sheet.png"},
          "reelforge: --sheet is not in this Windows build yet\n"},
-        {{"--play", "--fps", "5", "boot.ani"},
-         "reelforge: --play is not in this Windows build yet\n"},
         {{"--fit", "--fill", "out.ani", "photo.jpg"},
          "reelforge: --fit is not in this Windows build yet\n"},
     };

@@ -6,6 +6,7 @@
 #include "ExitStatus.h"
 #include "ExtractCommand.h"
 #include "Lines.h"
+#include "PlayCommand.h"
 
 namespace reelforge {
 
@@ -26,8 +27,8 @@ int runSheet(const Options&, std::ostream& out) {
     return missing("--sheet", out);
 }
 
-int runPlay(const Options&, std::ostream& out) {
-    return missing("--play", out);
+int runPlay(const Options& options, std::ostream& out) {
+    return playAnimation(options.operands[0], options.fps, options.zoom, out);
 }
 
 int runFit(const Options&, std::ostream& out) {
