@@ -65,7 +65,7 @@ std::string PlayerState::counterText() const {
 }
 
 std::string PlayerState::widestCounterText() const {
-    // Every digit as wide as the widest one in the fonts windows use: a run of 8s.
+    // As many digits as the count, each an 8: as wide as any digit in the fonts of windows.
     const std::string digits(std::to_string(m_frames).size(), '8');
     return "Frame " + digits + " / " + digits;
 }

@@ -4,8 +4,10 @@
 
 #include <gtest/gtest.h>
 
+#include <cerrno>
 #include <csignal>
 #include <cstdint>
+#include <functional>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -254,6 +256,52 @@ TEST_F(PlayerWindowWindowsTest, EachFramePixelIsASquareOfWholeDevicePixels) {
             }
         }
         EXPECT_EQ(wrong, 0);
+    }
+}
+
+// The bytes of an animation, whose frames past the first cannot be read once it has
+// shrunk, as a file cut short while it is shown.
+class ShrinkingSource : public ByteSource {
+public:
+    explicit ShrinkingSource(std::span<const std::uint8_t> bytes) : m_bytes(bytes) {}
+    std::uint64_t size() const override { return m_bytes.size(); }
+    void readAt(std::uint64_t offset, std::span<std::uint8_t> out) const override {
+        if (shrunk && offset + out.size() > m_firstFrameEnd) {
+            throw sys::Error(EIO, "read", "boot.ani");
+        }
+        m_bytes.readAt(offset, out);
+    }
+
+    bool shrunk = false;
+
+private:
+    MemorySource m_bytes;
+    std::uint64_t m_firstFrameEnd = kHeaderSize + kFrameRecordSize;
+};
+
+TEST_F(PlayerWindowWindowsTest, AFrameThatCannotBeReadClosesTheWindowWithItsError) {
+    const std::pair<const char*, std::function<void(PlayerWindow&)>> actions[] = {
+        {"a click", [](PlayerWindow& w) { ::SendMessageW(w.forwardButton(), BM_CLICK, 0, 0); }},
+        {"a key", [](PlayerWindow& w) { ::PostMessageW(w.handle(), WM_KEYDOWN, VK_END, 1); }},
+        {"the timer", [](PlayerWindow&) {}},
+    };
+    for (const auto& [name, action] : actions) {
+        SCOPED_TRACE(name);
+        ShrinkingSource source(m_bytes);
+        PlayerWindow window(source, 3, 50, 1, "t");
+        window.show();
+        source.shrunk = true;
+        action(window);
+        std::string error;
+        for (int wait = 0; wait < 100 && error.empty(); ++wait) {
+            try {
+                window.serveEvents(50);
+            } catch (const sys::Error& e) {
+                error = e.what();
+            }
+        }
+        EXPECT_NE(error.find("boot.ani"), std::string::npos) << error;
+        EXPECT_TRUE(window.closed());
     }
 }
 

@@ -235,6 +235,7 @@ void PlayerWindow::runUntilClosed() {
 }
 
 void PlayerWindow::serveEvents(DWORD milliseconds) {
+    rethrowFailure();
     MSG message;
     if (!::PeekMessageW(&message, nullptr, 0, 0, PM_NOREMOVE)) {
         ::MsgWaitForMultipleObjectsEx(0, nullptr, milliseconds, QS_ALLINPUT, MWMO_INPUTAVAILABLE);
@@ -247,6 +248,7 @@ void PlayerWindow::serveEvents(DWORD milliseconds) {
         dispatch(message);
         rethrowFailure();
     }
+    rethrowFailure();
 }
 
 void PlayerWindow::close() {
@@ -286,7 +288,14 @@ bool PlayerWindow::takeKey(const MSG& message) {
 }
 
 void PlayerWindow::dispatch(MSG& message) {
-    if (takeKey(message)) {
+    // A key's failure (a frame that cannot be read) ends the window as a handler's does.
+    try {
+        if (takeKey(message)) {
+            return;
+        }
+    } catch (...) {
+        m_failure = std::current_exception();
+        close();
         return;
     }
     ::TranslateMessage(&message);

@@ -33,7 +33,8 @@ public:
     PlayerWindow& operator=(const PlayerWindow&) = delete;
 
     void show();
-    // Serves the window's events until it has closed; then throws what a handler threw.
+    // Serves the window's events until it has closed; then throws what a handler threw (a
+    // frame that could not be read), which also closes the window.
     void runUntilClosed();
     // Serves the events waiting, or waits up to `milliseconds` for one. For tests; throws as
     // runUntilClosed does.
