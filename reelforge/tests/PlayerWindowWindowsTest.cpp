@@ -339,6 +339,33 @@ TEST_F(PlayerWindowWindowsTest, StandsAsItsLayoutSaysWithTheTitleGiven) {
     }
 }
 
+TEST_F(PlayerWindowWindowsTest, MovedToAMonitorOfAnotherResolutionItIsLaidOutAnew) {
+    PlayerWindow window(m_source, 3, 10, 1, "t");
+    window.show();
+    const int before = window.layout().play.height;
+    // What the system sends when the window is dragged onto a monitor of 192 dots per inch.
+    RECT suggested{40, 30, 40 + 800, 30 + 700};
+    ::SendMessageW(window.handle(), 0x02E0 /* WM_DPICHANGED */, MAKEWPARAM(192, 192),
+                   reinterpret_cast<LPARAM>(&suggested));
+    const win32::PlayerLayout& layout = window.layout();
+    EXPECT_EQ(layout.frameScale, 2);
+    EXPECT_EQ(layout.play.height, 2 * before);
+    const std::pair<HWND, win32::Box> places[] = {{window.picture(), layout.picture},
+                                                  {window.playButton(), layout.play},
+                                                  {window.counter(), layout.counter}};
+    for (const auto& [control, box] : places) {
+        EXPECT_EQ(placeOf(control), box);
+    }
+    // Drawn at its new scale, every pixel whole.
+    const Printed shown = printed(window.picture());
+    EXPECT_EQ(shown.width, 640);
+    EXPECT_EQ(shown.at(639, 479), kRed);
+    RECT frame{};
+    ::GetWindowRect(window.handle(), &frame);
+    EXPECT_EQ(frame.left, suggested.left);
+    EXPECT_EQ(frame.top, suggested.top);
+}
+
 TEST_F(PlayerWindowWindowsTest, AStopRequestClosesTheWindow) {
     PlayerWindow window(m_source, 3, 10, 1, "t");
     window.show();
