@@ -39,7 +39,8 @@ add_subdirectory(reelforge)
 # Each program says who it is and what it may do (cmake/WindowsResources.cmake).
 include(WindowsResources)
 windows_resources(hxfkit "hxfkit: HXF firmware images apart and together, on the command line")
-windows_resources(reelforge "reelforge: ANI1 boot animations from pictures")
+# reelforge.exe is a console program that opens a window for --play.
+windows_resources(reelforge "reelforge: ANI1 boot animations from pictures" WINDOW)
 if(TARGET hxfkit-window)
     windows_resources(hxfkit-window "hxfkit: HXF firmware images apart and together, in a window"
                       WINDOW ICON ${HXFKIT_ICON_FILE})
@@ -85,10 +86,14 @@ if(PROJECT_TESTS)
     find_program(WINDOWS_OBJDUMP NAMES ${CMAKE_SYSTEM_PROCESSOR}-w64-mingw32-objdump
                                        i686-w64-mingw32-objdump)
     foreach(program ${packaged_programs})
+        # The programs that open windows (reelforge.exe for --play) declare what windows need.
+        set(kind console)
+        if(program STREQUAL "hxfkit-window" OR program STREQUAL "reelforge")
+            set(kind window)
+        endif()
         add_test(NAME windows_resources_${program}
                  COMMAND ${PROJECT_SOURCE_DIR}/tools/check-windows-resources
-                         $<TARGET_FILE:${program}> ${PROJECT_VERSION}
-                         $<IF:$<STREQUAL:${program},hxfkit-window>,window,console>)
+                         $<TARGET_FILE:${program}> ${PROJECT_VERSION} ${kind})
         set_tests_properties(windows_resources_${program} PROPERTIES SKIP_RETURN_CODE 77)
         add_test(NAME windows_large_address_aware_${program}
                  COMMAND sh -c "'${WINDOWS_OBJDUMP}' -p \"$1\" | grep -q 'large address aware'"

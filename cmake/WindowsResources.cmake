@@ -30,6 +30,8 @@ function(windows_resources program description)
     endif()
     configure_file(${PROJECT_SOURCE_DIR}/cmake/WindowsProgram.rc.in ${folder}/${program}.rc @ONLY)
     target_sources(${program} PRIVATE ${folder}/${program}.rc)
-    set_source_files_properties(${folder}/${program}.rc PROPERTIES
+    # In the program's own folder, where its sources' properties are read: a changed manifest
+    # or icon then rebuilds the resources.
+    set_source_files_properties(${folder}/${program}.rc TARGET_DIRECTORY ${program} PROPERTIES
                                 OBJECT_DEPENDS "${manifest};${arg_ICON}")
 endfunction()

@@ -11,6 +11,7 @@
 #include "Interruption.h"
 #include "Lines.h"
 #include "Messages.h"
+#include "PlayerState.h"
 #include "PlayerWindow.h"
 
 namespace reelforge {
@@ -89,7 +90,7 @@ int playAnimation(const std::string& path, int fps, int zoom, std::ostream& out)
         char* argv[] = {program, nullptr};
         const std::unique_ptr<QApplication> application = startApplication(argc, argv, out);
         PlayerWindow window(*animation->source, animation->contents.completeFrames, fps, zoom,
-                            QString::fromStdString(path) + QStringLiteral(" - reelforge"));
+                            QString::fromStdString(playerTitle(path)));
         // The stop signals are only recorded (Interruption.h): the window looks for one and
         // closes, and the program then dies by it.
         QTimer stopWatch;

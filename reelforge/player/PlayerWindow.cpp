@@ -19,13 +19,34 @@ QImage imageOf(const pictures::Picture& picture) {
                   static_cast<qsizetype>(picture.width()) * 4, QImage::Format_RGB32);
 }
 
+PlayerKey playerKeyOf(int key) {
+    switch (key) {
+        case Qt::Key_Space:
+            return PlayerKey::Space;
+        case Qt::Key_Left:
+            return PlayerKey::Left;
+        case Qt::Key_Right:
+            return PlayerKey::Right;
+        case Qt::Key_Home:
+            return PlayerKey::Home;
+        case Qt::Key_End:
+            return PlayerKey::End;
+        case Qt::Key_Escape:
+            return PlayerKey::Escape;
+        case Qt::Key_Q:
+            return PlayerKey::Q;
+        default:
+            return PlayerKey::Other;
+    }
+}
+
 }  // namespace
 
 PlayerWindow::PlayerWindow(const ByteSource& source, std::uint64_t frames, int fps, int zoom,
                            const QString& title)
     : m_source(source),
-      m_frames(frames),
       m_zoom(zoom),
+      m_state(frames),
       m_words(kPixelCount),
       m_picture(new QLabel(this)),
       m_counter(new QLabel(this)),
@@ -53,17 +74,16 @@ PlayerWindow::PlayerWindow(const ByteSource& source, std::uint64_t frames, int f
         control->installEventFilter(this);
     }
     m_timer.setInterval(1000 / fps);
-    connect(&m_timer, &QTimer::timeout, this, [this] { step(1); });
-    connect(m_play, &QPushButton::clicked, this, [this] { togglePlay(); });
-    connect(m_back, &QPushButton::clicked, this, [this] { step(-1); });
-    connect(m_forward, &QPushButton::clicked, this, [this] { step(1); });
-    showFrame(0);
-    m_timer.start();
+    connect(&m_timer, &QTimer::timeout, this, [this] { act(PlayerAction::StepForward); });
+    connect(m_play, &QPushButton::clicked, this, [this] { act(PlayerAction::TogglePlay); });
+    connect(m_back, &QPushButton::clicked, this, [this] { act(PlayerAction::StepBack); });
+    connect(m_forward, &QPushButton::clicked, this, [this] { act(PlayerAction::StepForward); });
+    showFrame();
     updateControls();
 }
 
 QString PlayerWindow::counterText() const {
-    return QStringLiteral("Frame %1 / %2").arg(m_current + 1).arg(m_frames);
+    return QString::fromStdString(m_state.counterText());
 }
 
 QImage PlayerWindow::shownImage() const {
@@ -71,20 +91,11 @@ QImage PlayerWindow::shownImage() const {
 }
 
 void PlayerWindow::togglePlay() {
-    if (m_timer.isActive()) {
-        m_timer.stop();
-    } else {
-        m_timer.start();
-    }
-    updateControls();
+    act(PlayerAction::TogglePlay);
 }
 
 void PlayerWindow::step(int direction) {
-    // Steps wrap around, so playing loops as the device does.
-    const std::uint64_t next =
-        direction > 0 ? (m_current + 1) % m_frames : (m_current + m_frames - 1) % m_frames;
-    showFrame(next);
-    updateControls();
+    act(direction > 0 ? PlayerAction::StepForward : PlayerAction::StepBack);
 }
 
 void PlayerWindow::keyPressEvent(QKeyEvent* event) {
@@ -101,37 +112,30 @@ bool PlayerWindow::eventFilter(QObject* watched, QEvent* event) {
 }
 
 bool PlayerWindow::handleKey(int key) {
-    switch (key) {
-        case Qt::Key_Space:
-            togglePlay();
-            return true;
-        case Qt::Key_Right:
-            step(1);
-            return true;
-        case Qt::Key_Left:
-            step(-1);
-            return true;
-        case Qt::Key_Home:
-            showFrame(0);
-            updateControls();
-            return true;
-        case Qt::Key_End:
-            showFrame(m_frames - 1);
-            updateControls();
-            return true;
-        case Qt::Key_Escape:
-        case Qt::Key_Q:
-            close();
-            return true;
-        default:
-            return false;
+    const PlayerAction action = actionOf(playerKeyOf(key));
+    if (action == PlayerAction::None) {
+        return false;
     }
+    if (action == PlayerAction::Close) {
+        close();
+    } else {
+        act(action);
+    }
+    return true;
 }
 
-void PlayerWindow::showFrame(std::uint64_t frame) {
-    m_current = frame;
+void PlayerWindow::act(PlayerAction action) {
+    const std::uint64_t before = m_state.currentFrame();
+    m_state.apply(action);
+    if (m_state.currentFrame() != before) {
+        showFrame();
+    }
+    updateControls();
+}
+
+void PlayerWindow::showFrame() {
     const std::span<std::uint16_t, kPixelCount> words(m_words);
-    readFramePixels(m_source, frame, words);
+    readFramePixels(m_source, m_state.currentFrame(), words);
     framePicture(words, m_frame);
     const QImage image = imageOf(m_frame);
     // Whole device pixels, unblurred, at either size.
@@ -142,7 +146,14 @@ void PlayerWindow::showFrame(std::uint64_t frame) {
 }
 
 void PlayerWindow::updateControls() {
-    m_play->setText(m_timer.isActive() ? QStringLiteral("Pause") : QStringLiteral("Play"));
+    if (m_state.playing() != m_timer.isActive()) {
+        if (m_state.playing()) {
+            m_timer.start();
+        } else {
+            m_timer.stop();
+        }
+    }
+    m_play->setText(QString::fromStdString(m_state.playButtonText()));
     m_counter->setText(counterText());
 }
 

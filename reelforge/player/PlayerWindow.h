@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "Ani1.h"
+#include "PlayerState.h"
 #include "pictures/Picture.h"
 
 class QLabel;
@@ -24,8 +25,8 @@ public:
     PlayerWindow(const ByteSource& source, std::uint64_t frames, int fps, int zoom,
                  const QString& title);
 
-    std::uint64_t currentFrame() const { return m_current; }
-    bool playing() const { return m_timer.isActive(); }
+    std::uint64_t currentFrame() const { return m_state.currentFrame(); }
+    bool playing() const { return m_state.playing(); }
     QString counterText() const;
     QPushButton* playButton() const { return m_play; }
     QPushButton* backButton() const { return m_back; }
@@ -45,13 +46,14 @@ protected:
 private:
     // Acts on a player key; false for any other key.
     bool handleKey(int key);
-    void showFrame(std::uint64_t frame);
+    // Does what `action` names, then shows the state.
+    void act(PlayerAction action);
+    void showFrame();
     void updateControls();
 
     const ByteSource& m_source;
-    std::uint64_t m_frames;
     int m_zoom;
-    std::uint64_t m_current = 0;
+    PlayerState m_state;
     std::vector<std::uint16_t> m_words;
     pictures::Picture m_frame;
     QTimer m_timer;
