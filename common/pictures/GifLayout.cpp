@@ -75,7 +75,8 @@ void readControl(ByteCursor& cursor, GifImage& next) {
 
 // The image descriptor at the cursor (after its separator byte), its colour table, and its
 // data, skipped; `image` holds what its Graphic Control Extension said.
-void readImage(ByteCursor& cursor, GifImage& image, std::optional<std::uint8_t> background,
+void readImage(ByteCursor& cursor, GifImage& image, bool globalColours,
+               std::optional<std::uint8_t> background,
                std::optional<std::uint32_t> globalBackground) {
     std::array<std::uint8_t, kImageDescriptorSize> descriptor{};
     if (!cursor.read(descriptor)) {
@@ -87,7 +88,9 @@ void readImage(ByteCursor& cursor, GifImage& image, std::optional<std::uint8_t> 
     image.height = endian::readLe16(descriptor.data() + 6);
     const std::uint8_t flags = descriptor[8];
     image.background = globalBackground;
-    if (const std::size_t count = colourCount(flags); count > 0) {
+    const std::size_t count = colourCount(flags);
+    image.hasColours = globalColours || count > 0;
+    if (count > 0) {
         const std::uint32_t local = tableColour(cursor, count, background.value_or(0));
         if (background) {
             image.background = local;
@@ -138,7 +141,7 @@ GifLayout gifLayoutOf(const ByteSource& bytes, std::size_t mostImages) {
                 cut();
             }
         } else if (block == kImage) {
-            readImage(cursor, next, background, globalBackground);
+            readImage(cursor, next, colourCount(screenFlags) > 0, background, globalBackground);
             if (layout.images.size() < mostImages) {
                 layout.images.push_back(next);
             }

@@ -29,6 +29,8 @@ struct GifImage {
     GifDisposal disposal = GifDisposal::Keep;
     // Its Graphic Control Extension names a transparent colour index.
     bool transparent = false;
+    // It has a colour table, its own or the global one: without, its pixels have no colour.
+    bool hasColours = false;
     // The colour the screen's background index names in the image's colour table (its own,
     // else the global one) as a word 0xffRRGGBB, or 0 (transparent) when the index lies past
     // that table; none when the file has no global colour table.

@@ -225,6 +225,7 @@ TEST(GifLayout, ReadsTheScreenAndEachImagesRectangleDisposalAndTransparency) {
     EXPECT_EQ(first.disposal, GifDisposal::Keep);
     EXPECT_FALSE(first.transparent);
     EXPECT_EQ(first.background, 0xff0000ffu);  // the global table's third colour
+    EXPECT_TRUE(first.hasColours);
     const GifImage& second = layout.images[1];
     EXPECT_EQ((std::vector<std::uint32_t>{second.left, second.top, second.width, second.height}),
               (std::vector<std::uint32_t>{1, 2, 2, 1}));
@@ -279,6 +280,17 @@ TEST(GifLayout, TakesTheScreenFromTheFirstImageWhenItHasNoSizeOrTable) {
     // No global table: no background, whatever the local tables hold.
     EXPECT_EQ(layout.images[0].background, std::nullopt);
     EXPECT_EQ(layout.images[1].background, std::nullopt);
+    EXPECT_TRUE(layout.images[0].hasColours);
+}
+
+TEST(GifLayout, TellsAnImageWithNoColourTable) {
+    GifSpec gif = twoImages();
+    gif.colours.clear();
+    const Bytes bytes = common::test::gifBytes(gif);
+    const GifLayout layout = gifLayoutOf(SpanBytes(bytes));
+    ASSERT_EQ(layout.images.size(), 2u);
+    EXPECT_FALSE(layout.images[0].hasColours);
+    EXPECT_TRUE(layout.images[1].hasColours);  // its own
 }
 
 TEST(GifLayout, KeepsTheImagesAskedForAndCountsThemAll) {

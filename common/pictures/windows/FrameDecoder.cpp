@@ -116,18 +116,11 @@ public:
 
     Picture next(const std::string& formatName) override {
         m_formatName = formatName;
-        ComRef<IWICBitmapFrameDecode> frame;
-        check(decoder().GetFrame(m_read, frame.out()),
-              "reading frame " + std::to_string(m_read + 1));
-        Picture picture = decoded(*frame.get());
-        ++m_read;
         if (m_signature == CheckedFormat::Gif) {
-            if (!m_composer) {
-                m_composer = std::make_unique<GifComposer>(gifLayout());
-            }
-            m_composer->drawNext(picture.view());
-            return m_composer->frame();
+            return nextGifFrame();
         }
+        Picture picture = decoded(m_read);
+        ++m_read;
         putOverBlack(picture);
         return picture;
     }
@@ -194,17 +187,46 @@ private:
         return *m_gif;
     }
 
-    // The frame's pixels as words 0xAARRGGBB, as stored.
-    Picture decoded(IWICBitmapFrameDecode& frame) {
+    // The GIF's next image drawn over what the ones before left.
+    Picture nextGifFrame() {
+        const GifLayout& layout = gifLayout();
+        if (!m_composer) {
+            m_composer = std::make_unique<GifComposer>(layout);
+        }
+        const std::size_t index = m_composer->drawn();
+        if (index >= layout.images.size()) {
+            throw PictureError(PictureError::Kind::Damaged,
+                               "the GIF data is damaged or cut short (it has no image " +
+                                   std::to_string(index + 1) + ")");
+        }
+        const GifImage& image = layout.images[index];
+        if (image.hasColours) {
+            m_composer->drawNext(decoded(m_read).view());
+        } else {
+            // Pixels without colours are transparent, as Qt shows them; the codecs are not
+            // asked, since some fail on them outright.
+            Picture none(static_cast<int>(image.width), static_cast<int>(image.height));
+            std::fill(none.words().begin(), none.words().end(), 0u);
+            m_composer->drawNext(none.view());
+        }
+        ++m_read;
+        return m_composer->frame();
+    }
+
+    // Frame `index`'s pixels as words 0xAARRGGBB, as stored.
+    Picture decoded(UINT index) {
+        ComRef<IWICBitmapFrameDecode> frame;
+        check(decoder().GetFrame(index, frame.out()), "reading frame " + std::to_string(index + 1));
         UINT width = 0;
         UINT height = 0;
-        check(frame.GetSize(&width, &height), "reading the picture size");
+        check(frame->GetSize(&width, &height), "reading the picture size");
         refuseSize(width, height);
         ComRef<IWICFormatConverter> converter;
         check(m_factory->CreateFormatConverter(converter.out()), "reading the pixel layout");
         // 32bppBGRA in memory is B, G, R, A: the word 0xAARRGGBB on a little-endian machine.
-        check(converter->Initialize(&frame, GUID_WICPixelFormat32bppBGRA, WICBitmapDitherTypeNone,
-                                    nullptr, 0.0, WICBitmapPaletteTypeCustom),
+        check(converter->Initialize(frame.get(), GUID_WICPixelFormat32bppBGRA,
+                                    WICBitmapDitherTypeNone, nullptr, 0.0,
+                                    WICBitmapPaletteTypeCustom),
               "reading the pixel layout");
         Picture picture(static_cast<int>(width), static_cast<int>(height));
         const UINT stride = 4 * width;

@@ -1,9 +1,13 @@
-// The composer beside Qt's GIF reader, whose frames the Linux build gives: GIFs written here
-// from known images as stored, composed by GifLayout and GifComposer, and read by Qt through
-// the picture reader, frame for frame and pixel for pixel.
+// A GIF's frames as the picture reader gives them beside its images as stored, composed:
+// GIFs written here from known images, read through the reader and composed by GifLayout and
+// GifComposer from the images themselves, frame for frame and pixel for pixel. On Linux the
+// reader's frames are Qt's own, so the composer is held to Qt's rules; on Windows they are
+// the system's decoded images composed, so the images the system gives are held to those
+// written.
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <string>
 #include <vector>
 
@@ -24,12 +28,12 @@ using common::test::GifSpec;
 const std::vector<std::uint32_t> kColours{0xff0000, 0x00ff00, 0x0000ff, 0xffffff,
                                           0x808000, 0x008080, 0x800080, 0x404040};
 
-// width × height indices of a pattern in which neighbours differ, from `first` up.
+// width × height indices of a pattern in which neighbours differ, starting at `first`.
 std::vector<std::uint8_t> pattern(int width, int height, int first = 0, int count = 8) {
     std::vector<std::uint8_t> indices;
     for (int y = 0; y < height; ++y) {
         for (int x = 0; x < width; ++x) {
-            indices.push_back(static_cast<std::uint8_t>(first + (x + 3 * y) % count));
+            indices.push_back(static_cast<std::uint8_t>((first + x + 3 * y) % count));
         }
     }
     return indices;
@@ -66,8 +70,7 @@ std::vector<CompositionCase> cases() {
          screen(8, 6, {image(0, 0, 8, 6), image(1, 1, 4, 3, 2, 5), image(3, 2, 2, 2)})},
         {"background without transparency",
          screen(8, 6, {image(0, 0, 8, 6), image(1, 1, 4, 3, 2), image(3, 2, 2, 2)})},
-        {"background with no global table",
-         screen(8, 6, {image(0, 0, 8, 6), image(1, 1, 4, 3, 2), image(5, 2, 2, 2)}, {})},
+
         {"background index past the table",
          screen(8, 6, {image(0, 0, 8, 6), image(1, 1, 4, 3, 2), image(5, 2, 2, 2)}, kColours, 200)},
         {"previous", screen(8, 6,
@@ -105,6 +108,14 @@ std::vector<CompositionCase> cases() {
     local.images[1].localColours = {0x010101, 0x020202, 0x030303, 0x040404,
                                     0x050505, 0x060606, 0x070707, 0x080808};
     all.push_back({"local tables", local});
+    for (GifImageSpec& spec : local.images) {
+        spec.localColours = kColours;
+    }
+    local.colours.clear();
+    all.push_back({"background with no global table", local});
+    GifSpec colourless = screen(8, 6, {image(0, 0, 8, 6), image(2, 1, 3, 3)}, {});
+    colourless.images[1].localColours = kColours;
+    all.push_back({"an image with no colour table", colourless});
     GifSpec interlaced = screen(8, 11, {image(0, 0, 8, 11), image(1, 1, 6, 9, 0, 3, 2)});
     interlaced.images[0].interlaced = true;
     interlaced.images[1].interlaced = true;
@@ -118,7 +129,11 @@ std::vector<CompositionCase> cases() {
     return all;
 }
 
-// Where the composer and Qt part, each for a reason of Qt's that is not copied:
+// Where the composer and Qt part, each for a reason of Qt's that is not copied; the system's
+// codecs give the images as stored, and the composer composes them alike there.
+#ifdef _WIN32
+const std::vector<std::string> kKnownDifferences;
+#else
 const std::vector<std::string> kKnownDifferences{
     // Qt keeps the last transparent index for an image whose own extension names none,
     // while its decoded pixels are all opaque.
@@ -127,9 +142,10 @@ const std::vector<std::string> kKnownDifferences{
     // its first rows repeated downwards instead of the later passes.
     "interlaced image past the bottom edge",
 };
+#endif
 
-// The words of the frames Qt gives, over black.
-std::vector<Picture> qtFrames(const Bytes& bytes) {
+// The frames the reader gives.
+std::vector<Picture> readerFrames(const Bytes& bytes) {
     common::test::TempDir folder;
     const std::string path = folder.file("composed.gif");
     common::test::writeBytes(common::test::pathOf(path), bytes);
@@ -158,23 +174,24 @@ std::vector<Picture> composedFrames(const GifSpec& gif, const Bytes& bytes) {
 }
 
 // "" when alike, else where they first part.
-std::string firstDifference(const std::vector<Picture>& qt, const std::vector<Picture>& ours) {
-    if (qt.size() != ours.size()) {
-        return std::to_string(qt.size()) + " frames from Qt, " + std::to_string(ours.size()) +
+std::string firstDifference(const std::vector<Picture>& read, const std::vector<Picture>& ours) {
+    if (read.size() != ours.size()) {
+        return std::to_string(read.size()) + " frames read, " + std::to_string(ours.size()) +
                " composed";
     }
-    for (std::size_t k = 0; k < qt.size(); ++k) {
-        if (qt[k].width() != ours[k].width() || qt[k].height() != ours[k].height()) {
+    for (std::size_t k = 0; k < read.size(); ++k) {
+        if (read[k].width() != ours[k].width() || read[k].height() != ours[k].height()) {
             return "frame " + std::to_string(k) + " is of another size";
         }
-        for (int y = 0; y < qt[k].height(); ++y) {
-            for (int x = 0; x < qt[k].width(); ++x) {
-                if (qt[k].row(y)[x] != ours[k].row(y)[x]) {
-                    char text[96];
-                    std::snprintf(text, sizeof text,
-                                  "frame %zu at (%d, %d): Qt %08X, composed %08X", k, x, y,
-                                  qt[k].row(y)[x], ours[k].row(y)[x]);
-                    return text;
+        for (int y = 0; y < read[k].height(); ++y) {
+            for (int x = 0; x < read[k].width(); ++x) {
+                if (read[k].row(y)[x] != ours[k].row(y)[x]) {
+                    char words[40];
+                    std::snprintf(words, sizeof words, "read %08lX, composed %08lX",
+                                  static_cast<unsigned long>(read[k].row(y)[x]),
+                                  static_cast<unsigned long>(ours[k].row(y)[x]));
+                    return "frame " + std::to_string(k) + " at (" + std::to_string(x) + ", " +
+                           std::to_string(y) + "): " + words;
                 }
             }
         }
@@ -182,11 +199,11 @@ std::string firstDifference(const std::vector<Picture>& qt, const std::vector<Pi
     return "";
 }
 
-TEST(GifCompositionLinux, ComposesEveryFrameAsQtsReaderDoes) {
+TEST(GifComposition, TheReadersFramesAreTheStoredImagesComposed) {
     for (const CompositionCase& c : cases()) {
         const Bytes bytes = common::test::gifBytes(c.gif);
         const std::string difference =
-            firstDifference(qtFrames(bytes), composedFrames(c.gif, bytes));
+            firstDifference(readerFrames(bytes), composedFrames(c.gif, bytes));
         const bool known = std::find(kKnownDifferences.begin(), kKnownDifferences.end(), c.name) !=
                            kKnownDifferences.end();
         if (known) {
