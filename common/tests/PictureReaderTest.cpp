@@ -134,6 +134,28 @@ TEST_F(PictureReaderTest, ReadsAJpeg) {
     EXPECT_EQ(wordsOf(picture), std::vector<std::uint32_t>(64, rgbWord(138, 138, 138)));
 }
 
+// A true-colour TGA of 2 × 2 pixels, bottom row first, with the footer of version 2.0 that
+// readers know the format by: it has no signature.
+Bytes tga() {
+    Bytes tga{0, 0, 2, 0, 0, 0, 0, 0, 0, 0, 0, 0, 2, 0, 2, 0, 24, 0};
+    // Blue, green, red: a red and a green pixel under a blue and a white one.
+    tga.insert(tga.end(), {0, 0, 255, 0, 255, 0, 255, 0, 0, 255, 255, 255});
+    const std::string footer("\0\0\0\0\0\0\0\0TRUEVISION-XFILE.\0", 26);
+    tga.insert(tga.end(), footer.begin(), footer.end());
+    return tga;
+}
+
+TEST_F(PictureReaderTest, ReadsAFormatWithoutASignatureWhenItsDecoderTakesIt) {
+    sys::File in = file("colours.tga", tga());
+    PictureReader reader(in);
+    EXPECT_EQ(reader.format(), "TGA");
+    EXPECT_FALSE(reader.hasSignature());
+    ASSERT_EQ(reader.frameCount(), 1);
+    const Picture picture = reader.next();
+    EXPECT_EQ(wordsOf(picture),
+              (std::vector<std::uint32_t>{0xff0000ffu, 0xffffffffu, 0xffff0000u, 0xff00ff00u}));
+}
+
 TEST_F(PictureReaderTest, ReadsEveryPageOfATiff) {
     const std::vector<Pixels> pages{common::test::patternPixels(3, 2, 4),
                                     common::test::patternPixels(2, 5, 5)};

@@ -89,7 +89,8 @@ std::string firstExtensionOf(IWICBitmapCodecInfo& codec) {
         return {};
     }
     extensions.resize(std::wcslen(extensions.c_str()));
-    std::wstring first = extensions.substr(0, extensions.find(L','));
+    // Windows' codecs part them with commas, some of wine's with semicolons.
+    std::wstring first = extensions.substr(0, extensions.find_first_of(L",;"));
     if (!first.empty() && first.front() == L'.') {
         first.erase(0, 1);
     }

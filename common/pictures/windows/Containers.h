@@ -23,7 +23,7 @@ bool hasSignature(const GUID& container);
 // The container of a format told by its signature.
 const GUID& containerOf(CheckedFormat format);
 
-// The first of a codec's file extensions without its dot, lower case ("tga" of ".tga,.tpic"),
+// The first of a codec's file extensions without its dot, lower case ("tga" of ".tga;.tpic"),
 // or "" when it gives none: the name of a format this program does not know by its
 // container.
 std::string firstExtensionOf(IWICBitmapCodecInfo& codec);
