@@ -1,13 +1,15 @@
-// Every decoder Windows Imaging Component has is offered the bytes; the one that takes them
-// names the format.
+// A format with a signature is told by it; the decoders of Windows Imaging Component are
+// offered the bytes for the others, and the one that takes them names the format.
 #include "pictures/PictureFormat.h"
 
 #include <wincodec.h>
 #include <windows.h>
 
 #include <climits>
-#include <utility>
 
+#include "names/AsciiCase.h"
+#include "pictures/Signature.h"
+#include "pictures/windows/Containers.h"
 #include "sys/windows/Com.h"
 
 namespace pictures {
@@ -16,30 +18,9 @@ namespace {
 
 using sys::ComRef;
 
-// The usual name of each container WIC knows; a codec added to the system has its own GUID
-// and is named "picture".
-std::string nameOf(const GUID& container) {
-    const std::pair<const GUID*, const char*> kNames[] = {
-        {&GUID_ContainerFormatBmp, "bmp"},   {&GUID_ContainerFormatPng, "png"},
-        {&GUID_ContainerFormatJpeg, "jpeg"}, {&GUID_ContainerFormatGif, "gif"},
-        {&GUID_ContainerFormatTiff, "tiff"}, {&GUID_ContainerFormatIco, "ico"},
-        {&GUID_ContainerFormatWmp, "jxr"},
-    };
-    for (const auto& [guid, name] : kNames) {
-        if (IsEqualGUID(*guid, container)) {
-            return name;
-        }
-    }
-    return "picture";
-}
-
-}  // namespace
-
-std::string pictureFormatOf(std::span<const std::uint8_t> start) {
+// The format of a file with no signature of ours, as the codecs take it.
+std::string unsignedFormatOf(std::span<const std::uint8_t> start) {
     sys::enterApartment();
-    if (start.empty() || start.size() > UINT_MAX) {
-        return {};
-    }
     ComRef<IWICImagingFactory> factory;
     ComRef<IWICStream> stream;
     ComRef<IWICBitmapDecoder> decoder;
@@ -55,7 +36,33 @@ std::string pictureFormatOf(std::span<const std::uint8_t> start) {
         FAILED(decoder->GetContainerFormat(&container))) {
         return {};
     }
-    return nameOf(container);
+    // A file without the signature of a format that has one is none of those, whatever a
+    // codec guesses.
+    if (hasSignature(container)) {
+        return {};
+    }
+    const std::string name = containerName(container);
+    if (!name.empty()) {
+        return name;
+    }
+    ComRef<IWICBitmapDecoderInfo> info;
+    if (FAILED(decoder->GetDecoderInfo(info.out()))) {
+        return "picture";
+    }
+    const std::string extension = firstExtensionOf(*info.get());
+    return extension.empty() ? "picture" : extension;
+}
+
+}  // namespace
+
+std::string pictureFormatOf(std::span<const std::uint8_t> start) {
+    if (start.empty() || start.size() > UINT_MAX) {
+        return {};
+    }
+    if (const std::optional<CheckedFormat> format = signatureFormat(start)) {
+        return names::asciiLowered(formatName(*format));
+    }
+    return unsignedFormatOf(start);
 }
 
 }  // namespace pictures
