@@ -72,13 +72,19 @@ Bytes gif(int frames) {
     for (int k = 0; k < frames; ++k) {
         const Bytes image{0x2C, 0, 0, 0, 0, 2, 0, 2, 0, 0};
         b.insert(b.end(), image.begin(), image.end());
-        // LZW with codes of 3 bits: clear (4), the index four times, end (5).
+        // LZW with codes of 3 bits: a clear code (4) before each of the four pixels, so that
+        // the table never grows past them and the codes stay 3 bits wide, then the end (5).
         const auto index = static_cast<std::uint32_t>(k % 4);
-        const std::uint32_t codes =
-            4u | index << 3 | index << 6 | index << 9 | index << 12 | 5u << 15;
+        std::uint32_t codes = 0;
+        int bits = 0;
+        for (int pixel = 0; pixel < 4; ++pixel) {
+            codes |= (4u | index << 3) << bits;
+            bits += 6;
+        }
+        codes |= 5u << bits;
         b.push_back(2);  // the minimum code size
-        b.push_back(3);  // one block of 3 bytes
-        le(b, codes, 3);
+        b.push_back(4);  // one block of 4 bytes: 27 bits
+        le(b, codes, 4);
         b.push_back(0);
     }
     b.push_back(0x3B);
