@@ -8,9 +8,11 @@
 #include <windows.h>
 
 #include <algorithm>
+#include <array>
 #include <climits>
 #include <new>
 
+#include "bytes/ByteOrder.h"
 #include "names/AsciiCase.h"
 #include "pictures/ByteSource.h"
 #include "pictures/GifComposer.h"
@@ -89,6 +91,9 @@ public:
         if (m_signature == CheckedFormat::Gif) {
             const GifLayout& layout = gifLayout();
             return PictureSize{layout.screenWidth, layout.screenHeight};
+        }
+        if (m_signature == CheckedFormat::Png) {
+            return pngSize();
         }
         ComRef<IWICBitmapFrameDecode> frame;
         UINT width = 0;
@@ -174,6 +179,21 @@ private:
         }
         check(read, "reading the " + m_formatName + " header");
         return *m_decoder.get();
+    }
+
+    // A PNG's size from its IHDR chunk, whose signature and place the cut check has seen:
+    // some PNG decoders decode every pixel as soon as they are opened, before the size could
+    // be refused.
+    std::optional<PictureSize> pngSize() {
+        std::array<std::uint8_t, 8> size{};
+        try {
+            if (!FileBytes(m_file).readExact(16, size)) {
+                return std::nullopt;
+            }
+        } catch (const sys::Error& error) {
+            throw PictureError(PictureError::Kind::Unreadable, sys::plainReasonOf(error));
+        }
+        return PictureSize{endian::readBe32(size.data()), endian::readBe32(size.data() + 4)};
     }
 
     const GifLayout& gifLayout() {
