@@ -84,6 +84,8 @@ TEST_F(PictureReaderTest, ReadsAStillPictureOfEachFormatPixelForPixel) {
         {"RGB PNG of several strips", common::test::pngBytes(tall, false), "PNG", tall},
         {"RGBA PNG", common::test::pngBytes(translucent, true), "PNG", overBlackOf(translucent)},
         {"RGB TIFF", common::test::tiffBytes({small}), "TIFF", small},
+        {"ICO of a PNG", common::test::icoBytes(common::test::pngBytes(translucent, true), 6, 4),
+         "ICO", overBlackOf(translucent)},
     };
     for (const StillCase& c : cases) {
         sys::File in = file("still", c.bytes);
