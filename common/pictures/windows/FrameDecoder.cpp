@@ -72,7 +72,8 @@ public:
         GUID container{};
         if (FAILED(result) || FAILED(m_decoder->GetContainerFormat(&container)) ||
             hasSignature(container)) {
-            m_decoder.out();  // a format with a signature, taken by a codec's guess: none
+            // No codec takes it, or one guesses a format that has a signature: none.
+            m_decoder.out();
             return {};
         }
         std::string name = containerName(container);
@@ -175,7 +176,7 @@ private:
         seekToStart();
         const HRESULT read = m_decoder->Initialize(m_stream.get(), WICDecodeMetadataCacheOnDemand);
         if (FAILED(read)) {
-            m_decoder.out();  // unusable: the next call fails the same way
+            m_decoder.out();  // not kept half open: a later call fails the same way
         }
         check(read, "reading the " + m_formatName + " header");
         return *m_decoder.get();
