@@ -84,6 +84,8 @@ TEST_F(PictureReaderTest, ReadsAStillPictureOfEachFormatPixelForPixel) {
         {"RGB PNG of several strips", common::test::pngBytes(tall, false), "PNG", tall},
         {"RGBA PNG", common::test::pngBytes(translucent, true), "PNG", overBlackOf(translucent)},
         {"RGB TIFF", common::test::tiffBytes({small}), "TIFF", small},
+        {"ICO of a PNG", common::test::icoBytes(common::test::pngBytes(translucent, true), 6, 4),
+         "ICO", overBlackOf(translucent)},
     };
     for (const StillCase& c : cases) {
         sys::File in = file("still", c.bytes);
@@ -215,6 +217,67 @@ TEST_F(PictureReaderTest, ComposesAGifsFramesFromItsImages) {
         ASSERT_EQ(frame.width(), 4);
         ASSERT_EQ(frame.height(), 2);
         EXPECT_EQ(wordsOf(frame), shown(expected)) << expected;
+    }
+}
+
+TEST_F(PictureReaderTest, RefusesAPictureOverTheLimitByTheSizeItsHeaderNames) {
+    // 9000 × 9000 is 77 Mpixel: more than is read, though each file holds far fewer pixels,
+    // so that a decoder that went on would fail another way (or take 300 MiB first).
+    constexpr std::uint32_t kSide = 9000;
+    Bytes jpeg = greyJpeg();
+    // The frame header's height and width, after its marker, length and precision.
+    for (const std::size_t at : {std::size_t{2 + 69 + 5}, std::size_t{2 + 69 + 7}}) {
+        jpeg[at] = kSide >> 8;
+        jpeg[at + 1] = kSide & 0xFF;
+    }
+    Bytes tiff = common::test::tiffBytes({common::test::patternPixels(2, 2)});
+    // The first IFD's width and length entries, whose values are LONGs at 8 into each.
+    const std::size_t ifd = tiff[4] | tiff[5] << 8;
+    for (const std::size_t entry : {ifd + 2, ifd + 2 + 12}) {
+        tiff[entry + 8] = kSide & 0xFF;
+        tiff[entry + 9] = kSide >> 8;
+    }
+    const std::pair<const char*, Bytes> cases[] = {
+        {"PNG",
+         common::test::pngNamingSize(
+             common::test::pngBytes(common::test::patternPixels(1, 1), false), kSide, kSide)},
+        {"JPEG", jpeg},
+        {"TIFF", tiff},
+    };
+    for (const auto& [format, bytes] : cases) {
+        sys::File in = file("large", bytes);
+        PictureReader reader(in);
+        EXPECT_EQ(reader.format(), format);
+        try {
+            reader.frameCount();
+            ADD_FAILURE() << format << " was taken";
+        } catch (const PictureError& error) {
+            EXPECT_EQ(error.kind(), PictureError::Kind::TooLarge) << format << ": " << error.what();
+            EXPECT_EQ(error.what(), std::string("a ") + format + " of 9000 × 9000 pixels is more " +
+                                        "than --fit reads (64 Mpixel)");
+        }
+    }
+}
+
+TEST_F(PictureReaderTest, RefusesAGifWhoseScreenIsOverTheLimit) {
+    constexpr int kSide = 9000;
+    const common::test::GifSpec gif{
+        kSide, kSide, {0xff0000}, 0, {{0, 0, 1, 1, 0, std::nullopt, false, {}, false, {0}}}};
+    sys::File in = file("large.gif", common::test::gifBytes(gif));
+    PictureReader reader(in);
+    try {
+        reader.frameCount();
+        reader.next();
+        ADD_FAILURE() << "a GIF of 9000 × 9000 was read";
+    } catch (const PictureError& error) {
+#ifdef _WIN32
+        // By the screen it is composed on, before any image is decoded.
+        EXPECT_EQ(error.kind(), PictureError::Kind::TooLarge) << error.what();
+#else
+        // Qt tells the size of the first image, when the screen is far larger, and composes on
+        // the screen all the same, over its own limit of memory for a picture.
+        EXPECT_EQ(error.kind(), PictureError::Kind::Damaged) << error.what();
+#endif
     }
 }
 

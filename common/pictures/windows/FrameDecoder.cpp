@@ -8,9 +8,11 @@
 #include <windows.h>
 
 #include <algorithm>
+#include <array>
 #include <climits>
 #include <new>
 
+#include "bytes/ByteOrder.h"
 #include "names/AsciiCase.h"
 #include "pictures/ByteSource.h"
 #include "pictures/GifComposer.h"
@@ -70,7 +72,8 @@ public:
         GUID container{};
         if (FAILED(result) || FAILED(m_decoder->GetContainerFormat(&container)) ||
             hasSignature(container)) {
-            m_decoder.out();  // a format with a signature, taken by a codec's guess: none
+            // No codec takes it, or one guesses a format that has a signature: none.
+            m_decoder.out();
             return {};
         }
         std::string name = containerName(container);
@@ -89,6 +92,9 @@ public:
         if (m_signature == CheckedFormat::Gif) {
             const GifLayout& layout = gifLayout();
             return PictureSize{layout.screenWidth, layout.screenHeight};
+        }
+        if (m_signature == CheckedFormat::Png) {
+            return pngSize();
         }
         ComRef<IWICBitmapFrameDecode> frame;
         UINT width = 0;
@@ -170,10 +176,25 @@ private:
         seekToStart();
         const HRESULT read = m_decoder->Initialize(m_stream.get(), WICDecodeMetadataCacheOnDemand);
         if (FAILED(read)) {
-            m_decoder.out();  // unusable: the next call fails the same way
+            m_decoder.out();  // not kept half open: a later call fails the same way
         }
         check(read, "reading the " + m_formatName + " header");
         return *m_decoder.get();
+    }
+
+    // A PNG's size from its IHDR chunk, whose signature and place the cut check has seen:
+    // some PNG decoders decode every pixel as soon as they are opened, before the size could
+    // be refused.
+    std::optional<PictureSize> pngSize() {
+        std::array<std::uint8_t, 8> size{};
+        try {
+            if (!FileBytes(m_file).readExact(16, size)) {
+                return std::nullopt;
+            }
+        } catch (const sys::Error& error) {
+            throw PictureError(PictureError::Kind::Unreadable, sys::plainReasonOf(error));
+        }
+        return PictureSize{endian::readBe32(size.data()), endian::readBe32(size.data() + 4)};
     }
 
     const GifLayout& gifLayout() {

@@ -265,6 +265,32 @@ Bytes pngBytes(const Pixels& pixels, bool alpha) {
     return png;
 }
 
+Bytes pngNamingSize(Bytes png, std::uint32_t width, std::uint32_t height) {
+    // The IHDR chunk: its length at 8, its type at 12, the width at 16 and the height at 20.
+    Bytes size;
+    be32(size, width);
+    be32(size, height);
+    std::copy(size.begin(), size.end(), png.begin() + 16);
+    Bytes crc;
+    be32(crc, crc32(png.data() + 12, 4 + 13));
+    std::copy(crc.begin(), crc.end(), png.begin() + 12 + 4 + 13);
+    return png;
+}
+
+Bytes icoBytes(const Bytes& png, int width, int height) {
+    Bytes ico{0, 0, 1, 0, 1, 0};
+    // Sides of 256 are written 0.
+    ico.push_back(static_cast<std::uint8_t>(width));
+    ico.push_back(static_cast<std::uint8_t>(height));
+    ico.insert(ico.end(), {0, 0});
+    le16(ico, 1);   // planes
+    le16(ico, 32);  // bits a pixel
+    le32(ico, static_cast<std::uint32_t>(png.size()));
+    le32(ico, static_cast<std::uint32_t>(ico.size() + 4));
+    ico.insert(ico.end(), png.begin(), png.end());
+    return ico;
+}
+
 Bytes tiffBytes(const std::vector<Pixels>& pages) {
     constexpr std::uint16_t kShort = 3;
     constexpr std::uint16_t kLong = 4;

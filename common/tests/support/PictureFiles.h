@@ -59,6 +59,11 @@ Pixels patternPixels(int width, int height, int seed = 0);
 
 // An 8-bit RGB (or, with `alpha`, RGBA) PNG, its data in stored deflate blocks.
 Bytes pngBytes(const Pixels& pixels, bool alpha);
+// `png` with the size in its header (IHDR) changed to width × height, its CRC made again:
+// a file whose pixels do not fill the size it names.
+Bytes pngNamingSize(Bytes png, std::uint32_t width, std::uint32_t height);
+// An icon of one image, stored as `png` (width × height).
+Bytes icoBytes(const Bytes& png, int width, int height);
 // A little-endian TIFF of one uncompressed 8-bit RGB page for each picture.
 Bytes tiffBytes(const std::vector<Pixels>& pages);
 // A bottom-up BMP of 24 or 32 bits a pixel (BI_RGB: the fourth byte written 0, as most
