@@ -2,7 +2,8 @@
 # bmp-suite-windows.sh LINUX_REELFORGE WINDOWS_REELFORGE TABLE
 #
 # Runs the Linux and the Windows reelforge (the latter under wine, in the WINEPREFIX of the
-# environment) on every BMP Suite file, as the plain command and as --info, and compares
+# environment) on every BMP Suite file, as the plain command, as --info and through --fit
+# (the file made into a frame whatever its size), and compares
 # what each says, its exit status and the bytes it writes. TABLE lists every file with the
 # Linux program's verdict (accepted: the bitmap was read, whatever its size; refused: it is
 # no bitmap the program loads) and, in a third column, why the two decoders may differ on it.
@@ -62,7 +63,10 @@ run() {
     else
         (cd "$folder" && "$linux" "$@") >"$work/$name.out" 2>&1 </dev/null || status=$?
     fi
-    sed -i 's/\r$//' "$work/$name.out"
+    # The formats --fit names are each build's decoders', and so is a decoder's own reason for
+    # refusing a file: lines the builds word alike but for those.
+    sed -i -e 's/\r$//' -e 's/; --fit reads .* pictures and folders of them/; --fit reads …/' \
+        -e 's/data is damaged or cut short (.*);/data is damaged or cut short (…);/' "$work/$name.out"
     echo "$status" >"$work/$name.status"
 }
 
@@ -105,13 +109,13 @@ for file in "${files[@]}"; do
         failures=$((failures + 1))
         continue
     fi
-    for mode in plain info; do
+    for mode in plain info fit; do
         rm -f "$work/linux/$folder/out.ani" "$work/windows/$folder/out.ani"
-        if [[ $mode == plain ]]; then
-            arguments=(out.ani "$base")
-        else
-            arguments=(--info "$base")
-        fi
+        case $mode in
+            plain) arguments=(out.ani "$base") ;;
+            info) arguments=(--info "$base") ;;
+            fit) arguments=(--fit out.ani "$base") ;;
+        esac
         run linux "$work/linux/$folder" "${arguments[@]}"
         run windows "$work/windows/$folder" "${arguments[@]}"
         if [[ $mode == plain ]]; then
