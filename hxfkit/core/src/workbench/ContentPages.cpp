@@ -23,8 +23,8 @@ std::string fileNameOf(const std::string& path) {
 
 // The longest start of `bytes` that decodes, with at most `cut` bytes left off its end (a
 // character that the page's end cuts); nothing when none does.
-std::optional<std::pair<std::string, std::size_t>> decodedStart(std::string_view bytes,
-                                                                bool gbk, std::size_t cut) {
+std::optional<std::pair<std::string, std::size_t>> decodedStart(std::string_view bytes, bool gbk,
+                                                                std::size_t cut) {
     for (std::size_t left = 0; left <= std::min(cut, bytes.size()); ++left) {
         const std::string_view start = bytes.substr(0, bytes.size() - left);
         if (gbk) {
@@ -144,9 +144,9 @@ HexPage OpenImage::readHex(std::uint32_t entry, std::uint64_t offset, std::size_
     const std::uint64_t size =
         offset >= present
             ? 0
-            : std::min<std::uint64_t>(present - offset,
-                                      std::min<std::uint64_t>(rows, kTextPageLimit / kHexRowBytes) *
-                                          kHexRowBytes);
+            : std::min<std::uint64_t>(
+                  present - offset,
+                  std::min<std::uint64_t>(rows, kTextPageLimit / kHexRowBytes) * kHexRowBytes);
     Opened opened = openAgain();
     if (opened.status != PageStatus::Read) {
         page.status = opened.status;

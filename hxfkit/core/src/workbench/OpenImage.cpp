@@ -2,7 +2,6 @@
 
 #include <algorithm>
 
-#include "../image/UnpackedTree.h"
 #include "hxf/format/HxfLayout.h"
 #include "hxf/names/ImageText.h"
 #include "hxf/names/StatusText.h"
@@ -20,23 +19,17 @@ namespace {
 // Progress is told once this many entries more were read.
 constexpr std::uint64_t kProgressStep = 4096;
 
-// The names that unpack's file lies below, then its own name: "." and "" go where the
-// system drops them, ".." back one folder, never above out_hxf. '\0', which no name holds,
-// separates them.
+// The names of the folders that unpack's file lies in, then its own name, resolved as unpack
+// resolves them ("." and empty folder names dropped, ".." back one folder, never above
+// out_hxf), with '\0', which no name holds, between them.
 std::string pathKey(const std::vector<std::string>& parts) {
-    const std::vector<std::string> resolved = sys::OutputFolder::resolve(parts);
     std::string key;
-    bool first = true;
-    for (std::size_t i = 0; i < resolved.size(); ++i) {
-        const bool last = i + 1 == resolved.size();
-        if (!last && (resolved[i].empty() || resolved[i] == ".")) {
-            continue;
-        }
-        if (!first) {
-            key += '\0';
-        }
-        key += resolved[i];
-        first = false;
+    for (const std::string& part : sys::OutputFolder::resolve(parts)) {
+        key += part;
+        key += '\0';
+    }
+    if (!key.empty()) {
+        key.pop_back();
     }
     return key;
 }
@@ -52,11 +45,7 @@ class OpenImage::Reading {
 public:
     Reading(OpenImage& model, const sys::File& image, const Progress& progress,
             const std::function<bool()>& stopRequested)
-        : m_model(model),
-          m_tree(image, model.m_options.windowsNames),
-          m_progress(progress),
-          m_stop(stopRequested),
-          m_fileLength(image.size()) {}
+        : m_model(model), m_progress(progress), m_stop(stopRequested), m_fileLength(image.size()) {}
 
     void add(const Entry& entry) {
         if (m_stop && m_stop()) {
@@ -98,7 +87,10 @@ public:
     }
 
 private:
-    // What unpack does with the entry's file, in the order unpack decides it.
+    // What unpack decides of the entry's file before it creates anything: it skips names that
+    // leave out_hxf and, where names follow the Windows rules, those Windows cannot take, and
+    // no file name holds a '/'. Whether its file can be created among the others is decided
+    // once every entry is known (buildTree).
     void judge(const Entry& entry, Record& record, std::uint32_t index) {
         if (entry.refused) {
             record.fate = Fate::Refused;
@@ -113,38 +105,17 @@ private:
                                                       : hxf::text::windowsNameRefused(name));
             return;
         }
-        UnpackedTree::Result result;
-        try {
-            result = m_tree.add(entry.parts, entry.offset);
-        } catch (const sys::Error& error) {
-            result = {UnpackedTree::Outcome::CannotCreate,
-                      "not compared with the earlier entries: " + std::string(error.what()), -1};
-        }
-        switch (result.outcome) {
-            case UnpackedTree::Outcome::Created:
-                return;
-            case UnpackedTree::Outcome::Replaces: {
-                const std::uint32_t earlier = m_model.entryAtOffset(result.earlier);
-                if (earlier != kNoEntry) {
-                    m_model.m_records[earlier].fate = Fate::Replaced;
-                    m_model.m_records[earlier].twin = index;
-                    record.twin = earlier;
-                }
+        for (const std::string& part : entry.parts) {
+            if (part.find('/') != std::string::npos) {
+                record.fate = Fate::CannotCreate;
+                m_model.m_reasons.emplace_back(
+                    index, "a '/' in a name makes no folder, and no file name can hold one");
                 return;
             }
-            case UnpackedTree::Outcome::CannotCreate:
-                record.fate = Fate::CannotCreate;
-                record.twin = m_model.entryAtOffset(result.earlier);
-                m_model.m_reasons.emplace_back(index, result.reason);
-                return;
-            case UnpackedTree::Outcome::NotFollowed:
-                record.fate = Fate::NotFollowed;
-                return;
         }
     }
 
     OpenImage& m_model;
-    UnpackedTree m_tree;
     const Progress& m_progress;
     const std::function<bool()>& m_stop;
     std::int64_t m_fileLength;
@@ -210,6 +181,8 @@ void OpenImage::finish(const Verification& verification) {
     m_names.shrink_to_fit();
     m_checks = verification.checks;
     buildTree();
+    std::stable_sort(m_reasons.begin(), m_reasons.end(),
+                     [](const auto& a, const auto& b) { return a.first < b.first; });
     m_ready = true;
 }
 
@@ -230,8 +203,8 @@ std::string_view OpenImage::keyOf(const Record& record) const {
     if (record.keyLength == 0) {
         return pathOf(record);
     }
-    return std::string_view(m_names).substr(
-        record.name + record.storedLength + record.pathLength, record.keyLength);
+    return std::string_view(m_names).substr(record.name + record.storedLength + record.pathLength,
+                                            record.keyLength);
 }
 
 std::uint64_t OpenImage::presentOf(const Record& record) const {
@@ -257,17 +230,11 @@ std::string OpenImage::reasonOf(std::uint32_t index) const {
         return hxf::text::nameRefused(
             shownName(storedOf(record).substr(0, record.nameLength), '\\'));
     }
-    const auto found = std::lower_bound(
-        m_reasons.begin(), m_reasons.end(), index,
-        [](const std::pair<std::uint32_t, std::string>& reason, std::uint32_t wanted) {
-            return reason.first < wanted;
-        });
+    const auto found = std::lower_bound(m_reasons.begin(), m_reasons.end(), index,
+                                        [](const std::pair<std::uint32_t, std::string>& reason,
+                                           std::uint32_t wanted) { return reason.first < wanted; });
     if (found != m_reasons.end() && found->first == index) {
         return found->second;
-    }
-    if (record.fate == Fate::NotFollowed) {
-        return "not followed: the image makes more than " +
-               std::to_string(UnpackedTree::kLimit) + " folders and files";
     }
     if (record.fate == Fate::Replaced) {
         return "replaced by the file of a later entry";

@@ -23,11 +23,16 @@ std::string listed(Language language, const std::vector<std::string>& names) {
 
 // verify's names of its checks, and the Chinese of each.
 constexpr std::pair<std::string_view, std::string_view> kCheckNames[] = {
-    {"header magic", "映像头标识"}, {"header title", "映像头标题"},
-    {"image size", "映像大小"},     {"image checksum", "映像校验和"},
-    {"entries", "条目"},            {"end of image", "映像结尾"},
-    {"entry names", "条目名称"},    {"files", "文件"},
-    {"duplicates", "重复"},         {"animations", "动画"},
+    {"header magic", "映像头标识"},
+    {"header title", "映像头标题"},
+    {"image size", "映像大小"},
+    {"image checksum", "映像校验和"},
+    {"entries", "条目"},
+    {"end of image", "映像结尾"},
+    {"entry names", "条目名称"},
+    {"files", "文件"},
+    {"duplicates", "重复"},
+    {"animations", "动画"},
     {"named data", "按名称的数据"},
 };
 

@@ -1,6 +1,8 @@
 // The tree of the workbench's model: the shown entries sorted by their path's key ('\0'
 // between names, so that a folder's entries lie together), each folder a range of them.
 #include <algorithm>
+#include <optional>
+#include <string>
 
 #include "hxf/workbench/OpenImage.h"
 
@@ -30,6 +32,22 @@ Component componentAt(std::string_view key, std::size_t depth) {
     return {key.substr(start, end - start), false};
 }
 
+// A file name that names a folder, never a file.
+bool isFolderName(std::string_view name) {
+    return name.empty() || name == "." || name == "..";
+}
+
+std::size_t utf16Units(std::string_view utf8) {
+    std::size_t units = 0;
+    for (const char c : utf8) {
+        const auto byte = static_cast<unsigned char>(c);
+        if ((byte & 0xC0) != 0x80) {
+            units += byte >= 0xF0 ? 2 : 1;  // a four-byte sequence needs a surrogate pair
+        }
+    }
+    return units;
+}
+
 std::uint64_t folderKey(const TreeNode& folder) {
     return static_cast<std::uint64_t>(folder.begin) << 16 | folder.depth;
 }
@@ -37,23 +55,126 @@ std::uint64_t folderKey(const TreeNode& folder) {
 }  // namespace
 
 void OpenImage::buildTree() {
-    m_sorted.clear();
-    m_position.assign(m_records.size(), kNoEntry);
-    for (std::uint32_t i = 0; i < m_records.size(); ++i) {
-        if (m_records[i].fate != Fate::Replaced) {
-            m_sorted.push_back(i);
-        }
+    std::vector<std::uint32_t> sorted(m_records.size());
+    for (std::uint32_t i = 0; i < sorted.size(); ++i) {
+        sorted[i] = i;
     }
-    std::sort(m_sorted.begin(), m_sorted.end(), [this](std::uint32_t a, std::uint32_t b) {
+    std::sort(sorted.begin(), sorted.end(), [this](std::uint32_t a, std::uint32_t b) {
         const std::string_view keyA = keyOf(m_records[a]);
         const std::string_view keyB = keyOf(m_records[b]);
         return keyA != keyB ? keyA < keyB : a < b;
     });
-    m_sorted.shrink_to_fit();
+    decideFates(sorted);
+    std::erase_if(sorted, [this](std::uint32_t i) { return m_records[i].fate == Fate::Replaced; });
+    sorted.shrink_to_fit();
+    m_sorted = std::move(sorted);
+    m_position.assign(m_records.size(), kNoEntry);
     for (std::uint32_t position = 0; position < m_sorted.size(); ++position) {
         m_position[m_sorted[position]] = position;
     }
     m_children.clear();
+}
+
+void OpenImage::decideFates(std::vector<std::uint32_t>& sorted) {
+    struct Folder {
+        std::size_t begin;
+        std::size_t end;
+        std::size_t depth;
+    };
+    const auto alive = [this](std::uint32_t i) { return m_records[i].fate == Fate::Written; };
+    const auto cannot = [this](std::uint32_t i, std::uint32_t inWay, std::string reason) {
+        m_records[i].fate = Fate::CannotCreate;
+        m_records[i].twin = inWay;
+        m_reasons.emplace_back(i, std::move(reason));
+    };
+    // The longest name of one folder or file: 255 bytes on Linux file systems, 255 UTF-16
+    // units on Windows.
+    const auto tooLongFor = [this](std::string_view name) -> std::optional<std::string> {
+        if (m_options.windowsNames && utf16Units(name) > 255) {
+            return "a name of " + std::to_string(utf16Units(name)) +
+                   " UTF-16 units (the longest Windows takes is 255)";
+        }
+        if (!m_options.windowsNames && name.size() > 255) {
+            return "a name of " + std::to_string(name.size()) +
+                   " bytes (the longest a file system takes is 255)";
+        }
+        return std::nullopt;
+    };
+    std::vector<Folder> folders{{0, sorted.size(), 0}};
+    while (!folders.empty()) {
+        const Folder folder = folders.back();
+        folders.pop_back();
+        std::size_t position = folder.begin;
+        while (position < folder.end) {
+            // One name in this folder: the files of that name first, then what lies below it.
+            const std::string_view name =
+                componentAt(keyOf(m_records[sorted[position]]), folder.depth).name;
+            std::size_t below = position;
+            std::size_t end = position;
+            std::uint32_t firstFile = kNoEntry;
+            std::uint32_t firstBelow = kNoEntry;
+            while (end < folder.end) {
+                const Component component =
+                    componentAt(keyOf(m_records[sorted[end]]), folder.depth);
+                if (component.name != name) {
+                    break;
+                }
+                const std::uint32_t entry = sorted[end];
+                if (component.last) {
+                    below = end + 1;
+                    if (alive(entry) && isFolderName(name)) {
+                        cannot(entry, kNoEntry, "the name ends in a folder, not a file");
+                    } else if (alive(entry)) {
+                        firstFile = std::min(firstFile, entry);
+                    }
+                } else if (alive(entry)) {
+                    firstBelow = std::min(firstBelow, entry);
+                }
+                ++end;
+            }
+            if (const std::optional<std::string> tooLong = tooLongFor(name)) {
+                for (std::size_t i = position; i < end; ++i) {
+                    if (alive(sorted[i])) {
+                        cannot(sorted[i], kNoEntry, *tooLong);
+                    }
+                }
+            } else if (firstFile != kNoEntry && firstFile < firstBelow) {
+                // A file was made first: nothing can be made below it, and each later file of
+                // the name replaces the one before.
+                std::uint32_t last = kNoEntry;
+                for (std::size_t i = position; i < below; ++i) {
+                    if (alive(sorted[i])) {
+                        last = sorted[i];
+                    }
+                }
+                for (std::size_t i = position; i < below; ++i) {
+                    const std::uint32_t entry = sorted[i];
+                    if (alive(entry) && entry != last) {
+                        m_records[entry].fate = Fate::Replaced;
+                        m_records[entry].twin = last;
+                        m_records[last].twin = entry;  // the latest before it, as they ascend
+                    }
+                }
+                for (std::size_t i = below; i < end; ++i) {
+                    if (alive(sorted[i])) {
+                        cannot(sorted[i], firstFile,
+                               "a file of an earlier entry is in the way of a folder");
+                    }
+                }
+            } else {
+                for (std::size_t i = position; i < below; ++i) {
+                    if (alive(sorted[i])) {
+                        cannot(sorted[i], firstBelow,
+                               "a folder made for an earlier entry is in the way");
+                    }
+                }
+                if (firstBelow != kNoEntry) {
+                    folders.push_back({below, end, folder.depth + 1});
+                }
+            }
+            position = end;
+        }
+    }
 }
 
 std::string_view OpenImage::keyAt(std::uint32_t position) const {

@@ -14,10 +14,10 @@ namespace hxf::workbench {
 struct DataKind {
     enum class Kind : std::uint8_t {
         Empty,
-        Ani1,         // first: frames announced, second: whole frames present
-        Bmp,          // first: width, second: height (negative: top row first), depth
-        Picture,      // format: pictures::CheckedFormat
-        Text,         // printable ASCII and line breaks only
+        Ani1,     // first: frames announced, second: whole frames present
+        Bmp,      // first: width, second: height (negative: top row first), depth
+        Picture,  // format: pictures::CheckedFormat
+        Text,     // printable ASCII and line breaks only
         Utf8Text,
         GbkText,
         Data,

@@ -39,11 +39,10 @@ inline constexpr std::size_t kHexRowBytes = 16;
 // What unpack into an empty out_hxf does with an entry's file.
 enum class Fate : std::uint8_t {
     Written,           // written (over an earlier entry's file when `twin` is set)
-    Replaced,          // written, then replaced by the later entry `twin`: not in the tree
+    Replaced,          // written, then replaced: `twin` is the entry whose file stays
     Refused,           // skipped: it leads out of out_hxf or into its kept folder
     SkippedOnWindows,  // skipped where file names follow the Windows rules
     CannotCreate,      // a file or folder of an earlier entry is in its way, or its name says so
-    NotFollowed,       // past what the record of folders and files follows
 };
 
 struct EntryInfo {
@@ -53,14 +52,17 @@ struct EntryInfo {
     std::uint32_t dataLength = 0;
     std::uint64_t present = 0;  // of the data, the bytes the image holds
     bool afterEndMarker = false;
-    std::string path;        // as unpack names its file: '/' between folders, decoded from GBK
-    std::string storedName;  // as stored ('\' between folders), decoded where it is GBK
+    std::string path;         // as unpack names its file: '/' between folders, decoded from GBK
+    std::string storedName;   // as stored ('\' between folders), decoded where it is GBK
     std::string storedBytes;  // every stored byte, escaped as the status lines escape them
     DataKind kind;
     std::string kindText;
     Fate fate = Fate::Written;
     std::string reason;  // unpack's line or reason when it writes no file, or replaces one
-    std::uint32_t twin = kNoEntry;  // the other entry of its path (see Fate)
+    // The other entry of its path: for a written one, the last it replaces; for a replaced
+    // one, the entry whose file stays; for one that cannot be created, the earlier entry
+    // whose file or folder is in its way.
+    std::uint32_t twin = kNoEntry;
 };
 
 // A folder or file of the tree: a range of the shown entries sorted by their path; the
@@ -90,10 +92,10 @@ enum class PageStatus { Read, ChangedOnDisk, Failed };
 
 struct TextPage {
     PageStatus status = PageStatus::Read;
-    std::string message;   // why nothing was read
-    std::string text;      // UTF-8
+    std::string message;      // why nothing was read
+    std::string text;         // UTF-8
     std::uint64_t bytes = 0;  // of the entry's data, the bytes the text holds
-    bool decoded = true;   // false: neither GBK nor UTF-8, shown escaped
+    bool decoded = true;      // false: neither GBK nor UTF-8, shown escaped
 };
 
 struct HexRow {
@@ -171,7 +173,7 @@ private:
         std::uint32_t twin = kNoEntry;
         std::uint16_t storedLength = 0;
         std::uint16_t pathLength = 0;
-        std::uint16_t keyLength = 0;  // 0: the path is its own key
+        std::uint16_t keyLength = 0;   // 0: the path is its own key
         std::uint16_t nameLength = 0;  // up to the first zero byte
         DataKind kind;
         Fate fate = Fate::Written;
@@ -183,6 +185,9 @@ private:
     void clear();
     void finish(const Verification& verification);
     void buildTree();
+    // Follows unpack through the sorted entries: which file each writes, replaces or cannot
+    // create, level by level.
+    void decideFates(std::vector<std::uint32_t>& sorted);
     std::string_view storedOf(const Record& record) const;
     std::string_view pathOf(const Record& record) const;
     std::string_view keyOf(const Record& record) const;
