@@ -103,7 +103,7 @@ TextPage OpenImage::readText(std::uint32_t entry, std::uint64_t offset, std::uin
         page.message = std::move(opened.message);
         return page;
     }
-    std::string bytes(size, '\0');
+    std::string bytes(static_cast<std::size_t>(size), '\0');
     try {
         const std::int64_t dataOffset = record.offset + entryHeadSize(record.storedLength);
         bytes.resize(opened.file.readAt(bytes.data(), bytes.size(),
@@ -153,7 +153,7 @@ HexPage OpenImage::readHex(std::uint32_t entry, std::uint64_t offset, std::size_
         page.message = std::move(opened.message);
         return page;
     }
-    std::vector<std::uint8_t> bytes(size);
+    std::vector<std::uint8_t> bytes(static_cast<std::size_t>(size));
     try {
         const std::int64_t dataOffset = record.offset + entryHeadSize(record.storedLength);
         bytes.resize(opened.file.readAt(bytes.data(), bytes.size(),

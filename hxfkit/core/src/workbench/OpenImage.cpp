@@ -38,6 +38,19 @@ std::uint16_t narrow(std::size_t size) {
     return static_cast<std::uint16_t>(std::min<std::size_t>(size, UINT16_MAX));
 }
 
+// Whether `stored` is `path` with '\' for each '\0': then the path alone is kept.
+bool isPathSpelt(std::string_view stored, std::string_view path) {
+    if (stored.size() != path.size()) {
+        return false;
+    }
+    for (std::size_t i = 0; i < stored.size(); ++i) {
+        if (stored[i] != (path[i] == '\0' ? '\\' : path[i]) || stored[i] == '\0') {
+            return false;
+        }
+    }
+    return true;
+}
+
 }  // namespace
 
 // Keeps each file entry as the scan hands it over, with what unpack would do with it.
@@ -69,11 +82,14 @@ public:
         record.nameLength = narrow(entry.name.size());
         record.pathLength = narrow(path.size());
         record.keyLength = key == path ? 0 : narrow(key.size());
+        record.storedIsPath = isPathSpelt(entry.stored, path);
 
         const std::lock_guard lock(m_model.m_mutex);
         const auto index = static_cast<std::uint32_t>(m_model.m_records.size());
         record.name = m_model.m_names.size();
-        m_model.m_names.append(entry.stored);
+        if (!record.storedIsPath) {
+            m_model.m_names.append(entry.stored);
+        }
         m_model.m_names.append(path);
         if (record.keyLength != 0) {
             m_model.m_names.append(key);
@@ -191,19 +207,26 @@ std::int64_t OpenImage::imageSize() const {
     return m_status ? m_status->size : 0;
 }
 
-std::string_view OpenImage::storedOf(const Record& record) const {
-    return std::string_view(m_names).substr(record.name, record.storedLength);
+std::string OpenImage::storedOf(const Record& record) const {
+    if (!record.storedIsPath) {
+        return m_names.substr(record.name, record.storedLength);
+    }
+    std::string stored(pathOf(record));
+    std::replace(stored.begin(), stored.end(), '\0', '\\');
+    return stored;
 }
 
 std::string_view OpenImage::pathOf(const Record& record) const {
-    return std::string_view(m_names).substr(record.name + record.storedLength, record.pathLength);
+    const std::size_t stored = record.storedIsPath ? 0 : record.storedLength;
+    return std::string_view(m_names).substr(record.name + stored, record.pathLength);
 }
 
 std::string_view OpenImage::keyOf(const Record& record) const {
     if (record.keyLength == 0) {
         return pathOf(record);
     }
-    return std::string_view(m_names).substr(record.name + record.storedLength + record.pathLength,
+    const std::size_t stored = record.storedIsPath ? 0 : record.storedLength;
+    return std::string_view(m_names).substr(record.name + stored + record.pathLength,
                                             record.keyLength);
 }
 
@@ -228,7 +251,7 @@ std::string OpenImage::reasonOf(std::uint32_t index) const {
     const Record& record = m_records[index];
     if (record.fate == Fate::Refused) {
         return hxf::text::nameRefused(
-            shownName(storedOf(record).substr(0, record.nameLength), '\\'));
+            shownName(std::string_view(storedOf(record)).substr(0, record.nameLength), '\\'));
     }
     const auto found = std::lower_bound(m_reasons.begin(), m_reasons.end(), index,
                                         [](const std::pair<std::uint32_t, std::string>& reason,
@@ -261,8 +284,8 @@ EntryInfo OpenImage::entry(std::uint32_t index) const {
     std::string path(pathOf(record));
     std::replace(path.begin(), path.end(), '\0', '/');
     info.path = std::move(path);
-    const std::string_view stored = storedOf(record);
-    info.storedName = shownName(stored.substr(0, record.nameLength), '\\');
+    const std::string stored = storedOf(record);
+    info.storedName = shownName(std::string_view(stored).substr(0, record.nameLength), '\\');
     info.storedBytes = escaping::shownLine(stored);
     info.kind = record.kind;
     info.kindText = describe(record.kind, m_options.language);
@@ -270,6 +293,11 @@ EntryInfo OpenImage::entry(std::uint32_t index) const {
     info.reason = reasonOf(index);
     info.twin = record.twin;
     return info;
+}
+
+std::size_t OpenImage::nameBytes() const {
+    const std::lock_guard lock(m_mutex);
+    return m_names.capacity();
 }
 
 std::size_t OpenImage::bytesHeld() const {

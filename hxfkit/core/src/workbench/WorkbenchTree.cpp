@@ -48,6 +48,15 @@ std::size_t utf16Units(std::string_view utf8) {
     return units;
 }
 
+// The name that begins at `start` of a key.
+Component componentFrom(std::string_view key, std::size_t start) {
+    const std::size_t end = key.find('\0', start);
+    if (end == std::string_view::npos) {
+        return {key.substr(std::min(start, key.size())), true};
+    }
+    return {key.substr(start, end - start), false};
+}
+
 std::uint64_t folderKey(const TreeNode& folder) {
     return static_cast<std::uint64_t>(folder.begin) << 16 | folder.depth;
 }
@@ -100,6 +109,12 @@ void OpenImage::decideFates(std::vector<std::uint32_t>& sorted) {
         }
         return std::nullopt;
     };
+    // Where the name at the depth being decided begins in each sorted entry's key, so that
+    // each level costs the length of its names only.
+    std::vector<std::uint16_t> starts(sorted.size(), 0);
+    const auto componentOf = [&](std::size_t position) {
+        return componentFrom(keyOf(m_records[sorted[position]]), starts[position]);
+    };
     std::vector<Folder> folders{{0, sorted.size(), 0}};
     while (!folders.empty()) {
         const Folder folder = folders.back();
@@ -107,15 +122,13 @@ void OpenImage::decideFates(std::vector<std::uint32_t>& sorted) {
         std::size_t position = folder.begin;
         while (position < folder.end) {
             // One name in this folder: the files of that name first, then what lies below it.
-            const std::string_view name =
-                componentAt(keyOf(m_records[sorted[position]]), folder.depth).name;
+            const std::string_view name = componentOf(position).name;
             std::size_t below = position;
             std::size_t end = position;
             std::uint32_t firstFile = kNoEntry;
             std::uint32_t firstBelow = kNoEntry;
             while (end < folder.end) {
-                const Component component =
-                    componentAt(keyOf(m_records[sorted[end]]), folder.depth);
+                const Component component = componentOf(end);
                 if (component.name != name) {
                     break;
                 }
@@ -169,6 +182,9 @@ void OpenImage::decideFates(std::vector<std::uint32_t>& sorted) {
                     }
                 }
                 if (firstBelow != kNoEntry) {
+                    for (std::size_t i = below; i < end; ++i) {
+                        starts[i] = static_cast<std::uint16_t>(starts[i] + name.size() + 1);
+                    }
                     folders.push_back({below, end, folder.depth + 1});
                 }
             }

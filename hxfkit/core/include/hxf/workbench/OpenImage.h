@@ -162,13 +162,16 @@ public:
     bool stillTheSame() const;
     std::string changedOnDiskLine(Language language) const;
 
-    // What the records take (the benchmarks' measure).
+    // What the model takes, and of that the bytes of the names (the benchmarks' measure).
     std::size_t bytesHeld() const;
+    std::size_t nameBytes() const;
 
 private:
     struct Record {
         std::int64_t offset = 0;
-        std::uint64_t name = 0;  // in m_names: the stored bytes, the path, then its key
+        // In m_names: the stored bytes (unless they are the path's, '\' between its names),
+        // the path, then its key.
+        std::size_t name = 0;
         std::uint32_t dataLength = 0;
         std::uint32_t twin = kNoEntry;
         std::uint16_t storedLength = 0;
@@ -178,6 +181,7 @@ private:
         DataKind kind;
         Fate fate = Fate::Written;
         bool afterEndMarker = false;
+        bool storedIsPath = false;
     };
     class Reading;
     friend class Reading;
@@ -188,7 +192,7 @@ private:
     // Follows unpack through the sorted entries: which file each writes, replaces or cannot
     // create, level by level.
     void decideFates(std::vector<std::uint32_t>& sorted);
-    std::string_view storedOf(const Record& record) const;
+    std::string storedOf(const Record& record) const;
     std::string_view pathOf(const Record& record) const;
     std::string_view keyOf(const Record& record) const;
     std::string_view keyAt(std::uint32_t position) const;
