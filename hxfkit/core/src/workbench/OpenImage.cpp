@@ -84,19 +84,23 @@ public:
         record.keyLength = key == path ? 0 : narrow(key.size());
         record.storedIsPath = isPathSpelt(entry.stored, path);
 
-        const std::lock_guard lock(m_model.m_mutex);
-        const auto index = static_cast<std::uint32_t>(m_model.m_records.size());
-        record.name = m_model.m_names.size();
-        if (!record.storedIsPath) {
-            m_model.m_names.append(entry.stored);
+        std::uint64_t count = 0;
+        {
+            const std::lock_guard lock(m_model.m_mutex);
+            const auto index = static_cast<std::uint32_t>(m_model.m_records.size());
+            record.name = m_model.m_names.size();
+            if (!record.storedIsPath) {
+                m_model.m_names.append(entry.stored);
+            }
+            m_model.m_names.append(path);
+            if (record.keyLength != 0) {
+                m_model.m_names.append(key);
+            }
+            judge(entry, record, index);
+            m_model.m_records.push_back(record);
+            count = m_model.m_count.fetch_add(1) + 1;
         }
-        m_model.m_names.append(path);
-        if (record.keyLength != 0) {
-            m_model.m_names.append(key);
-        }
-        judge(entry, record, index);
-        m_model.m_records.push_back(record);
-        const std::uint64_t count = m_model.m_count.fetch_add(1) + 1;
+        // Told with the lock released: a view may read the entries from its callback.
         if (m_progress && count % kProgressStep == 0) {
             m_progress(count);
         }

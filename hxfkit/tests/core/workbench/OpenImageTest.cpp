@@ -3,11 +3,13 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <atomic>
 #include <chrono>
 #include <filesystem>
 #include <map>
 #include <random>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "../image/RandomImages.h"
@@ -379,6 +381,62 @@ TEST(WorkbenchOpen, WhatIsNoImageFileGivesTheErrorAndNoModel) {
         EXPECT_FALSE(model.ready());
         EXPECT_EQ(model.entriesSoFar(), 0u);
         EXPECT_EQ(model.childCount(model.root()), 0u);
+    }
+}
+
+// The view's worker opens the image while the view reads what is there so far.
+TEST(WorkbenchOpen, TheEntriesCanBeReadWhileTheyAreRead) {
+    Files files;
+    for (int i = 0; i < 20'000; ++i) {
+        files.emplace_back("d" + std::to_string(i % 7) + "\\f" + std::to_string(i), "x");
+    }
+    test::TempDir dir;
+    test::writeFile(dir / "fw.hxf", imageOf(files));
+    OpenImage model(dir / "fw.hxf");
+    std::vector<std::string> seen;  // from the progress callback, which a view may read in
+    std::atomic<bool> finished{false};
+    std::thread worker([&model, &seen, &finished] {
+        model.open([&model, &seen](std::uint64_t entries) {
+            seen.push_back(model.entry(static_cast<std::uint32_t>(entries - 1)).path);
+        });
+        finished = true;
+    });
+    std::uint64_t last = 0;
+    while (!finished) {
+        const std::uint64_t now = model.entriesSoFar();
+        EXPECT_GE(now, last);
+        if (now > 0) {
+            EXPECT_EQ(model.entry(static_cast<std::uint32_t>(now - 1)).path,
+                      "d" + std::to_string((now - 1) % 7) + "/f" + std::to_string(now - 1));
+        }
+        last = now;
+    }
+    worker.join();
+    ASSERT_TRUE(model.ready());
+    ASSERT_GE(seen.size(), 2u);
+    EXPECT_EQ(seen.front(), "d" + std::to_string(4095 % 7) + "/f4095");
+    EXPECT_EQ(seen.back(), "d" + std::to_string(19'999 % 7) + "/f19999");
+    EXPECT_EQ(model.childCount(model.root()), 7u);
+}
+
+// Where file names follow the Windows rules, names that differ only in case are one file.
+TEST(WorkbenchTree, CaseTwinsAreOneFileWhereNamesFollowTheWindowsRules) {
+    const std::string image = imageOf({{"Res\\Boot.ani", "1"}, {"res\\boot.ANI", "22"}});
+    for (const bool windows : {false, true}) {
+        SCOPED_TRACE(windows ? "Windows" : "POSIX");
+        const Opened opened(image, windows);
+        const OpenImage& model = opened.model;
+        ASSERT_EQ(model.childCount(model.root()), windows ? 1u : 2u);
+        if (windows) {
+            EXPECT_EQ(model.entry(0).fate, Fate::Replaced);
+            EXPECT_EQ(model.entry(0).twin, 1u);
+            const TreeNode folder = model.child(model.root(), 0);
+            ASSERT_EQ(model.childCount(folder), 1u);
+            EXPECT_EQ(model.entryOf(model.child(folder, 0)), 1u);
+        } else {
+            EXPECT_EQ(model.entry(0).fate, Fate::Written);
+            EXPECT_EQ(model.entry(1).twin, kNoEntry);
+        }
     }
 }
 
