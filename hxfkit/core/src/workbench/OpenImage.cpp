@@ -6,7 +6,6 @@
 #include "hxf/names/ImageText.h"
 #include "hxf/names/StatusText.h"
 #include "hxf/names/WindowsHazard.h"
-#include "hxf/payload/Payload.h"
 #include "names/CaseFolding.h"
 #include "sys/File.h"
 #include "sys/OutputFolder.h"
@@ -116,8 +115,9 @@ private:
             record.fate = Fate::Refused;
             return;
         }
-        if (const auto hazard = windowsHazard(entry.name, entry.parts);
-            hazard && m_model.m_options.windowsNames) {
+        if (const auto hazard = m_model.m_options.windowsNames
+                                    ? windowsHazard(entry.name, entry.parts)
+                                    : std::nullopt) {
             record.fate = Fate::SkippedOnWindows;
             const std::string name = shownName(entry.name, '\\');
             m_model.m_reasons.emplace_back(index, hazard->notGbk
