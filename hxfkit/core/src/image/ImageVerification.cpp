@@ -341,17 +341,21 @@ bool Verification::passed() const {
 }
 
 Verification verifyImage(const sys::File& image, const ScanProgress& progress,
-                         const std::string& outputFolder, bool windowsNames) {
+                         const std::string& outputFolder, bool windowsNames,
+                         const EntryVisitor& alsoOnEntry) {
     EntryChecks entryChecks(image, windowsNames);
     DiskCheck disk = diskCheckFor(outputFolder);
     PayloadChecks payloads(image);
     Verification verification;
     verification.scan = scanImage(
         image, ScanOptions{.dataHead = kPayloadHeadSize},
-        [&entryChecks, &disk, &payloads](const Entry& entry) {
+        [&entryChecks, &disk, &payloads, &alsoOnEntry](const Entry& entry) {
             entryChecks.add(entry);
             disk.add(entry);
             payloads.add(entry);
+            if (alsoOnEntry) {
+                alsoOnEntry(entry);
+            }
         },
         progress, [&payloads](const ImageScan& scan) { payloads.setImageLength(scan.fileLength); });
     const ImageScan& scan = verification.scan;

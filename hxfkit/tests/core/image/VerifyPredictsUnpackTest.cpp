@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "RandomImages.h"
 #include "TestSupport.h"
 #include "hxf/format/HxfLayout.h"
 #include "hxf/image/ImageVerification.h"
@@ -13,55 +14,6 @@
 
 namespace hxf {
 namespace {
-
-// Names that meet every rule a file name passes through on its way out of an image.
-const std::vector<std::string> kNames = {
-    "a",
-    "b.bin",
-    "a\\b",
-    "sub\\deep\\c",
-    "sub\\",
-    "sub\\.",
-    "d\\..",
-    "..\\up",
-    "\\abs",
-    "x/y",
-    "sub/z",
-    "a\\..\\e",
-    std::string("f") + '\0' + "..\\..\\g",
-    std::string(256, 'n'),
-    "\xD6\xD0\xCE\xC4\\\xB2\xE2.bin",
-    "\xFF\xFE",
-    // Names a Windows machine cannot take.
-    "nul.txt",
-    "sub\\trail.",
-    "a:b",
-};
-
-// A random image: a few entries, now and then an end marker, a bad name length or bytes
-// cut off the end, with a correct header so that only the entries decide.
-std::string randomImage(std::mt19937& random) {
-    std::string body;
-    const int records = std::uniform_int_distribution<int>(0, 6)(random);
-    for (int i = 0; i < records; ++i) {
-        const int pick = std::uniform_int_distribution<int>(0, 9)(random);
-        if (pick == 0) {
-            body += test::le32(kEndMarker);
-        } else if (pick == 1) {
-            body += test::le32(kNameLimit + 1);
-        } else {
-            const std::string& name = kNames[random() % kNames.size()];
-            body += test::entryBytes(name, std::string(random() % 3, 'd'));
-        }
-    }
-    if (random() % 3 != 0) {
-        body += test::le32(kEndMarker);
-    }
-    if (random() % 5 == 0 && !body.empty()) {
-        body.resize(body.size() - 1 - random() % std::min<std::size_t>(body.size(), 6));
-    }
-    return test::imageWithHeader(body);
-}
 
 // Whatever the image, verify that passes means unpack into an empty out_hxf exits 0, and
 // unpack that fails means verify fails; under the POSIX rules and under the Windows rules.
@@ -77,7 +29,7 @@ TEST_P(VerifyPredictsUnpack, OverGeneratedImages) {
     int failed = 0;
     for (int round = 0; round < 400; ++round) {
         test::TempDir dir;
-        const std::string image = randomImage(random);
+        const std::string image = test::randomImage(random);
         test::writeFile(dir / "fw.hxf", image);
         const bool verified =
             verifyImage(sys::File::openRead(dir / "fw.hxf"), {}, {}, windows).passed();

@@ -40,9 +40,13 @@ struct Verification {
 // `outputFolder` is the out_hxf the image would be unpacked into: the name check then also
 // says which entries a link already on disk would stop, and whether out_hxf itself is
 // usable. Without it, or when out_hxf cannot be read, the check says it saw the names only.
+// `alsoOnEntry` is told of every record as the checks are (Entry::head holds at least
+// kPayloadHeadSize bytes of a file's data), so that a caller that keeps the entries needs
+// no second pass; what it throws ends the verification.
 Verification verifyImage(const sys::File& image, const ScanProgress& progress = {},
                          const std::string& outputFolder = {},
-                         bool windowsNames = sys::fileNamesAreWindows());
+                         bool windowsNames = sys::fileNamesAreWindows(),
+                         const EntryVisitor& alsoOnEntry = {});
 
 // How the entries of a scanned image end, e.g. "the end marker at offset 77 after 1 entry".
 std::string describeEnd(const ImageScan& scan);
