@@ -44,7 +44,7 @@ trap 'rm -rf "$work"' EXIT
 cd "$work"
 
 # The pictures, each of a size other than 320 × 240 so that every one is resampled.
-convert -size 200x150 gradient:red-blue -depth 8 -attenuate 0.3 +noise Uniform gradient.png
+convert -seed 3 -size 200x150 gradient:red-blue -depth 8 -attenuate 0.3 +noise Uniform gradient.png
 convert gradient.png -compress None -type TrueColor BMP3:true24.bmp
 convert gradient.png -alpha on -channel A -fx 'i/w' +channel -compress None \
     -define bmp:format=bmp4 true32.bmp
@@ -60,9 +60,12 @@ convert -size 120x90 xc:white \
         -transparent black \) \
     -loop 0 disposals.gif
 exact=(true24.bmp true32.bmp palette8.bmp rgb.png rgba.png disposals.gif)
-# Photos: a smooth scene with detail, at a camera's sizes and a portrait one.
-convert -size 640x480 plasma:fractal -seed 7 -blur 0x1 -quality 90 -sampling-factor 4:2:0 photo.jpg
-convert -size 300x400 plasma:fractal -seed 11 -quality 85 -sampling-factor 4:2:0 portrait.jpg
+# Photos: a smooth scene with detail, at a camera's sizes and a portrait one; the seed comes
+# first, or each run makes other pictures.
+convert -seed 7 -size 640x480 plasma:fractal -blur 0x1 -quality 90 -sampling-factor 4:2:0 \
+    photo.jpg
+convert -seed 11 -size 300x400 plasma:fractal -blur 0x1 -quality 85 -sampling-factor 4:2:0 \
+    portrait.jpg
 photos=(photo.jpg portrait.jpg)
 mkdir linux windows
 
