@@ -232,7 +232,7 @@ TEST_F(PictureReaderTest, RefusesAPictureOverTheLimitByTheSizeItsHeaderNames) {
     }
     Bytes tiff = common::test::tiffBytes({common::test::patternPixels(2, 2)});
     // The first IFD's width and length entries, whose values are LONGs at 8 into each.
-    const std::size_t ifd = tiff[4] | tiff[5] << 8;
+    const std::size_t ifd = std::size_t{tiff[4]} | std::size_t{tiff[5]} << 8;
     for (const std::size_t entry : {ifd + 2, ifd + 2 + 12}) {
         tiff[entry + 8] = kSide & 0xFF;
         tiff[entry + 9] = kSide >> 8;
