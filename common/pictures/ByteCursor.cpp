@@ -1,6 +1,7 @@
 #include "pictures/ByteCursor.h"
 
 #include <algorithm>
+#include <cstring>
 
 #include "bytes/ByteOrder.h"
 
@@ -18,10 +19,7 @@ bool ByteCursor::skip(std::uint64_t count) {
     return true;
 }
 
-bool ByteCursor::byte(std::uint8_t& value) {
-    if (m_at == m_size) {
-        return false;
-    }
+bool ByteCursor::windowHolds() {
     if (m_at < m_windowAt || m_at >= m_windowAt + m_windowSize) {
         m_windowAt = m_at;
         m_windowSize = m_source.readAt(m_at, m_window);
@@ -30,9 +28,30 @@ bool ByteCursor::byte(std::uint8_t& value) {
             return false;
         }
     }
+    return true;
+}
+
+bool ByteCursor::byte(std::uint8_t& value) {
+    if (m_at == m_size || !windowHolds()) {
+        return false;
+    }
     value = m_window[static_cast<std::size_t>(m_at - m_windowAt)];
     ++m_at;
     return true;
+}
+
+bool ByteCursor::skipPast(std::uint8_t value) {
+    while (m_at < m_size && windowHolds()) {
+        const auto offset = static_cast<std::size_t>(m_at - m_windowAt);
+        const std::uint8_t* start = m_window.data() + offset;
+        const std::size_t count = m_windowSize - offset;
+        if (const void* found = std::memchr(start, value, count)) {
+            m_at += static_cast<std::uint64_t>(static_cast<const std::uint8_t*>(found) - start) + 1;
+            return true;
+        }
+        m_at += count;
+    }
+    return false;
 }
 
 bool ByteCursor::read(std::span<std::uint8_t> bytes) {

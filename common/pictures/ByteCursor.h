@@ -21,12 +21,18 @@ public:
     void seek(std::uint64_t at) { m_at = at < m_size ? at : m_size; }
     bool skip(std::uint64_t count);
     bool byte(std::uint8_t& value);
+    // Moves just past the next byte of `value` (searched a window at a time, not a byte at a
+    // time); false, at the end, when there is none.
+    bool skipPast(std::uint8_t value);
     bool read(std::span<std::uint8_t> bytes);
     // Numbers, most significant byte first when `bigEndian`.
     bool u16(std::uint32_t& value, bool bigEndian);
     bool u32(std::uint32_t& value, bool bigEndian);
 
 private:
+    // Whether the window holds the byte at m_at, reading it there when it does not.
+    bool windowHolds();
+
     const ByteSource& m_source;
     std::uint64_t m_size;
     std::uint64_t m_at;

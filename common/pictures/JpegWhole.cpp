@@ -36,11 +36,7 @@ Wholeness jpegWholeness(const ByteSource& bytes) {
     }
     // Bytes between segments (entropy-coded data, or stray bytes that decoders pass over)
     // are searched for the next 0xFF that begins a marker.
-    std::uint8_t value = 0;
-    while (cursor.byte(value)) {
-        if (value != kMarker) {
-            continue;
-        }
+    while (cursor.skipPast(kMarker)) {
         const std::uint64_t at = cursor.at() - 1;
         std::uint8_t code = kMarker;
         while (code == kMarker) {  // fill bytes

@@ -151,7 +151,9 @@ public:
         if (ours == nullptr || image.constBits() != ours) {
             return pictureOf(image);  // the decoder made an image of its own
         }
-        putOverBlack(picture);
+        if (image.hasAlphaChannel()) {
+            putOverBlack(picture);
+        }
         return picture;
     }
 
