@@ -146,10 +146,16 @@ QWidget* WorkbenchWindow::buildTop() {
     m_checks = new QListWidget;
     m_checks->setObjectName(QStringLiteral("checks"));
     m_checks->setMaximumHeight(120);
-    connect(m_checks, &QListWidget::itemActivated, this,
-            [this](QListWidgetItem* item) { selectEntry(item->data(Qt::UserRole).toUInt()); });
-    connect(m_checks, &QListWidget::itemClicked, this,
-            [this](QListWidgetItem* item) { selectEntry(item->data(Qt::UserRole).toUInt()); });
+    // The first entry the check names that the tree shows (a replaced one is not).
+    const auto selectNamed = [this](QListWidgetItem* item) {
+        for (const QVariant& entry : item->data(Qt::UserRole).toList()) {
+            if (selectEntry(entry.toUInt())) {
+                return;
+            }
+        }
+    };
+    connect(m_checks, &QListWidget::itemActivated, this, selectNamed);
+    connect(m_checks, &QListWidget::itemClicked, this, selectNamed);
     layout->addWidget(m_changedBar);
     layout->addWidget(m_verdict);
     layout->addWidget(m_note);
@@ -261,7 +267,11 @@ void WorkbenchWindow::showVerdict() {
             text += QStringLiteral(" - ") + details.join(QStringLiteral("; "));
         }
         auto* item = new QListWidgetItem(text, m_checks);
-        item->setData(Qt::UserRole, line.entries.empty() ? kNoEntry : line.entries.front());
+        QVariantList entries;
+        for (const std::uint32_t entry : line.entries) {
+            entries.append(entry);
+        }
+        item->setData(Qt::UserRole, entries);
     }
 }
 

@@ -74,15 +74,16 @@ void Workbenches::place(WorkbenchWindow& window) const {
         return;
     }
     const QRect available = screen->availableGeometry();
-    QPoint at = available.topLeft() + QPoint(kCascadeStep, kCascadeStep);
+    // Room for a few steps of the cascade on a small screen.
+    const QSize size = window.size().boundedTo(available.size() * 0.8);
+    QPoint at = available.topLeft();
     for (auto last = m_windows.rbegin(); last != m_windows.rend(); ++last) {
         if (!last->isNull()) {
             at = (*last)->pos() + QPoint(kCascadeStep, kCascadeStep);
             break;
         }
     }
-    const QSize size = window.size().boundedTo(available.size());
-    if (at.x() + size.width() > available.right() || at.y() + size.height() > available.bottom()) {
+    if (!available.contains(QRect(at, size))) {
         at = available.topLeft();
     }
     window.resize(size);

@@ -123,9 +123,11 @@ TEST(WindowWithoutDisplay, OneLineNamesTheCommandLineAndTheExitStatusIs1) {
     };
     for (const auto& [settings, line] : cases) {
         for (const std::vector<std::string>& arguments :
-             {std::vector<std::string>{}, std::vector<std::string>{"--window", "a.hxf"}}) {
+             {std::vector<std::string>{}, std::vector<std::string>{"--window", "a.hxf"},
+              std::vector<std::string>{"open"}, std::vector<std::string>{"open", "a.hxf"}}) {
             std::vector<std::string> argv{HXFKIT_BINARY};
             argv.insert(argv.end(), arguments.begin(), arguments.end());
+            SCOPED_TRACE(testing::PrintToString(arguments));
             const test::ProgramRun run = test::runProgram(test::withoutDisplay(argv, settings));
             EXPECT_EQ(run.signal, 0);
             EXPECT_EQ(run.exitStatus, 1);
