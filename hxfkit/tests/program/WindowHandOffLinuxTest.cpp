@@ -51,6 +51,7 @@ TEST(WindowHandOff, LooksInLibexecThenBesideItself) {
 }
 
 TEST(WindowHandOff, TheWindowProgramTakesOverTheProcessWithHxfkitsPathAndTheImages) {
+    // hxfkit open hands over as --window does, with "--workbench" before the images.
     struct Case {
         std::vector<std::size_t> placed;  // indexes of the places that hold a window program
         std::vector<std::string> arguments;
@@ -63,6 +64,9 @@ TEST(WindowHandOff, TheWindowProgramTakesOverTheProcessWithHxfkitsPathAndTheImag
         {{1}, {}, 1, {}},
         {{1}, {"--window"}, 1, {}},
         {{0}, {"--window", "x.hxf"}, 0, {"x.hxf"}},
+        // The workbench: the same program, told so before the images.
+        {{0, 1}, {"open", "a.hxf", "b c.hxf"}, 0, {"--workbench", "a.hxf", "b c.hxf"}},
+        {{1}, {"open"}, 1, {"--workbench"}},
     };
     for (const Case& c : cases) {
         const CopiedHxfkit copy;
