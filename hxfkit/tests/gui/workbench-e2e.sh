@@ -49,7 +49,8 @@ run() {
     makeImage >"$work/fw.hxf"
     local before
     before=$(sha256sum <"$work/fw.hxf")
-    (cd "$work" && exec "$hxfkit" open fw.hxf </dev/null >/dev/null 2>"$work/errors") &
+    # On the display, whatever platform the caller asked Qt for (the tests ask for offscreen).
+    (cd "$work" && QT_QPA_PLATFORM=xcb exec "$hxfkit" open fw.hxf </dev/null >/dev/null 2>"$work/errors") &
     pid=$!
     await 'the window "fw.hxf - hxfkit"' findWindow 'fw.hxf - hxfkit'
     xdotool windowfocus --sync "$found" 2>/dev/null || true
