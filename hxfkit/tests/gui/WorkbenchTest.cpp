@@ -6,6 +6,7 @@
 #include <QApplication>
 #include <QMenuBar>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QTest>
 #include <string>
 #include <utility>
@@ -246,6 +247,76 @@ TEST_F(WorkbenchTest, AnEmptyWorkbenchHasItsOwnTitleAndNothingToShow) {
     waitUntil([window] { return window->isVisible(); });
     EXPECT_EQ(window->windowTitle(), gui::labelsFor(language).emptyTitle);
     EXPECT_EQ(window->treeModel()->rowCount(), 0);
+}
+
+TEST_F(WorkbenchTest, ALongTextIsShownAPageAtATimeAsItIsScrolledTo) {
+    std::string text;
+    for (int line = 0; text.size() < 300 * 1024; ++line) {
+        text += "line " + std::to_string(line) + "\n";
+    }
+    WorkbenchWindow* window = open({{"long.txt", text}});
+    window->tree()->setCurrentIndex(row(window, {QStringLiteral("long.txt")}));
+    QPlainTextEdit* content = window->pane()->content();
+    const auto shownBytes = [content] {
+        return static_cast<std::size_t>(content->toPlainText().toUtf8().size());
+    };
+    EXPECT_GT(shownBytes(), 0u);
+    EXPECT_LT(shownBytes(), text.size());
+    for (int page = 0; page < 100 && shownBytes() < text.size(); ++page) {
+        content->verticalScrollBar()->setValue(content->verticalScrollBar()->maximum());
+    }
+    EXPECT_EQ(content->toPlainText().toStdString(), text);
+}
+
+TEST_F(WorkbenchTest, AFolderOfThousandsOfEntriesFindsAndSelectsItsLast) {
+    Files files;
+    for (int i = 0; i < 3000; ++i) {
+        files.emplace_back("big\\f" + std::to_string(10000 + i) + ".bin", "x");
+    }
+    files.emplace_back("big\\deep\\last.txt", "end");
+    WorkbenchWindow* window = open(files);
+    const QModelIndex big = row(window, {QStringLiteral("big")});
+    EXPECT_EQ(window->treeModel()->rowCount(big), 3001);
+    QTest::keyClick(window, Qt::Key_F, Qt::ControlModifier);
+    QTest::keyClicks(window->findField(), QStringLiteral("last"));
+    EXPECT_EQ(selectedName(window), QStringLiteral("last.txt"));
+    EXPECT_EQ(window->tree()->currentIndex().parent().data().toString(), QStringLiteral("deep"));
+    QTest::keyClicks(window->findField(), QStringLiteral("x"));  // "lastx": none
+    EXPECT_EQ(selectedName(window), QStringLiteral("last.txt"));
+    window->showFind();
+    QTest::keyClicks(window->findField(), QStringLiteral("f12999"));
+    EXPECT_EQ(selectedName(window), QStringLiteral("f12999.bin"));
+}
+
+TEST_F(WorkbenchTest, WhileTheImageIsReadItsEntriesSoFarAreAFlatList) {
+    writeFile(dir / "fw.hxf", imageOf({{"sys\\a.txt", "a"}, {"b.bin", "bb"}, {"sys\\c", "c"}}));
+    workbench::OpenImage image(dir / "fw.hxf");
+    ASSERT_TRUE(image.open().isDone());
+    WorkbenchTreeModel model(image, language);
+    model.showEntriesSoFar(2);
+    ASSERT_EQ(model.rowCount(), 2);
+    EXPECT_EQ(model.index(0, WorkbenchTreeModel::Name).data().toString(),
+              QStringLiteral("sys/a.txt"));
+    EXPECT_EQ(model.index(1, WorkbenchTreeModel::Size).data().toString(), QStringLiteral("2"));
+    EXPECT_EQ(model.entryAt(model.index(1, 0)), 1u);
+    EXPECT_FALSE(model.hasChildren(model.index(0, 0)));
+    model.showEntriesSoFar(3);
+    EXPECT_EQ(model.rowCount(), 3);
+    model.showTree();
+    EXPECT_EQ(model.rowCount(), 2);  // b.bin and sys
+    EXPECT_EQ(model.entryAt(model.indexOfEntry(2)), 2u);
+    EXPECT_EQ(model.indexOfEntry(2).data().toString(), QStringLiteral("c"));
+}
+
+TEST_F(WorkbenchTest, ClosingTheWindowWhileTheImageIsReadStopsTheReading) {
+    Files files;
+    for (int i = 0; i < 60000; ++i) {
+        files.emplace_back("e" + std::to_string(i), "");
+    }
+    writeFile(dir / "big.hxf", imageOf(files));
+    WorkbenchWindow* window = Workbenches::instance().open(QString::fromStdString(dir / "big.hxf"));
+    window->close();
+    waitUntil([] { return Workbenches::instance().windows().empty(); });
 }
 
 TEST(WorkbenchLanguage, TheWindowsLabelsAndTheModelsTextsFollowTheLanguage) {
