@@ -14,11 +14,13 @@ namespace hxf {
 void addOpenVerb(CLI::App& app, VerbContext& context) {
     CLI::App* verb = app.add_subcommand(
         "open",
-        "Open each IMAGE in a workbench window: its tree, the kind of each entry, its verdict\n"
-        "and its contents, read-only. Without IMAGE, an empty workbench.");
+        // One line: the list of verbs in --help is read by the shell's completion.
+        "Show what each IMAGE holds in a workbench window, read-only (Linux).");
+    verb->footer(
+        "The workbench shows the image's tree, each entry's kind, the verdict and an entry's\n"
+        "content; without IMAGE it opens empty. Example: hxfkit open fw.hxf");
     auto images = std::make_shared<std::vector<std::string>>();
     verb->add_option("IMAGE", *images, "HXF images to open");
-    verb->footer("Example: hxfkit open fw.hxf");
     verb->callback([images, &context] {
         context.status = handOverToWorkbench(sys::expandWildcards(*images), context.err);
     });

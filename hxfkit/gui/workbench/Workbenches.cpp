@@ -4,8 +4,12 @@
 #include <QFileInfo>
 #include <QScreen>
 #include <algorithm>
+#include <exception>
+#include <iostream>
+#include <string>
 
 #include "Window.h"
+#include "hxf/jobs/ErrorLine.h"
 
 namespace hxf::gui {
 
@@ -91,17 +95,23 @@ void Workbenches::place(WorkbenchWindow& window) const {
 }
 
 int runWorkbench(int argc, char** argv, const QStringList& images) {
-    const std::unique_ptr<QApplication> app = startWindowApplication(argc, argv);
-    // Windows never shown (images that could not be opened) count as closed too.
-    QApplication::setQuitOnLastWindowClosed(false);
-    Workbenches& workbenches = Workbenches::instance();
-    workbenches.allClosed = [] { QApplication::quit(); };
-    for (const QString& image : images.isEmpty() ? QStringList{QString()} : images) {
-        workbenches.open(image);
+    try {
+        const std::unique_ptr<QApplication> app = startWindowApplication(argc, argv);
+        // Windows never shown (images that could not be opened) count as closed too.
+        QApplication::setQuitOnLastWindowClosed(false);
+        Workbenches& workbenches = Workbenches::instance();
+        workbenches.allClosed = [] { QApplication::quit(); };
+        for (const QString& image : images.isEmpty() ? QStringList{QString()} : images) {
+            workbenches.open(image);
+        }
+        const int status = QApplication::exec();
+        workbenches.allClosed = nullptr;
+        return status;
+    } catch (const std::exception& error) {
+        // Such as a thread the system would not start: a line, never an end without one.
+        printError(std::cerr, std::string("the workbench could not run: ") + error.what());
     }
-    const int status = QApplication::exec();
-    workbenches.allClosed = nullptr;
-    return status;
+    return 1;
 }
 
 }  // namespace hxf::gui
