@@ -144,6 +144,14 @@ std::uint32_t WorkbenchTreeModel::entryAt(const QModelIndex& index) const {
     return m_image.entryOf(nodeAt(index));
 }
 
+std::uint32_t WorkbenchTreeModel::entriesBelow(const QModelIndex& folder) const {
+    if (m_showing != Showing::Tree || !folder.isValid()) {
+        return 0;
+    }
+    const TreeNode node = nodeAt(folder);
+    return node.end - node.begin;
+}
+
 int WorkbenchTreeModel::rowOf(const TreeNode& folder, const TreeNode& node) const {
     // The children are ranges of the sorted entries, in their order.
     std::size_t low = 0;
@@ -227,7 +235,7 @@ QVariant WorkbenchTreeModel::data(const QModelIndex& index, int role) const {
         case Name:
             return name;
         case Size:
-            return QString::number(node.end - node.begin) + QLatin1Char(' ') +
+            return QString::number(entriesBelow(index)) + QLatin1Char(' ') +
                    labelsFor(m_language).entries.toLower();
         default:
             return {};

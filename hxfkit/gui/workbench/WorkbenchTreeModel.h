@@ -29,6 +29,8 @@ public:
 
     // The entry a row shows; kNoEntry for a folder.
     std::uint32_t entryAt(const QModelIndex& index) const;
+    // How many shown entries a folder's row holds, at any depth below it.
+    std::uint32_t entriesBelow(const QModelIndex& folder) const;
     // The row of `entry` in column 0; invalid for an entry that is not shown.
     QModelIndex indexOfEntry(std::uint32_t entry) const;
 

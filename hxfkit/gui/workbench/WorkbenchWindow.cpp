@@ -294,9 +294,8 @@ void WorkbenchWindow::selectionChanged() {
     if (entry != kNoEntry) {
         m_pane->showEntry(*m_image, entry);
     } else if (index.isValid()) {
-        m_pane->showFolder(
-            index.siblingAtColumn(0).data().toString(),
-            static_cast<std::uint32_t>(m_treeModel->rowCount(index.siblingAtColumn(0))));
+        m_pane->showFolder(index.siblingAtColumn(0).data().toString(),
+                           m_treeModel->entriesBelow(index));
     } else {
         m_pane->clear();
     }

@@ -120,6 +120,16 @@ TEST_F(WorkbenchTest, TheTreeShowsFoldersAndTheirEntriesWithSizeAndKind) {
     EXPECT_EQ(kinds.value(1).toStdString(),
               workbench::describe({.kind = workbench::DataKind::Kind::Text}, language));
     EXPECT_FALSE(window->treeModel()->hasChildren(row(window, {QStringLiteral("boot.cfg")})));
+    // A folder counts the entries below it, in its row and in the pane.
+    const gui::WorkbenchLabels& labels = gui::labelsFor(language);
+    EXPECT_EQ(rowsOf(window, {}, WorkbenchTreeModel::Size).value(1),
+              QStringLiteral("2 ") + labels.entries.toLower());
+    window->tree()->setCurrentIndex(sys);
+    EXPECT_TRUE(window->pane()
+                    ->details()
+                    ->text()
+                    .split(QLatin1Char('\n'))
+                    .contains(labels.entries + QStringLiteral(": 2")));
 }
 
 TEST_F(WorkbenchTest, SelectingAnEntryFillsThePaneWithItsNamesLengthAndContent) {
