@@ -25,20 +25,6 @@ QString shown(const std::string& text) {
     return QString::fromStdString(escaping::shownLine(text));
 }
 
-QString resultWord(const WorkbenchLabels& labels, CheckResult result) {
-    switch (result) {
-        case CheckResult::Passed:
-            return labels.passed;
-        case CheckResult::Warned:
-            return labels.warned;
-        case CheckResult::Failed:
-            return labels.failed;
-        case CheckResult::NotRun:
-            return labels.notRun;
-    }
-    return {};
-}
-
 }  // namespace
 
 WorkbenchWindow::WorkbenchWindow(const QString& image, workbench::Language language)
@@ -133,33 +119,10 @@ QWidget* WorkbenchWindow::buildTop() {
     bar->addWidget(reloadButton);
     m_changedBar->hide();
 
-    m_verdict = new QLabel;
-    m_verdict->setObjectName(QStringLiteral("verdictLine"));
-    m_verdict->setTextFormat(Qt::PlainText);
-    QFont bold = m_verdict->font();
-    bold.setBold(true);
-    m_verdict->setFont(bold);
-    m_note = new QLabel;
-    m_note->setObjectName(QStringLiteral("verdictNote"));
-    m_note->setTextFormat(Qt::PlainText);
-    m_note->setWordWrap(true);
-    m_checks = new QListWidget;
-    m_checks->setObjectName(QStringLiteral("checks"));
-    m_checks->setMaximumHeight(120);
-    // The first entry the check names that the tree shows (a replaced one is not).
-    const auto selectNamed = [this](QListWidgetItem* item) {
-        for (const QVariant& entry : item->data(Qt::UserRole).toList()) {
-            if (selectEntry(entry.toUInt())) {
-                return;
-            }
-        }
-    };
-    connect(m_checks, &QListWidget::itemActivated, this, selectNamed);
-    connect(m_checks, &QListWidget::itemClicked, this, selectNamed);
+    m_verdict = new VerdictPanel(m_language);
+    m_verdict->selectEntry = [this](std::uint32_t entry) { return selectEntry(entry); };
     layout->addWidget(m_changedBar);
     layout->addWidget(m_verdict);
-    layout->addWidget(m_note);
-    layout->addWidget(m_checks);
     return top;
 }
 
@@ -177,8 +140,6 @@ void WorkbenchWindow::startReading(bool again) {
     m_treeModel->showNothing();
     m_pane->clear();
     m_verdict->clear();
-    m_note->clear();
-    m_checks->clear();
     statusBar()->showMessage(labelsFor(m_language).reading.arg(fileName()).arg(0));
     // What an earlier reading posted and is still on its way is not this reading's.
     const std::uint64_t reading = ++m_reading;
@@ -231,7 +192,7 @@ void WorkbenchWindow::readingEnded(const Outcome& outcome) {
     }
     if (m_image->ready()) {
         m_treeModel->showTree();
-        showVerdict();
+        m_verdict->showVerdict(m_image->verdict(m_language));
         statusBar()->showMessage(
             labelsFor(m_language).entriesRead.arg(fileName()).arg(m_image->entriesSoFar()));
     }
@@ -247,31 +208,6 @@ void WorkbenchWindow::readingEnded(const Outcome& outcome) {
     }
     if (!isVisible()) {
         show();
-    }
-}
-
-void WorkbenchWindow::showVerdict() {
-    const workbench::Verdict verdict = m_image->verdict(m_language);
-    m_verdict->setText(QString::fromStdString(verdict.line));
-    m_note->setText(QString::fromStdString(verdict.note));
-    const WorkbenchLabels& labels = labelsFor(m_language);
-    for (const workbench::CheckLine& line : verdict.checks) {
-        QString text =
-            QString::fromStdString(workbench::text::checkName(m_language, line.check.name)) +
-            QStringLiteral(": ") + resultWord(labels, line.check.result);
-        QStringList details;
-        for (const std::string& detail : line.check.details) {
-            details.append(shown(detail));
-        }
-        if (!details.isEmpty()) {
-            text += QStringLiteral(" - ") + details.join(QStringLiteral("; "));
-        }
-        auto* item = new QListWidgetItem(text, m_checks);
-        QVariantList entries;
-        for (const std::uint32_t entry : line.entries) {
-            entries.append(entry);
-        }
-        item->setData(Qt::UserRole, entries);
     }
 }
 

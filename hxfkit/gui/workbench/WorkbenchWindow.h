@@ -4,7 +4,6 @@
 #pragma once
 
 #include <QLabel>
-#include <QListWidget>
 #include <QMainWindow>
 #include <QTreeView>
 #include <atomic>
@@ -14,6 +13,7 @@
 
 #include "EntryPane.h"
 #include "FindField.h"
+#include "VerdictPanel.h"
 #include "WorkbenchLabels.h"
 #include "WorkbenchTreeModel.h"
 #include "hxf/workbench/OpenImage.h"
@@ -41,9 +41,9 @@ public:
     EntryPane* pane() const { return m_pane; }
     FindField* findField() const { return m_find; }
     QWidget* changedBar() const { return m_changedBar; }
-    QLabel* verdictLine() const { return m_verdict; }
-    QLabel* verdictNote() const { return m_note; }
-    QListWidget* checks() const { return m_checks; }
+    QLabel* verdictLine() const { return m_verdict->line(); }
+    QLabel* verdictNote() const { return m_verdict->note(); }
+    QListWidget* checks() const { return m_verdict->checks(); }
 
     // Selects `entry` in the tree, opening its folders; false for one that is not shown.
     bool selectEntry(std::uint32_t entry);
@@ -61,7 +61,6 @@ private:
     void stopReading();
     void entriesRead(std::uint64_t entries);
     void readingEnded(const Outcome& outcome);
-    void showVerdict();
     void selectionChanged();
     void find(std::uint32_t from, workbench::Direction direction);
     void checkOnDisk();
@@ -78,9 +77,7 @@ private:
     FindField* m_find = nullptr;
     QWidget* m_changedBar = nullptr;
     QLabel* m_changedLine = nullptr;
-    QLabel* m_verdict = nullptr;
-    QLabel* m_note = nullptr;
-    QListWidget* m_checks = nullptr;
+    VerdictPanel* m_verdict = nullptr;
     std::thread m_thread;
     std::atomic<bool> m_stop{false};
     std::uint64_t m_reading = 0;  // which reading is the current one
