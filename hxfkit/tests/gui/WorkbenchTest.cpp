@@ -3,10 +3,14 @@
 // disk.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include <QApplication>
+#include <QMenu>
 #include <QMenuBar>
 #include <QPushButton>
 #include <QScrollBar>
+#include <QStatusBar>
 #include <QTest>
 #include <string>
 #include <utility>
@@ -102,6 +106,33 @@ TEST_F(WorkbenchTest, TheTitleNamesTheImageAndTheVerdictIsTheModels) {
         workbench::text::allPassed(language, static_cast<std::size_t>(window->checks()->count())));
     EXPECT_EQ(window->verdictNote()->text().toStdString(),
               workbench::text::structureOnly(language));
+    EXPECT_EQ(window->statusBar()->currentMessage(),
+              gui::labelsFor(language).entriesRead.arg(QStringLiteral("fw.hxf")).arg(3));
+}
+
+TEST_F(WorkbenchTest, EveryActionHasItsKeyAndCtrlWClosesTheWindow) {
+    QPointer<WorkbenchWindow> window = open(kFiles);
+    const gui::WorkbenchLabels& labels = gui::labelsFor(language);
+    const std::pair<QString, QKeySequence> keys[] = {
+        {labels.openAction, QKeySequence::Open},
+        {labels.reloadAction, QKeySequence(Qt::Key_F5)},
+        {labels.closeAction, QKeySequence(Qt::CTRL | Qt::Key_W)},
+        {labels.findAction, QKeySequence::Find},
+    };
+    QList<QAction*> actions;
+    for (QAction* menu : window->menuBar()->actions()) {
+        actions.append(menu->menu()->actions());
+    }
+    for (const auto& [text, key] : keys) {
+        const auto found =
+            std::find_if(actions.begin(), actions.end(),
+                         [&text](const QAction* action) { return action->text() == text; });
+        ASSERT_NE(found, actions.end()) << text.toStdString();
+        EXPECT_EQ((*found)->shortcut(), key) << text.toStdString();
+    }
+    activate(window);
+    QTest::keyClick(window, Qt::Key_W, Qt::ControlModifier);
+    waitUntil([&window] { return window.isNull(); });
 }
 
 TEST_F(WorkbenchTest, TheTreeShowsFoldersAndTheirEntriesWithSizeAndKind) {
