@@ -3,8 +3,6 @@
 // disk.
 #include <gtest/gtest.h>
 
-#include <algorithm>
-
 #include <QApplication>
 #include <QMenu>
 #include <QMenuBar>
@@ -12,6 +10,7 @@
 #include <QScrollBar>
 #include <QStatusBar>
 #include <QTest>
+#include <algorithm>
 #include <string>
 #include <utility>
 #include <vector>
