@@ -37,6 +37,7 @@ void addVerbs(CLI::App& app, VerbContext& context) {
     addExtractVerb(app, context);
     addEditVerbs(app, context);
     addDiffVerb(app, context);
+    addOpenVerb(app, context);
 }
 
 bool isVerb(const CLI::App& app, const std::string& word) {

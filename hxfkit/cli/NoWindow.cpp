@@ -11,6 +11,10 @@ int handOverToWindow(const std::vector<std::string>&, std::ostream& err) {
     return kExitUsage;
 }
 
+int handOverToWorkbench(const std::vector<std::string>& images, std::ostream& err) {
+    return handOverToWindow(images, err);
+}
+
 bool opensDroppedFiles() {
     return false;
 }

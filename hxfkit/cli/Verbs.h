@@ -26,5 +26,6 @@ void addVerifyVerb(CLI::App& app, VerbContext& context);
 void addExtractVerb(CLI::App& app, VerbContext& context);
 void addEditVerbs(CLI::App& app, VerbContext& context);
 void addDiffVerb(CLI::App& app, VerbContext& context);
+void addOpenVerb(CLI::App& app, VerbContext& context);
 
 }  // namespace hxf

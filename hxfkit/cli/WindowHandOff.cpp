@@ -18,11 +18,16 @@ std::vector<fs::path> windowProgramPlaces(const fs::path& hxfkit) {
             folder / "hxfkit-window"};
 }
 
-int handOverToWindow(const std::vector<std::string>& images, std::ostream& err) {
+namespace {
+
+// `first` goes before the images: the workbench's word, or nothing for the main window.
+int handOver(const std::vector<std::string>& first, const std::vector<std::string>& images,
+             std::ostream& err) {
     try {
         const fs::path hxfkit(sys::runningProgramPath());
         // The window takes hxfkit's path for its own: its title and its dialogs' folder.
         std::vector<std::string> arguments{hxfkit.string()};
+        arguments.insert(arguments.end(), first.begin(), first.end());
         arguments.insert(arguments.end(), images.begin(), images.end());
         const std::vector<fs::path> places = windowProgramPlaces(hxfkit);
         for (const fs::path& place : places) {
@@ -41,6 +46,16 @@ int handOverToWindow(const std::vector<std::string>& images, std::ostream& err) 
         printError(err, std::string("cannot start the window program: ") + error.what());
     }
     return kExitFailed;
+}
+
+}  // namespace
+
+int handOverToWindow(const std::vector<std::string>& images, std::ostream& err) {
+    return handOver({}, images, err);
+}
+
+int handOverToWorkbench(const std::vector<std::string>& images, std::ostream& err) {
+    return handOver({"--workbench"}, images, err);
 }
 
 bool opensDroppedFiles() {

@@ -20,6 +20,11 @@ std::vector<std::filesystem::path> windowProgramPlaces(const std::filesystem::pa
 // process of its own and this returns 0 once it has started.
 int handOverToWindow(const std::vector<std::string>& images, std::ostream& err);
 
+// As handOverToWindow, for the workbench: one workbench window for each of `images`, an empty
+// one without images. The window program is told so by "--workbench" before the images. The
+// Windows build has no workbench yet: it says so in one line and returns exit status 2.
+int handOverToWorkbench(const std::vector<std::string>& images, std::ostream& err);
+
 // Whether files given with no verb are opened in the window, as `--window FILE...` opens
 // them: on Windows, where Explorer passes the files dropped on hxfkit.exe as its arguments.
 // Elsewhere such arguments stay an unknown verb.

@@ -34,6 +34,11 @@ int handOverToWindow(const std::vector<std::string>& images, std::ostream& err) 
     return kExitFailed;
 }
 
+int handOverToWorkbench(const std::vector<std::string>&, std::ostream& err) {
+    err << "hxfkit open: the workbench is not in this Windows build yet\n";
+    return kExitUsage;
+}
+
 bool opensDroppedFiles() {
     return true;
 }

@@ -12,15 +12,17 @@
 
 namespace hxf {
 
+std::unique_ptr<QApplication> startWindowApplication(int& argc, char** argv) {
+    return startApplication(argc, argv, [](const std::string& reason) {
+        printError(std::cerr, "cannot open a window: " + reason +
+                                  "; without a display, use the command line: "
+                                  "hxfkit unpack|repack|list|verify|... (see hxfkit --help)");
+    });
+}
+
 int runWindow(int argc, char** argv, const QStringList& images) {
     try {
-        const std::unique_ptr<QApplication> app =
-            startApplication(argc, argv, [](const std::string& reason) {
-                printError(std::cerr, "cannot open a window: " + reason +
-                                          "; without a display, use the command line: "
-                                          "hxfkit unpack|repack|list|verify|... (see hxfkit "
-                                          "--help)");
-            });
+        const std::unique_ptr<QApplication> app = startWindowApplication(argc, argv);
         // A stop signal stops the jobs at their next chunk (they look for it themselves);
         // the window closes once they have, and the program dies by the same signal.
         sys::installStopSignals(sys::WaitingCalls::Restart);

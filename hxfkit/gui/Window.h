@@ -1,12 +1,17 @@
 // hxfkit's window: the application, its main window and the event loop.
 #pragma once
 
+#include <QApplication>
 #include <QStringList>
 #include <memory>
 
 #include "CommonDialog.h"
 
 namespace hxf {
+
+// Creates the application; without a display, says so in one line on standard error and
+// ends the program with exit status 1.
+std::unique_ptr<QApplication> startWindowApplication(int& argc, char** argv);
 
 // Creates the application and runs the window until it is closed, after starting an unpack
 // of each of `images`. Returns 0. Without a display, says so in one line on standard error

@@ -124,20 +124,20 @@ TEST(ScriptableOutput, AnUnknownVerbNamesItself) {
     } cases[] = {
         {{"foo"},
          "hxfkit: unknown verb \"foo\"; the verbs are unpack, repack, list, verify, extract, "
-         "replace, add, remove and diff. To "
+         "replace, add, remove, diff and open. To "
          "unpack an image: hxfkit unpack foo, or in the window: hxfkit --window foo\n"},
         {{"fw.hxf"},
          "hxfkit: unknown verb \"fw.hxf\"; the verbs are unpack, repack, list, verify, extract, "
-         "replace, add, remove and diff. To "
+         "replace, add, remove, diff and open. To "
          "unpack an image: hxfkit unpack fw.hxf, or in the window: hxfkit --window fw.hxf\n"},
         // The hint is a command to copy: a path with a space or a quote is quoted for the shell.
         {{"X3固件 V2.31.hxf"},
          "hxfkit: unknown verb \"X3固件 V2.31.hxf\"; the verbs are unpack, repack, list, verify, "
-         "extract, replace, add, remove and diff. To unpack an image: hxfkit unpack " +
+         "extract, replace, add, remove, diff and open. To unpack an image: hxfkit unpack " +
              kQuoted + ", or in the window: hxfkit --window " + kQuoted + "\n"},
         {{"lst", "fw.hxf"},
          "hxfkit: unknown verb \"lst\"; the verbs are unpack, repack, list, verify, extract, "
-         "replace, add, remove and diff\n"},
+         "replace, add, remove, diff and open\n"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.args.front());

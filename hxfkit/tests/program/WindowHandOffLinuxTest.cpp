@@ -51,6 +51,7 @@ TEST(WindowHandOff, LooksInLibexecThenBesideItself) {
 }
 
 TEST(WindowHandOff, TheWindowProgramTakesOverTheProcessWithHxfkitsPathAndTheImages) {
+    // hxfkit open hands over as --window does, with "--workbench" before the images.
     struct Case {
         std::vector<std::size_t> placed;  // indexes of the places that hold a window program
         std::vector<std::string> arguments;
@@ -63,6 +64,9 @@ TEST(WindowHandOff, TheWindowProgramTakesOverTheProcessWithHxfkitsPathAndTheImag
         {{1}, {}, 1, {}},
         {{1}, {"--window"}, 1, {}},
         {{0}, {"--window", "x.hxf"}, 0, {"x.hxf"}},
+        // The workbench: the same program, told so before the images.
+        {{0, 1}, {"open", "a.hxf", "b c.hxf"}, 0, {"--workbench", "a.hxf", "b c.hxf"}},
+        {{1}, {"open"}, 1, {"--workbench"}},
     };
     for (const Case& c : cases) {
         const CopiedHxfkit copy;
@@ -123,9 +127,11 @@ TEST(WindowWithoutDisplay, OneLineNamesTheCommandLineAndTheExitStatusIs1) {
     };
     for (const auto& [settings, line] : cases) {
         for (const std::vector<std::string>& arguments :
-             {std::vector<std::string>{}, std::vector<std::string>{"--window", "a.hxf"}}) {
+             {std::vector<std::string>{}, std::vector<std::string>{"--window", "a.hxf"},
+              std::vector<std::string>{"open"}, std::vector<std::string>{"open", "a.hxf"}}) {
             std::vector<std::string> argv{HXFKIT_BINARY};
             argv.insert(argv.end(), arguments.begin(), arguments.end());
+            SCOPED_TRACE(testing::PrintToString(arguments));
             const test::ProgramRun run = test::runProgram(test::withoutDisplay(argv, settings));
             EXPECT_EQ(run.signal, 0);
             EXPECT_EQ(run.exitStatus, 1);

@@ -163,5 +163,21 @@ TEST(WindowStart, AMissingWindowProgramGetsALineAndExitStatus1) {
     }
 }
 
+// The workbench is the Qt window's alone for now: hxfkit.exe open says so and starts nothing.
+TEST(WindowStart, OpenSaysTheWorkbenchIsNotInThisBuildAndStartsNoWindow) {
+    const CopiedHxfkit copy(true);
+    for (const std::vector<std::string>& arguments :
+         {std::vector<std::string>{"open"}, std::vector<std::string>{"open", "a.hxf"}}) {
+        SCOPED_TRACE(testing::PrintToString(arguments));
+        std::vector<std::string> argv{copy.hxfkit()};
+        argv.insert(argv.end(), arguments.begin(), arguments.end());
+        const test::ProgramRun run = test::runProgram(argv);
+        EXPECT_EQ(run.exitStatus, 2);
+        EXPECT_EQ(run.output, "");
+        EXPECT_EQ(run.errors, "hxfkit open: the workbench is not in this Windows build yet\n");
+    }
+    EXPECT_FALSE(std::filesystem::exists(test::pathOf(copy.beside("arguments.txt"))));
+}
+
 }  // namespace
 }  // namespace hxf
