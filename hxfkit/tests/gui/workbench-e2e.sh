@@ -6,6 +6,7 @@
 set -euo pipefail
 
 readonly kBound=60  # seconds for each awaited window or ending
+here=$(cd "$(dirname "$0")" && pwd)
 
 fail() {
     echo "workbench-e2e: $*" >&2
@@ -50,7 +51,7 @@ run() {
     local before
     before=$(sha256sum <"$work/fw.hxf")
     # On the display, whatever platform the caller asked Qt for (the tests ask for offscreen).
-    (cd "$work" && QT_QPA_PLATFORM=xcb exec "$hxfkit" open fw.hxf </dev/null >/dev/null 2>"$work/errors") &
+    (cd "$work" && QT_QPA_PLATFORM=xcb LSAN_OPTIONS="suppressions=$here/xcb-leaks.supp" exec "$hxfkit" open fw.hxf </dev/null >/dev/null 2>"$work/errors") &
     pid=$!
     await 'the window "fw.hxf - hxfkit"' findWindow 'fw.hxf - hxfkit'
     xdotool windowfocus --sync "$found" 2>/dev/null || true
