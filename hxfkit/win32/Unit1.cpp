@@ -7,13 +7,13 @@
 #include <algorithm>
 #include <csignal>
 
-#include "Dpi.h"
 #include "MessageBoxes.h"
 #include "Win32CommonDialog.h"
 #include "WindowDesign.h"
 #include "WindowTexts.h"
 #include "sys/Clock.h"
 #include "sys/RunningProgram.h"
+#include "sys/windows/Dpi.h"
 #include "sys/windows/Win32.h"
 
 hxf::win32::TForm1* Form1 = nullptr;
@@ -70,7 +70,7 @@ void appendItem(HMENU menu, int id, const std::wstring& text, bool enabled) {
 TForm1::TForm1(std::string programPath, std::unique_ptr<TCommonDialog_MS> cd1) {
     registerClass();
     loadRichEdit();
-    m_layout = windowLayout(dpiOf(nullptr));
+    m_layout = windowLayout(sys::win::dpiOf(nullptr));
     const Place& frame = m_layout.window;
     m_hwnd = ::CreateWindowExW(0, kClassName, sys::win::wide(texts::kCaption).c_str(),
                                WS_OVERLAPPEDWINDOW | WS_HSCROLL | WS_VSCROLL | WS_CLIPCHILDREN,
@@ -85,8 +85,8 @@ TForm1::TForm1(std::string programPath, std::unique_ptr<TCommonDialog_MS> cd1) {
     try {
         createControls();
         // The monitor the window opened on may have another resolution than the main one.
-        const int dpi = dpiOf(m_hwnd);
-        if (dpi != dpiOf(nullptr)) {
+        const int dpi = sys::win::dpiOf(m_hwnd);
+        if (dpi != sys::win::dpiOf(nullptr)) {
             const WindowLayout layout = windowLayout(dpi);
             ::SetWindowPos(m_hwnd, nullptr, 0, 0, layout.window.width, layout.window.height,
                            SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);

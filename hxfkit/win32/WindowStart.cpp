@@ -2,12 +2,12 @@
 
 #include <exception>
 
-#include "Dpi.h"
 #include "ErrorBoxText.h"
 #include "MessageBoxes.h"
 #include "ProgramPath.h"
 #include "Unit1.h"
 #include "sys/RunningProgram.h"
+#include "sys/windows/Dpi.h"
 
 namespace hxf::win32 {
 
@@ -28,7 +28,7 @@ int runWindow(const std::vector<std::string>& arguments) {
     const std::string program = startedProgram(arguments);
     runShowingErrors(
         [&arguments, &program] {
-            makeProcessDpiAware();
+            sys::win::makeProcessDpiAware();
             TForm1 form(program);
             form.show();
             if (arguments.size() > 1) {

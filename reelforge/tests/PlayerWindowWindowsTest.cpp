@@ -17,8 +17,8 @@
 #include "Interruption.h"
 #include "PlayCommand.h"
 #include "TestFiles.h"
+#include "sys/windows/Dpi.h"
 #include "sys/windows/Win32.h"
-#include "windows/Dpi.h"
 #include "windows/PlayerLayout.h"
 #include "windows/PlayerWindow.h"
 
@@ -245,7 +245,7 @@ TEST_F(PlayerWindowWindowsTest, EachFramePixelIsASquareOfWholeDevicePixels) {
         window.show();
         // The test's display has 96 dots per inch: the zoom is the scale.
         const int scale = window.layout().frameScale;
-        EXPECT_EQ(scale, win32::frameScale(zoom, win32::dpiOf(window.handle())));
+        EXPECT_EQ(scale, win32::frameScale(zoom, sys::win::dpiOf(window.handle())));
         const Printed shown = printed(window.picture());
         ASSERT_EQ(shown.width, 320 * scale);
         ASSERT_EQ(shown.height, 240 * scale);

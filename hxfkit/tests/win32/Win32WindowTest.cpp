@@ -10,7 +10,6 @@
 #include <string>
 #include <vector>
 
-#include "Dpi.h"
 #include "SharedWindowTest.h"
 #include "Win32CommonDialog.h"
 #include "Win32WindowDriver.h"
@@ -18,6 +17,7 @@
 #include "WindowTexts.h"
 #include "sys/RunningProgram.h"
 #include "sys/StopSignals.h"
+#include "sys/windows/Dpi.h"
 #include "sys/windows/Win32.h"
 
 namespace hxf::test {
@@ -84,7 +84,7 @@ protected:
                 placeOf(form().memo2())};
     }
     void skipUnlessAt96Dpi() {
-        if (win32::dpiOf(form().handle()) != 96) {
+        if (sys::win::dpiOf(form().handle()) != 96) {
             GTEST_SKIP() << "the screen is not at 96 dpi";
         }
     }
@@ -134,7 +134,7 @@ TEST_F(Win32WindowTest, CaptionTextsAndStylesAreTheForms) {
 }
 
 TEST_F(Win32WindowTest, EveryControlUsesMsSansSerifOf11Pixels) {
-    const int dpi = win32::dpiOf(form().handle());
+    const int dpi = sys::win::dpiOf(form().handle());
     const HWND controls[] = {form().button1(), form().button2(), form().memo2()};
     const auto font = reinterpret_cast<HFONT>(::SendMessageW(controls[0], WM_GETFONT, 0, 0));
     ASSERT_NE(font, nullptr);

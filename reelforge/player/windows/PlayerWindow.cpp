@@ -3,9 +3,9 @@
 #include <span>
 #include <utility>
 
-#include "Dpi.h"
 #include "FrameImage.h"
 #include "Interruption.h"
+#include "sys/windows/Dpi.h"
 #include "sys/windows/Win32.h"
 
 namespace reelforge {
@@ -143,7 +143,7 @@ PlayerWindow::PlayerWindow(const ByteSource& source, std::uint64_t frames, int f
     try {
         createControls();
         // At the resolution of the monitor the window opened on.
-        applyLayout(win32::dpiOf(m_hwnd));
+        applyLayout(sys::win::dpiOf(m_hwnd));
         showFrame();
         updateControls();
         // The stop signals are only recorded (Interruption.h): the window looks for one.
@@ -205,7 +205,7 @@ void PlayerWindow::applyLayout(int dpi) {
     }
     m_font = font;
     const SIZE size =
-        win32::windowSizeFor(m_layout.clientWidth, m_layout.clientHeight, kWindowStyle, dpi);
+        sys::win::windowSizeFor(m_layout.clientWidth, m_layout.clientHeight, kWindowStyle, dpi);
     ::SetWindowPos(m_hwnd, nullptr, 0, 0, size.cx, size.cy,
                    SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
     ::InvalidateRect(m_picture, nullptr, FALSE);

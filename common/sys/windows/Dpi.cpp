@@ -1,6 +1,6 @@
-#include "Dpi.h"
+#include "sys/windows/Dpi.h"
 
-namespace reelforge::win32 {
+namespace sys::win {
 
 namespace {
 
@@ -14,6 +14,17 @@ Function user32Function(const char* name) {
 }
 
 }  // namespace
+
+void makeProcessDpiAware() {
+    using SetContext = BOOL(WINAPI*)(HANDLE);
+    if (const auto setContext = user32Function<SetContext>("SetProcessDpiAwarenessContext")) {
+        // DPI_AWARENESS_CONTEXT_PER_MONITOR_AWARE_V2
+        if (setContext(reinterpret_cast<HANDLE>(static_cast<LONG_PTR>(-4)))) {
+            return;
+        }
+    }
+    ::SetProcessDPIAware();
+}
 
 int dpiOf(HWND window) {
     using GetForWindow = UINT(WINAPI*)(HWND);
@@ -42,4 +53,4 @@ SIZE windowSizeFor(int width, int height, DWORD style, int dpi) {
     return {rect.right - rect.left, rect.bottom - rect.top};
 }
 
-}  // namespace reelforge::win32
+}  // namespace sys::win
