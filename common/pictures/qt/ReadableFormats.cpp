@@ -22,19 +22,12 @@ std::string usualName(std::string name) {
 
 }  // namespace
 
-std::string readableFormats() {
+std::set<std::string> readableFormatNames() {
     std::set<std::string> names;
     for (const QByteArray& format : QImageReader::supportedImageFormats()) {
         names.insert(usualName(format.toStdString()));
     }
-    std::string text;
-    std::size_t left = names.size();
-    for (const std::string& name : names) {
-        text += name;
-        --left;
-        text += left > 1 ? ", " : left == 1 ? " and " : "";
-    }
-    return text;
+    return names;
 }
 
 }  // namespace pictures

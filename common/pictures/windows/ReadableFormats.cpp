@@ -30,8 +30,10 @@ std::string nameOf(IUnknown& component) {
     return listed.empty() ? names::asciiUppered(firstExtensionOf(*decoder.get())) : listed;
 }
 
+}  // namespace
+
 // The usual names of the installed decoders; none when the codecs cannot be listed.
-std::set<std::string> decoderNames() {
+std::set<std::string> readableFormatNames() {
     sys::enterApartment();
     std::set<std::string> names;
     ComRef<IWICImagingFactory> factory;
@@ -53,20 +55,6 @@ std::set<std::string> decoderNames() {
         }
     }
     return names;
-}
-
-}  // namespace
-
-std::string readableFormats() {
-    const std::set<std::string> names = decoderNames();
-    std::string text;
-    std::size_t left = names.size();
-    for (const std::string& name : names) {
-        text += name;
-        --left;
-        text += left > 1 ? ", " : left == 1 ? " and " : "";
-    }
-    return text;
 }
 
 }  // namespace pictures
