@@ -11,6 +11,7 @@
 #include "sys/PathSyntax.h"
 #include "sys/Wildcards.h"
 #include "text/About.h"
+#include "text/Listed.h"
 
 namespace hxf {
 
@@ -18,15 +19,11 @@ namespace {
 
 // "a, b and c", in the order the verbs were added.
 std::string verbNames(const CLI::App& app) {
-    const auto verbs = app.get_subcommands([](const CLI::App*) { return true; });
-    std::string names;
-    for (std::size_t i = 0; i < verbs.size(); ++i) {
-        if (i > 0) {
-            names += i + 1 == verbs.size() ? " and " : ", ";
-        }
-        names += verbs[i]->get_name();
+    std::vector<std::string> names;
+    for (const CLI::App* verb : app.get_subcommands([](const CLI::App*) { return true; })) {
+        names.push_back(verb->get_name());
     }
-    return names;
+    return text::listed(names);
 }
 
 void addVerbs(CLI::App& app, VerbContext& context) {
