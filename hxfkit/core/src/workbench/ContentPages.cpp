@@ -71,6 +71,45 @@ OpenImage::Opened OpenImage::openAgain() const {
     return opened;
 }
 
+struct OpenImage::EntryBytes {
+    PageStatus status = PageStatus::Read;
+    std::string message;
+    // At most `most` bytes of the entry's data from the offset asked for.
+    std::string bytes;
+    const Record* record = nullptr;
+    std::uint64_t present = 0;
+};
+
+OpenImage::EntryBytes OpenImage::entryBytes(std::uint32_t entry, std::uint64_t offset,
+                                            std::uint64_t most) const {
+    EntryBytes read;
+    if (entry >= m_records.size()) {
+        read.status = PageStatus::Failed;
+        read.message = m_path + ": no entry " + std::to_string(entry);
+        return read;
+    }
+    read.record = &m_records[entry];
+    read.present = presentOf(*read.record);
+    const std::uint64_t size = offset >= read.present ? 0 : std::min(most, read.present - offset);
+    Opened opened = openAgain();
+    if (opened.status != PageStatus::Read) {
+        read.status = opened.status;
+        read.message = std::move(opened.message);
+        return read;
+    }
+    read.bytes.resize(static_cast<std::size_t>(size));
+    try {
+        const std::int64_t dataOffset =
+            read.record->offset + entryHeadSize(read.record->storedLength);
+        read.bytes.resize(opened.file.readAt(read.bytes.data(), read.bytes.size(),
+                                             dataOffset + static_cast<std::int64_t>(offset)));
+    } catch (const sys::Error& error) {
+        read.status = PageStatus::Failed;
+        read.message = error.what();
+    }
+    return read;
+}
+
 bool OpenImage::stillTheSame() const {
     std::optional<sys::FileStatus> then;
     {
@@ -88,34 +127,16 @@ std::string OpenImage::changedOnDiskLine(Language language) const {
 TextPage OpenImage::readText(std::uint32_t entry, std::uint64_t offset, std::uint64_t most) const {
     const std::lock_guard lock(m_mutex);
     TextPage page;
-    if (entry >= m_records.size()) {
-        page.status = PageStatus::Failed;
-        page.message = m_path + ": no entry " + std::to_string(entry);
+    EntryBytes read = entryBytes(entry, offset, std::min(most, kTextPageLimit));
+    if (read.status != PageStatus::Read) {
+        page.status = read.status;
+        page.message = std::move(read.message);
         return page;
     }
-    const Record& record = m_records[entry];
-    const std::uint64_t present = presentOf(record);
-    const std::uint64_t size =
-        offset >= present ? 0 : std::min({most, kTextPageLimit, present - offset});
-    Opened opened = openAgain();
-    if (opened.status != PageStatus::Read) {
-        page.status = opened.status;
-        page.message = std::move(opened.message);
-        return page;
-    }
-    std::string bytes(static_cast<std::size_t>(size), '\0');
-    try {
-        const std::int64_t dataOffset = record.offset + entryHeadSize(record.storedLength);
-        bytes.resize(opened.file.readAt(bytes.data(), bytes.size(),
-                                        dataOffset + static_cast<std::int64_t>(offset)));
-    } catch (const sys::Error& error) {
-        page.status = PageStatus::Failed;
-        page.message = error.what();
-        return page;
-    }
-    const bool cut = offset + bytes.size() < present;
+    std::string& bytes = read.bytes;
+    const bool cut = offset + bytes.size() < read.present;
     // Text the kind found to be UTF-8 is read as such; any other as GBK first.
-    const bool utf8First = record.kind.kind == DataKind::Kind::Utf8Text;
+    const bool utf8First = read.record->kind.kind == DataKind::Kind::Utf8Text;
     auto decoded = decodedStart(bytes, !utf8First, cut ? (utf8First ? 3 : 1) : 0);
     if (!decoded) {
         decoded = decodedStart(bytes, utf8First, cut ? (utf8First ? 1 : 3) : 0);
@@ -134,39 +155,20 @@ TextPage OpenImage::readText(std::uint32_t entry, std::uint64_t offset, std::uin
 HexPage OpenImage::readHex(std::uint32_t entry, std::uint64_t offset, std::size_t rows) const {
     const std::lock_guard lock(m_mutex);
     HexPage page;
-    if (entry >= m_records.size()) {
-        page.status = PageStatus::Failed;
-        page.message = m_path + ": no entry " + std::to_string(entry);
+    const std::uint64_t most =
+        std::min<std::uint64_t>(rows, kTextPageLimit / kHexRowBytes) * kHexRowBytes;
+    EntryBytes read = entryBytes(entry, offset, most);
+    if (read.status != PageStatus::Read) {
+        page.status = read.status;
+        page.message = std::move(read.message);
         return page;
     }
-    const Record& record = m_records[entry];
-    const std::uint64_t present = presentOf(record);
-    const std::uint64_t size =
-        offset >= present
-            ? 0
-            : std::min<std::uint64_t>(
-                  present - offset,
-                  std::min<std::uint64_t>(rows, kTextPageLimit / kHexRowBytes) * kHexRowBytes);
-    Opened opened = openAgain();
-    if (opened.status != PageStatus::Read) {
-        page.status = opened.status;
-        page.message = std::move(opened.message);
-        return page;
-    }
-    std::vector<std::uint8_t> bytes(static_cast<std::size_t>(size));
-    try {
-        const std::int64_t dataOffset = record.offset + entryHeadSize(record.storedLength);
-        bytes.resize(opened.file.readAt(bytes.data(), bytes.size(),
-                                        dataOffset + static_cast<std::int64_t>(offset)));
-    } catch (const sys::Error& error) {
-        page.status = PageStatus::Failed;
-        page.message = error.what();
-        return page;
-    }
-    for (std::size_t start = 0; start < bytes.size(); start += kHexRowBytes) {
+    const auto* bytes = reinterpret_cast<const std::uint8_t*>(read.bytes.data());
+    const std::size_t count = read.bytes.size();
+    for (std::size_t start = 0; start < count; start += kHexRowBytes) {
         HexRow row;
         row.offset = offset + start;
-        for (std::size_t i = start; i < std::min(bytes.size(), start + kHexRowBytes); ++i) {
+        for (std::size_t i = start; i < std::min(count, start + kHexRowBytes); ++i) {
             if (i > start) {
                 row.hex += ' ';
             }

@@ -203,6 +203,10 @@ private:
     // The image, open, once it is found to be the file that was read; else why not.
     struct Opened;
     Opened openAgain() const;
+    // At most `most` bytes of an entry's data from `offset`, read from the image opened again;
+    // else why not. The caller holds m_mutex.
+    struct EntryBytes;
+    EntryBytes entryBytes(std::uint32_t entry, std::uint64_t offset, std::uint64_t most) const;
 
     std::string m_path;
     Options m_options;
